@@ -1,0 +1,97 @@
+#include "CliCommand.h"
+#include "CliContext.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+namespace {
+void PrintUsage(QTextStream& s) {
+    s << "usage: mrsms-cli [--data-dir DIR] [--device DEV] [--yes|--no] [--verbose] COMMAND ...\n"
+         "commands:\n";
+    for (const QString& u : CliCommandRegistry::Instance().Usages())
+        s << "  " << u << "\n";
+    s.flush();
+}
+
+struct GlobalOptions {
+    QString dataDir;
+    QString device;
+    CliUserInterface::Answering answering = CliUserInterface::Answering::Refuse;
+    bool verbose = false;
+    bool help = false;
+    QStringList rest; // the command and its arguments
+    QString error;
+};
+
+GlobalOptions ParseGlobal(const QStringList& args) {
+    GlobalOptions g;
+    int i = 0;
+    for (; i < args.size(); ++i) {
+        const QString& a = args[i];
+        auto value = [&](const QString& name, QString& out) {
+            if (a.startsWith(name + QLatin1Char('='))) {
+                out = a.mid(name.size() + 1);
+                return true;
+            }
+            if (a != name)
+                return false;
+            if (i + 1 >= args.size())
+                g.error = name + QStringLiteral(" needs a value");
+            else
+                out = args[++i];
+            return true;
+        };
+        if (value(QStringLiteral("--data-dir"), g.dataDir) ||
+            value(QStringLiteral("--device"), g.device)) {
+            if (!g.error.isEmpty())
+                return g;
+        } else if (a == QStringLiteral("--yes")) {
+            g.answering = CliUserInterface::Answering::Yes;
+        } else if (a == QStringLiteral("--no")) {
+            g.answering = CliUserInterface::Answering::No;
+        } else if (a == QStringLiteral("--verbose") || a == QStringLiteral("-v")) {
+            g.verbose = true;
+        } else if (a == QStringLiteral("--help") || a == QStringLiteral("-h")) {
+            g.help = true;
+        } else if (a.startsWith(QLatin1Char('-'))) {
+            g.error = QStringLiteral("unknown option ") + a;
+            return g;
+        } else {
+            break;
+        }
+    }
+    g.rest = args.mid(i);
+    return g;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("mrsms-cli"));
+    QTextStream err(stderr);
+    QTextStream out(stdout);
+
+    const GlobalOptions g = ParseGlobal(app.arguments().mid(1));
+    if (g.help) {
+        PrintUsage(out);
+        return kExitOk;
+    }
+    if (!g.error.isEmpty() || g.rest.isEmpty()) {
+        if (!g.error.isEmpty())
+            err << "mrsms-cli: " << g.error << "\n";
+        PrintUsage(err);
+        return kExitUsage;
+    }
+    const CliCommand* command = CliCommandRegistry::Instance().Find(g.rest.first());
+    if (!command) {
+        err << "mrsms-cli: unknown command " << g.rest.first() << "\n";
+        PrintUsage(err);
+        return kExitUsage;
+    }
+
+    CliContext context(DataPaths::Resolve(g.dataDir), g.device, g.answering, g.verbose);
+    int code = command->run(context, g.rest.mid(1));
+    if (!context.FinishStore() && code == kExitOk)
+        code = kExitFailed;
+    return code;
+}

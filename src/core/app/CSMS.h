@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// One short message: received, written, queued or sent. Date and time are six two-digit texts;
+// several destinations are joined with ";".
+class CSMS {
+public:
+    QString m_strMinute;
+    QString m_strKey; // identity key, memory only: date, time and the first 20 text characters
+    QString m_strHour;
+    QString m_strSecond;
+    QString m_strDay;
+    QString m_strMonth;
+    QString m_strYear;
+    QString m_strFrom;
+    QString m_strText;
+    QString m_strFolder;
+    QString m_strFromNumber;
+    QString m_strToNumber;
+    QString m_strToName;
+    CSMS* m_pOriginal = nullptr; // working copies only: the stored record they stand for
+    qint32 m_nLinkRef = 0;
+    qint32 m_bLinked = 0;
+    qint32 m_bFlash = 0;
+    qint32 m_nLinkSeq = 0;
+    qint32 m_bRead = 0;
+
+    // day + month + year + hour + minute + second + the first 20 characters of the text
+    QString MakeKey() const;
+    void SetKey() { m_strKey = MakeKey(); }
+
+    bool IsInFolder(const QString& folder) const {
+        return m_strFolder.compare(folder, Qt::CaseInsensitive) == 0;
+    }
+};
+
+namespace Folder {
+inline QString Inbox() { return QStringLiteral("Inbox"); }
+inline QString Outbox() { return QStringLiteral("Outbox"); }
+inline QString Sent() { return QStringLiteral("Sent"); }
+inline QString Drafts() { return QStringLiteral("Drafts"); }
+} // namespace Folder

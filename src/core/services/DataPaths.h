@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+// Where the program keeps its files: the data folder ($XDG_DATA_HOME/marvosa-sms, or the folder
+// given by --data-dir or MRSMS_HOME) and the registry file ($XDG_CONFIG_HOME/marvosa-sms, or the
+// data folder when one was given).
+class DataPaths {
+public:
+    // explicitDir: the --data-dir argument, or empty. MRSMS_HOME is used when it is empty.
+    static DataPaths Resolve(const QString& explicitDir = QString());
+    // A profile rooted at one folder (tests, second profiles): data and registry both there.
+    static DataPaths InFolder(const QString& dir);
+
+    QString DataDir() const { return m_dataDir; }    // no trailing slash
+    QString ConfigDir() const { return m_configDir; } // no trailing slash
+    QString File(const QString& name) const;          // data folder + "/" + name
+
+    QString StorePath() const { return File(QStringLiteral("MarvosaSms.dat")); }
+    QString LogPath() const { return File(QStringLiteral("logMaroSms.txt")); }
+    QString LinkedLogPath() const { return File(QStringLiteral("logLinkedSms.txt")); }
+    QString MyTextPath() const { return File(QStringLiteral("MyText.dat")); }
+    QString QuickReplyPath() const { return File(QStringLiteral("QuickReply.dat")); }
+    QString RegistryPath() const;
+    // The folder of the shipped sounds and skins when the data folder has none.
+    QString ShareDir() const;
+
+    // Creates the data and config folders (0700) when missing. False when that fails.
+    bool EnsureFolders(QString* error = nullptr) const;
+
+private:
+    QString m_dataDir;
+    QString m_configDir;
+};
