@@ -1,0 +1,45 @@
+#pragma once
+
+#include "app/CSMS.h"
+#include "app/NameLookup.h"
+
+#include <QDateTime>
+#include <QString>
+
+// The three kinds of PDU a phone lists: received, stored for sending or sent, delivery report.
+enum class PduType { Deliver, Submit, StatusReport };
+
+// What DecodePdu found besides the record. A malformed PDU gives ok false and an error that
+// names the field that was wrong; the record then holds whatever could be read, so that the
+// retrieval can keep it.
+struct DecodeResult {
+    bool ok = true;
+    QString error;
+    PduType type = PduType::Deliver;
+    int linkTotal = 0; // number of parts of the linked message this part belongs to; 0 if single
+};
+
+// Decodes the PDUs of a phone's message list (hex text, service-centre part included) into
+// records. Stateless apart from the name lookup and the local time given to it, which stands
+// for the moment a sent message was found in the phone.
+class CSMSDecoder {
+public:
+    CSMSDecoder(NameLookup lookup, QDateTime localNow);
+
+    DecodeResult DecodePdu(const QString& pduHex, CSMS& record) const;
+
+    // Name of the alphabet a data coding scheme (two hex digits) selects.
+    static QString GetAlphabetName(const QString& dcsHex);
+    // Readable text of a TP-Status octet (two hex digits); empty for values without one.
+    static QString GetStatusText(const QString& statusHex);
+    // "Jan" .. "Dec" for 1 .. 12, empty otherwise.
+    static QString GetMonthName(int month);
+    // Reads hex digits up to the first character that is not one; an empty text gives 0.
+    static int HexToInt(const QString& hex);
+    // Exchanges the two characters of every pair: "2143" gives "1234".
+    static QString SwapSemiOctets(const QString& hex);
+
+private:
+    NameLookup m_lookup;
+    QDateTime m_localNow;
+};
