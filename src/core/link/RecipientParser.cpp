@@ -1,0 +1,134 @@
+#include "RecipientParser.h"
+
+#include <QStringList>
+
+namespace {
+
+// Longest address a TP-DA field carries: ten octets of two digits.
+constexpr int kMaxAddressDigits = 20;
+
+// Splits at ";" that are not inside "<...>", so a stray ";" in a number cannot cut a recipient
+// in two halves that both look valid.
+QStringList SplitOutsideBrackets(const QString& text) {
+    QStringList pieces;
+    QString current;
+    bool inBrackets = false;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('<')) {
+            inBrackets = true;
+        } else if (c == QLatin1Char('>')) {
+            inBrackets = false;
+        } else if (c == QLatin1Char(';') && !inBrackets) {
+            pieces.append(current);
+            current.clear();
+            continue;
+        }
+        current.append(c);
+    }
+    pieces.append(current);
+    return pieces;
+}
+
+bool StartsWithFourDigits(const QString& piece) {
+    const int n = qMin(4, piece.size());
+    for (int i = 0; i < n; ++i) {
+        if (piece.at(i) < QLatin1Char('0') || piece.at(i) > QLatin1Char('9')) {
+            return false;
+        }
+    }
+    return true;
+}
+
+Recipient ParsePiece(const QString& piece) {
+    Recipient r;
+    r.entry = piece;
+    const int open = piece.indexOf(QLatin1Char('<'));
+    const int close = open < 0 ? -1 : piece.indexOf(QLatin1Char('>'), open + 1);
+    // Text after ">" would be silently dropped; such a piece is taken whole as a number so the
+    // check of the number reports it.
+    const bool named = open >= 0 && close > open && !StartsWithFourDigits(piece) &&
+                       piece.mid(close + 1).trimmed().isEmpty();
+    if (!named) {
+        r.name = piece;
+        r.number = piece;
+        return r;
+    }
+    r.name = piece.left(open).trimmed();
+    r.name.replace(QLatin1Char(';'), QLatin1Char(' '));
+    r.number = piece.mid(open + 1, close - open - 1).trimmed();
+    if (r.name.isEmpty()) {
+        r.name = r.number;
+    }
+    return r;
+}
+
+} // namespace
+
+QVector<Recipient> ParseRecipients(const QString& text) {
+    QVector<Recipient> recipients;
+    for (const QString& raw : SplitOutsideBrackets(text)) {
+        const QString piece = raw.trimmed();
+        if (!piece.isEmpty()) {
+            recipients.append(ParsePiece(piece));
+        }
+    }
+    return recipients;
+}
+
+QString BuildRecipientText(const QString& names, const QString& numbers) {
+    QString plainNames = names;
+    QString plainNumbers = numbers;
+    plainNames.remove(QLatin1Char('+'));
+    plainNumbers.remove(QLatin1Char('+'));
+    const QStringList nameList = plainNames.split(QLatin1Char(';'));
+    const QStringList numberList = plainNumbers.split(QLatin1Char(';'));
+    const int count = qMax(nameList.size(), numberList.size());
+    QString text;
+    for (int i = 0; i < count; ++i) {
+        const QString name = nameList.value(i);
+        const QString number = numberList.value(i);
+        if (i > 0) {
+            text += QLatin1Char(';');
+        }
+        text += name == number ? name : name + QLatin1Char('<') + number + QLatin1Char('>');
+    }
+    return text;
+}
+
+bool NormalizeSendNumber(const QString& typed, QString& number, QString& error) {
+    number.clear();
+    error.clear();
+    for (const QChar c : typed) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            number.append(c);
+        } else if (c == QLatin1Char('+') && number.isEmpty()) {
+            number.append(c);
+        } else if (c == QLatin1Char(' ') || c == QLatin1Char('-') || c == QLatin1Char('.') ||
+                   c == QLatin1Char('(') || c == QLatin1Char(')')) {
+            continue;
+        } else {
+            error = QStringLiteral("the number may hold only digits and a leading \"+\"");
+            number.clear();
+            return false;
+        }
+    }
+    const int digits = number.startsWith(QLatin1Char('+')) ? number.size() - 1 : number.size();
+    if (digits == 0) {
+        error = QStringLiteral("there is no number");
+    } else if (digits > kMaxAddressDigits) {
+        error = QStringLiteral("the number is longer than %1 digits").arg(kMaxAddressDigits);
+    }
+    if (!error.isEmpty()) {
+        number.clear();
+        return false;
+    }
+    return true;
+}
+
+QString PrintableText(const QString& text) {
+    QString shown;
+    for (const QChar c : text) {
+        shown.append(c.isPrint() ? c : QChar(0xFFFD));
+    }
+    return shown;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+
+// One addressee of an outgoing message as the To text names it.
+struct Recipient {
+    QString entry;  // the recipient as written in the To text (kept in the history)
+    QString name;   // shown name; the number itself for a bare number
+    QString number; // as typed, not yet checked
+};
+
+// Cuts a recipient text ("Ann<0811>;0812") into its recipients. Each piece between ";" (outside
+// angle brackets) is either a name followed by "<number>" or a bare number; a piece whose first
+// four characters are digits is always a bare number. Blank pieces (a trailing ";") are skipped.
+QVector<Recipient> ParseRecipients(const QString& text);
+
+// The To text for a names list and a numbers list, both ";"-separated: "+" removed from both,
+// and a name equal to its number shown once. Lists of unequal length pair by position.
+QString BuildRecipientText(const QString& names, const QString& numbers);
+
+// Reduces a typed number to what AT+CMGS and the PDU address allow: digits, with an optional
+// leading "+". Spaces, hyphens, dots and brackets are dropped as formatting; anything else
+// (letters, control characters, other signs) makes the number unusable and the result false,
+// with the reason in error ("the number is longer than 20 digits").
+bool NormalizeSendNumber(const QString& typed, QString& number, QString& error);
+
+// The text with control characters shown as U+FFFD, for quoting outside input in a message.
+QString PrintableText(const QString& text);
