@@ -1,10 +1,13 @@
 #pragma once
 
+#include "ByteSink.h"
 #include "CSMS.h"
 #include "services/DataPaths.h"
 
 #include <QString>
+#include <functional>
 #include <list>
+#include <memory>
 
 class UserInterface;
 
@@ -15,7 +18,12 @@ public:
     enum class FindRule {
         SenderAndTime,  // m_strFrom, hour, minute, second
         MessageAndTime, // m_strFrom, m_strToNumber, m_strText, hour, minute, second
+        // retrieval's duplicate test: m_strFrom, m_strText and, when the shown record is in
+        // "Sent", m_strToNumber, else hour, minute, second
+        AlreadyStored,
     };
+    // Placed between the store writer and the file; a test uses it to fail a save part-way.
+    using SaveFilter = std::function<std::unique_ptr<ByteSink>(ByteSink& file)>;
 
     CMarvosa_smsDoc(const DataPaths& paths, UserInterface& ui);
     ~CMarvosa_smsDoc();
@@ -49,6 +57,9 @@ public:
     // True when the file on disk could not be read and could not be set aside: saving is then
     // refused so the user's file is never replaced.
     bool SaveRefused() const { return m_saveRefused; }
+    // Where an unreadable store file was moved to by LoadStore; empty when none was.
+    QString SetAsidePath() const { return m_setAsidePath; }
+    void SetSaveFilter(SaveFilter filter) { m_saveFilter = std::move(filter); }
 
     const DataPaths& Paths() const { return m_paths; }
     QString m_strStorePath;
@@ -62,5 +73,10 @@ private:
     DataPaths m_paths;
     UserInterface& m_ui;
     std::list<CSMS> m_smsStore;
+    bool SetAside(const QString& problem);
+    QString FreeSetAsideName() const;
+
+    SaveFilter m_saveFilter;
+    QString m_setAsidePath;
     bool m_saveRefused = false;
 };

@@ -37,8 +37,16 @@ public:
 };
 
 namespace Folder {
-inline QString Inbox() { return QStringLiteral("Inbox"); }
-inline QString Outbox() { return QStringLiteral("Outbox"); }
-inline QString Sent() { return QStringLiteral("Sent"); }
-inline QString Drafts() { return QStringLiteral("Drafts"); }
+inline QString Inbox() {
+    return QStringLiteral("Inbox");
+}
+inline QString Outbox() {
+    return QStringLiteral("Outbox");
+}
+inline QString Sent() {
+    return QStringLiteral("Sent");
+}
+inline QString Drafts() {
+    return QStringLiteral("Drafts");
+}
 } // namespace Folder

@@ -7,4 +7,6 @@
 // the send routine take one; the contact table provides it.
 using NameLookup = std::function<QString(const QString& number)>;
 
-inline QString NoLookup(const QString& number) { return number; }
+inline QString NoLookup(const QString& number) {
+    return number;
+}

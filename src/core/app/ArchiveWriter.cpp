@@ -1,0 +1,92 @@
+#include "ArchiveWriter.h"
+
+#include <QtEndian>
+#include <cstring>
+
+ArchiveWriter::ArchiveWriter(ByteSink& sink, qsizetype bufferSize)
+    : m_sink(sink), m_bufferSize(bufferSize) {
+    m_buffer.reserve(m_bufferSize);
+}
+
+void ArchiveWriter::Flush() {
+    if (m_ok && !m_buffer.isEmpty())
+        m_ok = m_sink.Write(m_buffer.constData(), m_buffer.size());
+    m_buffer.resize(0);
+}
+
+void ArchiveWriter::Reserve(qsizetype n) {
+    if (m_buffer.size() + n > m_bufferSize)
+        Flush();
+}
+
+void ArchiveWriter::Raw(const void* data, qsizetype size) {
+    if (!m_ok)
+        return;
+    if (size > m_bufferSize) {
+        Flush();
+        if (m_ok)
+            m_ok = m_sink.Write(static_cast<const char*>(data), size);
+        return;
+    }
+    Reserve(size);
+    m_buffer.append(static_cast<const char*>(data), size);
+}
+
+void ArchiveWriter::U8(quint8 v) {
+    Raw(&v, 1);
+}
+
+void ArchiveWriter::U16(quint16 v) {
+    uchar b[2];
+    qToLittleEndian(v, b);
+    Raw(b, 2);
+}
+
+void ArchiveWriter::U32(quint32 v) {
+    uchar b[4];
+    qToLittleEndian(v, b);
+    Raw(b, 4);
+}
+
+void ArchiveWriter::Count(quint32 n) {
+    if (n < 0xFFFF) {
+        U16(static_cast<quint16>(n));
+    } else {
+        U16(0xFFFF);
+        U32(n);
+    }
+}
+
+void ArchiveWriter::WideString(const QString& s) {
+    const quint32 n = static_cast<quint32>(s.size());
+    uchar head[10];
+    int h = 0;
+    head[h++] = 0xFF;
+    qToLittleEndian<quint16>(0xFFFE, head + h);
+    h += 2;
+    if (n < 0xFF) {
+        head[h++] = static_cast<uchar>(n);
+    } else if (n < 0xFFFE) {
+        head[h++] = 0xFF;
+        qToLittleEndian<quint16>(static_cast<quint16>(n), head + h);
+        h += 2;
+    } else {
+        head[h++] = 0xFF;
+        qToLittleEndian<quint16>(0xFFFF, head + h);
+        h += 2;
+        qToLittleEndian<quint32>(n, head + h);
+        h += 4;
+    }
+    Raw(head, h);
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    Raw(s.utf16(), s.size() * 2);
+#else
+    for (QChar c : s)
+        U16(c.unicode());
+#endif
+}
+
+bool ArchiveWriter::Finish() {
+    Flush();
+    return m_ok;
+}

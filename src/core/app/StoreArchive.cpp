@@ -1,0 +1,294 @@
+#include "StoreArchive.h"
+
+#include "ArchiveReader.h"
+#include "ArchiveWriter.h"
+#include "Cp1252.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr quint16 kNewClassTag = 0xFFFF;
+constexpr quint16 kClassTag = 0x8000;
+constexpr quint16 kBigObjectTag = 0x7FFF;
+constexpr quint32 kBigClassTag = 0x80000000;
+const char kClassName[] = "CSMS";
+
+// Body order in the file; it differs from the declaration order.
+struct StringField {
+    QString CSMS::*member;
+    const char* name;
+};
+const StringField kStrings[] = {
+    {&CSMS::m_strDay, "day"},
+    {&CSMS::m_strMonth, "month"},
+    {&CSMS::m_strYear, "year"},
+    {&CSMS::m_strHour, "hour"},
+    {&CSMS::m_strMinute, "minute"},
+    {&CSMS::m_strSecond, "second"},
+    {&CSMS::m_strFrom, "sender"},
+    {&CSMS::m_strText, "text"},
+    {&CSMS::m_strFolder, "folder"},
+    {&CSMS::m_strFromNumber, "sender number"},
+    {&CSMS::m_strToNumber, "recipient number"},
+    {&CSMS::m_strToName, "recipient name"},
+};
+constexpr int kStringCount = sizeof(kStrings) / sizeof(kStrings[0]);
+
+struct IntField {
+    qint32 CSMS::*member;
+    const char* name;
+};
+const IntField kInts[] = {
+    {&CSMS::m_bRead, "read flag"},     {&CSMS::m_nLinkRef, "link reference"},
+    {&CSMS::m_bLinked, "linked flag"}, {&CSMS::m_nLinkSeq, "link sequence"},
+    {&CSMS::m_bFlash, "flash flag"},
+};
+constexpr int kIntCount = sizeof(kInts) / sizeof(kInts[0]);
+
+// The smallest record a file can hold: a known-class tag, twelve empty 8-bit strings and the
+// sixteen bytes of a schema-1 body. Bounds the count before anything is allocated.
+constexpr qint64 kMinRecordBytes = 2 + kStringCount * 1 + (kIntCount - 1) * 4;
+
+// The archive numbers what it reads: index 0 is no object, then each class and each object
+// takes the next index. A class tag may only name a class.
+struct LoadTable {
+    std::vector<int> schemaOf = {-1}; // -1: no object or an object; else a class's schema
+};
+
+class StoreReader {
+public:
+    explicit StoreReader(const QByteArray& bytes) : m_in(bytes) {}
+
+    bool Read(std::list<CSMS>& out, QString* error);
+
+private:
+    bool ReadCount(quint32& count);
+    bool ReadClassTag(int& schema);
+    bool ReadNewClass(int& schema);
+    bool ReadLength(quint32& length, bool& wide, const char* what);
+    bool ReadString(QString& out, int field);
+    bool ReadRecord(CSMS& r);
+    QString Where() const { return QStringLiteral("record %1: ").arg(m_record); }
+
+    ArchiveReader m_in;
+    LoadTable m_table;
+    quint32 m_record = 0;
+    QString m_last[kStringCount]; // repeated values share one string instead of a copy each
+};
+
+bool StoreReader::ReadCount(quint32& count) {
+    quint16 word = 0;
+    if (!m_in.U16(word, "record count"))
+        return false;
+    count = word;
+    if (word == 0xFFFF && !m_in.U32(count, "record count"))
+        return false;
+    if (count > m_in.Remaining() / kMinRecordBytes) {
+        m_in.Fail(
+            QStringLiteral("the record count (%1) is larger than the file can hold").arg(count));
+        return false;
+    }
+    return true;
+}
+
+bool StoreReader::ReadNewClass(int& schema) {
+    quint16 fileSchema = 0;
+    quint16 nameLength = 0;
+    if (!m_in.U16(fileSchema, "class schema") || !m_in.U16(nameLength, "class name length"))
+        return false;
+    const uchar* name = m_in.Take(nameLength, "class name");
+    if (!name)
+        return false;
+    const QByteArray className(reinterpret_cast<const char*>(name), nameLength);
+    if (className != kClassName) {
+        m_in.Fail(QStringLiteral("unknown class name \"%1\"")
+                      .arg(QString::fromLatin1(className.left(64))));
+        return false;
+    }
+    if (fileSchema > StoreArchive::kSchema) {
+        m_in.Fail(QStringLiteral("schema %1 is newer than this program reads (%2)")
+                      .arg(fileSchema)
+                      .arg(StoreArchive::kSchema));
+        return false;
+    }
+    schema = fileSchema;
+    m_table.schemaOf.push_back(schema);
+    return true;
+}
+
+bool StoreReader::ReadClassTag(int& schema) {
+    quint16 tag = 0;
+    if (!m_in.U16(tag, "class tag"))
+        return false;
+    if (tag == kNewClassTag)
+        return ReadNewClass(schema);
+    quint32 index = 0;
+    if (tag == kBigObjectTag) {
+        quint32 big = 0;
+        if (!m_in.U32(big, "class tag"))
+            return false;
+        if (!(big & kBigClassTag)) {
+            m_in.Fail(QStringLiteral("a reference to an earlier object (%1) where a "
+                                     "record was expected")
+                          .arg(big));
+            return false;
+        }
+        index = big & ~kBigClassTag;
+    } else if (tag & kClassTag) {
+        index = tag & ~kClassTag;
+    } else {
+        m_in.Fail(QStringLiteral("a reference to an earlier object (%1) where a "
+                                 "record was expected")
+                      .arg(tag));
+        return false;
+    }
+    if (index >= m_table.schemaOf.size() || m_table.schemaOf[index] < 0) {
+        m_in.Fail(QStringLiteral("unknown class tag 0x%1 (class %2)")
+                      .arg(tag, 4, 16, QLatin1Char('0'))
+                      .arg(index));
+        return false;
+    }
+    schema = m_table.schemaOf[index];
+    return true;
+}
+
+// 8-bit or wide, then the length in one, three or seven bytes.
+bool StoreReader::ReadLength(quint32& length, bool& wide, const char* what) {
+    wide = false;
+    quint8 b = 0;
+    if (!m_in.U8(b, what))
+        return false;
+    length = b;
+    if (b < 0xFF)
+        return true;
+    quint16 w = 0;
+    if (!m_in.U16(w, what))
+        return false;
+    if (w == 0xFFFE) {
+        wide = true;
+        if (!m_in.U8(b, what))
+            return false;
+        length = b;
+        if (b < 0xFF)
+            return true;
+        if (!m_in.U16(w, what))
+            return false;
+    }
+    length = w;
+    if (w < 0xFFFF)
+        return true;
+    return m_in.U32(length, what);
+}
+
+bool StoreReader::ReadString(QString& out, int field) {
+    const char* what = kStrings[field].name;
+    quint32 length = 0;
+    bool wide = false;
+    if (!ReadLength(length, wide, what))
+        return false;
+    const qint64 bytes = wide ? qint64(length) * 2 : qint64(length);
+    if (bytes > m_in.Remaining()) {
+        m_in.Fail(QStringLiteral("the length of the %1 (%2) is larger than the file "
+                                 "can hold")
+                      .arg(QLatin1String(what))
+                      .arg(length));
+        return false;
+    }
+    const uchar* p = m_in.Take(bytes, what);
+    if (!p)
+        return false;
+    if (!wide) {
+        out = Cp1252::ToUnicode(reinterpret_cast<const char*>(p), bytes);
+        return true;
+    }
+    QString& last = m_last[field];
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    if (last.size() == qsizetype(length) && std::memcmp(last.utf16(), p, bytes) == 0) {
+        out = last;
+        return true;
+    }
+    out = QString(reinterpret_cast<const QChar*>(p), length);
+#else
+    out = QString(length, Qt::Uninitialized);
+    for (quint32 i = 0; i < length; ++i)
+        out[i] = QChar(quint16(p[2 * i] | (p[2 * i + 1] << 8)));
+#endif
+    last = out;
+    return true;
+}
+
+bool StoreReader::ReadRecord(CSMS& r) {
+    int schema = 0;
+    if (!ReadClassTag(schema))
+        return false;
+    m_table.schemaOf.push_back(-1); // the record itself takes an index
+    for (int i = 0; i < kStringCount; ++i) {
+        if (!ReadString(r.*kStrings[i].member, i))
+            return false;
+    }
+    const int ints = schema >= 2 ? kIntCount : kIntCount - 1;
+    for (int i = 0; i < ints; ++i) {
+        if (!m_in.I32(r.*kInts[i].member, kInts[i].name))
+            return false;
+    }
+    r.SetKey();
+    return true;
+}
+
+bool StoreReader::Read(std::list<CSMS>& out, QString* error) {
+    std::list<CSMS> records;
+    quint32 count = 0;
+    if (ReadCount(count)) {
+        for (m_record = 1; m_record <= count; ++m_record) {
+            records.emplace_back();
+            if (!ReadRecord(records.back()))
+                break;
+        }
+    }
+    if (!m_in.Ok()) {
+        if (error)
+            *error = (m_record >= 1 && m_record <= count ? Where() : QString()) + m_in.Error();
+        return false;
+    }
+    out.splice(out.end(), records);
+    return true;
+}
+
+} // namespace
+
+bool StoreArchive::Read(const QByteArray& bytes, std::list<CSMS>& records, QString* error) {
+    return StoreReader(bytes).Read(records, error);
+}
+
+bool StoreArchive::Write(const std::list<CSMS>& records, ByteSink& sink) {
+    ArchiveWriter out(sink);
+    out.Count(static_cast<quint32>(records.size()));
+    bool first = true;
+    for (const CSMS& r : records) {
+        if (first) {
+            out.U16(kNewClassTag);
+            out.U16(kSchema);
+            out.U16(sizeof(kClassName) - 1);
+            for (const char* c = kClassName; *c; ++c)
+                out.U8(static_cast<quint8>(*c));
+            first = false;
+        } else {
+            out.U16(kClassTag | 1);
+        }
+        for (const StringField& f : kStrings)
+            out.WideString(r.*f.member);
+        for (const IntField& f : kInts)
+            out.I32(r.*f.member);
+        if (!out.Ok())
+            return false;
+    }
+    return out.Finish();
+}
+
+QByteArray StoreArchive::Encode(const std::list<CSMS>& records) {
+    ByteArraySink sink;
+    Write(records, sink);
+    return sink.Bytes();
+}
