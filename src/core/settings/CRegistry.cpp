@@ -1,0 +1,149 @@
+#include "CRegistry.h"
+
+#include "RegDocument.h"
+#include "RegValueText.h"
+#include "RegistryFile.h"
+
+#include <QtGlobal>
+
+namespace {
+// The longest subkey name an enumeration hands out (its buffer holds 260 characters).
+constexpr int kMaxSubkeyName = 259;
+
+void Warn(const QString& error) {
+    if (!error.isEmpty())
+        qWarning("settings: %s", qUtf8Printable(error));
+}
+} // namespace
+
+CRegistry::CRegistry(const QString& registryFile) : m_file(registryFile) {}
+
+CRegistry::~CRegistry() {
+    Close();
+}
+
+QString CRegistry::RootName(RegRoot root) {
+    switch (root) {
+    case RegRoot::LocalMachine:
+        return QStringLiteral("HKEY_LOCAL_MACHINE");
+    case RegRoot::CurrentUser:
+        return QStringLiteral("HKEY_CURRENT_USER");
+    case RegRoot::ClassesRoot:
+        return QStringLiteral("HKEY_CLASSES_ROOT");
+    case RegRoot::Users:
+        return QStringLiteral("HKEY_USERS");
+    }
+    return QString();
+}
+
+bool CRegistry::Open(RegRoot root, const QString& subkey, bool create) {
+    Close();
+    const QString path = RootName(root) + QLatin1Char('\\') + subkey;
+    if (subkey.isEmpty() || !RegDocument::IsValidKeyPath(path))
+        return false;
+    QString error;
+    const RegistryFile::DocumentPtr doc = RegistryFile::Load(m_file, &error);
+    if (!doc) {
+        Warn(error);
+        return false;
+    }
+    if (!doc->HasKey(path)) {
+        if (!create)
+            return false;
+        if (!RegistryFile::Modify(
+                m_file, [&](RegDocument& d) { return d.CreateKey(path); }, &error)) {
+            Warn(error);
+            return false;
+        }
+    }
+    m_keyPath = path;
+    m_open = true;
+    m_enumIndex = 0;
+    return true;
+}
+
+void CRegistry::Close() {
+    m_open = false;
+    m_keyPath.clear();
+}
+
+bool CRegistry::ValueExists(const QString& name) const {
+    if (!m_open || name.isEmpty())
+        return false;
+    const RegistryFile::DocumentPtr doc = RegistryFile::Load(m_file);
+    return doc && doc->FindValue(m_keyPath, name) != nullptr;
+}
+
+qint32 CRegistry::ReadDword(const QString& name, qint32 defaultValue) {
+    if (m_open && !name.isEmpty()) {
+        const RegistryFile::DocumentPtr doc = RegistryFile::Load(m_file);
+        const RegValue* v = doc ? doc->FindValue(m_keyPath, name) : nullptr;
+        if (v && v->data.size() == 4) {
+            const auto* b = reinterpret_cast<const uchar*>(v->data.constData());
+            return qint32(quint32(b[0]) | quint32(b[1]) << 8 | quint32(b[2]) << 16 |
+                          quint32(b[3]) << 24);
+        }
+    }
+    if (defaultValue == NoDefault)
+        return NoDefault;
+    WriteDword(name, defaultValue);
+    return defaultValue;
+}
+
+bool CRegistry::WriteDword(const QString& name, qint32 value) {
+    if (!m_open || name.isEmpty() || !RegValueText::IsValidName(name))
+        return false;
+    QString error;
+    const RegValue v = RegValue::Dword(name, value);
+    const bool ok = RegistryFile::Modify(
+        m_file, [&](RegDocument& d) { return d.SetValue(m_keyPath, v); }, &error);
+    Warn(error);
+    return ok && error.isEmpty();
+}
+
+QString CRegistry::ReadString(const QString& name, const std::optional<QString>& defaultValue) {
+    if (m_open && !name.isEmpty()) {
+        const RegistryFile::DocumentPtr doc = RegistryFile::Load(m_file);
+        if (const RegValue* v = doc ? doc->FindValue(m_keyPath, name) : nullptr)
+            return v->Text();
+    }
+    if (!defaultValue)
+        return QString();
+    WriteString(name, *defaultValue);
+    return *defaultValue;
+}
+
+bool CRegistry::WriteString(const QString& name, const QString& text) {
+    if (!m_open || name.isEmpty() || !RegValueText::IsValidName(name))
+        return false;
+    QString error;
+    const RegValue v = RegValue::Sz(name, text);
+    const bool ok = RegistryFile::Modify(
+        m_file, [&](RegDocument& d) { return d.SetValue(m_keyPath, v); }, &error);
+    Warn(error);
+    return ok && error.isEmpty();
+}
+
+bool CRegistry::SubkeyAt(int index, QString& name) const {
+    name.clear();
+    if (!m_open || index < 0)
+        return false;
+    const RegistryFile::DocumentPtr doc = RegistryFile::Load(m_file);
+    if (!doc)
+        return false;
+    const QStringList names = doc->Subkeys(m_keyPath);
+    if (index >= names.size() || names.at(index).size() > kMaxSubkeyName)
+        return false;
+    name = names.at(index);
+    return true;
+}
+
+bool CRegistry::FirstSubkey(QString& name) {
+    m_enumIndex = 0;
+    return SubkeyAt(m_enumIndex, name);
+}
+
+bool CRegistry::NextSubkey(QString& name) {
+    ++m_enumIndex;
+    return SubkeyAt(m_enumIndex, name);
+}

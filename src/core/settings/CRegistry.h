@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// The hives a key path can start from.
+enum class RegRoot { LocalMachine, CurrentUser, ClassesRoot, Users };
+
+// One open key of the registry file. Each call reads the file as it is now; each write goes to
+// the file at once. Failures are silent: a read gives its default, a write gives false.
+class CRegistry {
+public:
+    // The marker default of ReadDword: a missing value reads as this and is not created.
+    static constexpr qint32 NoDefault = 0xDEF0; // 57072
+
+    explicit CRegistry(const QString& registryFile);
+    CRegistry(const CRegistry&) = delete;
+    CRegistry& operator=(const CRegistry&) = delete;
+    ~CRegistry();
+
+    // With create set the key (and its parents) is made when missing; without it a missing key
+    // leaves this closed.
+    bool Open(RegRoot root, const QString& subkey, bool create);
+    bool IsOpen() const { return m_open; }
+    void Close();
+
+    bool ValueExists(const QString& name) const;
+    // A value that is missing or not exactly four bytes gives the default, which is then
+    // written (unless it is NoDefault).
+    qint32 ReadDword(const QString& name, qint32 defaultValue);
+    bool WriteDword(const QString& name, qint32 value);
+    // The text up to its first zero. A missing value gives the default, which is then written,
+    // or "" when there is none.
+    QString ReadString(const QString& name,
+                       const std::optional<QString>& defaultValue = std::nullopt);
+    bool WriteString(const QString& name, const QString& text);
+
+    // The subkeys of the open key, in order; at the end name is "" and the result false.
+    bool FirstSubkey(QString& name);
+    bool NextSubkey(QString& name);
+
+    static QString RootName(RegRoot root);
+
+private:
+    bool SubkeyAt(int index, QString& name) const;
+
+    QString m_file;
+    QString m_keyPath;
+    bool m_open = false;
+    qint32 m_enumIndex = 0;
+};
