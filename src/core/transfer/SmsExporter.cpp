@@ -1,0 +1,87 @@
+#include "SmsExporter.h"
+
+#include "services/SecureFile.h"
+#include "services/UserInterface.h"
+
+#include <QtEndian>
+
+namespace {
+QString OneLine(QString text) {
+    text.replace(u'\r', u' ');
+    text.replace(u'\n', u' ');
+    return text;
+}
+
+void AppendUtf16Le(QByteArray& bytes, const QString& text) {
+    const qsizetype start = bytes.size();
+    bytes.resize(start + text.size() * 2);
+    qToLittleEndian<quint16>(text.utf16(), text.size(), bytes.data() + start);
+}
+} // namespace
+
+QString SmsExporter::Line(const CSMS& r) {
+    const bool inbox = r.IsInFolder(Folder::Inbox());
+    const QChar tab(u'\t');
+    QString line;
+    line.reserve(48 + r.m_strText.size());
+    line += r.m_strFolder + tab;
+    line += r.m_strDay + u'/' + r.m_strMonth + u'/' + r.m_strYear + QStringLiteral("  ");
+    line += r.m_strHour + u':' + r.m_strMinute + u':' + r.m_strSecond + tab;
+    line += (inbox ? r.m_strFromNumber : r.m_strToNumber) + tab;
+    line += (inbox ? r.m_strFrom : r.m_strToName) + tab;
+    line += OneLine(r.m_strText) + QStringLiteral(" \r\n");
+    return line;
+}
+
+bool SmsExporter::IsExported(const CSMS& r) {
+    return !(r.m_strHour.isEmpty() && r.m_strSecond.isEmpty());
+}
+
+QString SmsExporter::WithTxtExtension(const QString& name) {
+    if (name.right(4).compare(QStringLiteral(".txt"), Qt::CaseInsensitive) == 0)
+        return name;
+    return name + QStringLiteral(".txt");
+}
+
+QString SmsExporter::ExportPath(const QString& folder, const QString& name) {
+    if (name.isEmpty())
+        return QString();
+    const bool needsSeparator = !folder.isEmpty() && !folder.endsWith(u'/');
+    return folder + (needsSeparator ? QStringLiteral("/") : QString()) + WithTxtExtension(name);
+}
+
+QByteArray SmsExporter::FileBytes(const std::list<CSMS>& records, int* lines) {
+    QByteArray bytes("\xFF\xFE", 2);
+    int count = 0;
+    for (const CSMS& r : records) {
+        if (!IsExported(r))
+            continue;
+        AppendUtf16Le(bytes, Line(r));
+        ++count;
+    }
+    if (lines)
+        *lines = count;
+    return bytes;
+}
+
+bool SmsExporter::Export(const std::list<CSMS>& records, const QString& path) {
+    if (path.isEmpty())
+        return false;
+    m_ui.SetWaitCursor(true);
+    int lines = 0;
+    const QByteArray bytes = FileBytes(records, &lines);
+    QString error;
+    if (lines > 0 && !SecureFile::WriteAtomic(path, bytes, &error)) {
+        m_ui.SetWaitCursor(false);
+        m_ui.MessageBox(QStringLiteral("Could not create the file!"), QStringLiteral("Error"),
+                        MsgButtons::Ok, MsgIcon::Error);
+        m_ui.MessageBox(QStringLiteral("error,") + error, QStringLiteral("Error"), MsgButtons::Ok,
+                        MsgIcon::Error);
+        return false;
+    }
+    m_ui.SetWaitCursor(false);
+    m_ui.MessageBox(QStringLiteral("Exporting SMS finished. ## messages has been processed.")
+                        .replace(QStringLiteral("##"), QString::number(records.size())),
+                    QStringLiteral("Info"), MsgButtons::Ok, MsgIcon::Information);
+    return true;
+}

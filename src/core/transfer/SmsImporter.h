@@ -1,0 +1,61 @@
+#pragma once
+
+#include "ImportLineParser.h"
+#include "app/NameLookup.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class CMarvosa_smsDoc;
+class Notifier;
+class UserInterface;
+
+// Reads a message file of one of the three formats into the store: new messages go to the
+// tail, messages already stored (same identity key) are dropped, and the store is saved once.
+class SmsImporter {
+public:
+    // Files beyond this size are not message exports; reading one would only exhaust memory.
+    static constexpr qint64 kMaxFileBytes = 256 * 1024 * 1024;
+
+    struct Result {
+        int lines = 0;      // non-empty lines read, whatever became of them
+        int added = 0;      // records added to the store
+        int duplicates = 0; // records dropped because the store holds them already
+        int headers = 0;    // MPhone header lines
+        int unreadable = 0; // lines that are not lines of the format
+        int firstUnreadableLine = 0;
+        QString firstUnreadableReason;
+        bool halfCharacterAtEnd = false; // a UTF-16 file of an odd number of bytes
+    };
+    // Gets "importing SMS line n/N" before each line is read.
+    using Progress = std::function<void(const QString& text)>;
+
+    SmsImporter(CMarvosa_smsDoc& store, UserInterface& ui, NameLookup lookup = NoLookup,
+                Notifier* notifier = nullptr);
+    void SetProgress(Progress progress) { m_progress = std::move(progress); }
+
+    // The whole import as the user starts it: reads the file, adds what is new, saves the
+    // store and tells the user. False when the path is empty, the file cannot be read as the
+    // format, or the store could not be saved (the user was told).
+    bool Import(const QString& path, ImportFormat format);
+    const Result& LastResult() const { return m_result; }
+
+    // The lines of a file of the format. False with error naming what is wrong with it.
+    static bool ReadFile(const QString& path, ImportFormat format, QStringList& lines,
+                         QString& error, UserInterface* ui = nullptr);
+    // Adds the records of these lines that are not stored yet; memory only.
+    Result AddLines(const QStringList& lines, ImportFormat format);
+
+    static QString FinishedText(int lines);
+
+private:
+    void TellUnreadable() const;
+
+    CMarvosa_smsDoc& m_store;
+    UserInterface& m_ui;
+    NameLookup m_lookup;
+    Notifier* m_notifier;
+    Progress m_progress;
+    Result m_result;
+};
