@@ -1,3 +1,4 @@
+#include "QtPrinters.h"
 #include "TempProfile.h"
 #include "settings/CSetting.h"
 #include "settings/RegDocument.h"

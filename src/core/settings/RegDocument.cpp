@@ -248,9 +248,11 @@ bool RegDocument::CreateKey(const QString& path) {
         return false;
     const QStringList parts = path.split(QLatin1Char('\\'));
     bool added = false;
+    // A parent that already shows through one of its subkeys gets no section of its own.
     for (int n = 2; n <= parts.size(); ++n) {
         const QString prefix = parts.mid(0, n).join(QLatin1Char('\\'));
-        if (LastSection(prefix) < 0) {
+        const bool present = n == parts.size() ? LastSection(prefix) >= 0 : HasKey(prefix);
+        if (!present) {
             AppendSection(prefix);
             added = true;
         }
@@ -294,7 +296,10 @@ bool RegDocument::SetValue(const QString& keyPath, const RegValue& value) {
         }
     }
     CreateKey(keyPath);
-    Section& s = m_sections[LastSection(keyPath)];
+    const int index = LastSection(keyPath);
+    if (index < 0)
+        return false;
+    Section& s = m_sections[index];
     int at = 0;
     for (int j = 0; j < s.lines.size(); ++j) {
         if (s.lines.at(j).isValue)
