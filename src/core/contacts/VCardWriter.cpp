@@ -1,0 +1,137 @@
+#include "VCardWriter.h"
+
+#include "VCardText.h"
+
+namespace {
+
+QByteArray TelTypeParams(NumberKind kind, const QByteArray& version) {
+    const QStringList types = NumberKinds::VCardTypes(kind);
+    if (version.startsWith("2"))
+        return ";" + types.join(QLatin1Char(';')).toUpper().toLatin1();
+    const QString list = types.join(QLatin1Char(','));
+    return ";TYPE=" + (version.startsWith("4") ? list : list.toUpper()).toLatin1();
+}
+
+// One text property: 2.1 writes UTF-8 quoted-printable when the text is not plain ASCII, 3.0
+// and 4.0 write UTF-8 and fold.
+QByteArray TextLine(const QByteArray& nameAndParams, const QString& escaped,
+                    const QByteArray& version, const QByteArray& eol) {
+    if (version.startsWith("2")) {
+        if (VCardText::IsAscii(escaped))
+            return nameAndParams + ':' + escaped.toLatin1() + eol;
+        const QByteArray head = nameAndParams + ";CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:";
+        return head +
+               VCardText::EncodeQuotedPrintable(escaped.toUtf8(), eol,
+                                                static_cast<int>(head.size())) +
+               eol;
+    }
+    return VCardText::FoldLine(nameAndParams + ':' + escaped.toUtf8(), eol);
+}
+
+QByteArray TelLine(NumberKind kind, const QString& number, const QByteArray& version,
+                   const QByteArray& eol) {
+    const bool v21 = version.startsWith("2");
+    return TextLine("TEL" + TelTypeParams(kind, version), VCardText::EscapeText(number, v21),
+                    version, eol);
+}
+
+// The TEL rewritten with a new value, keeping what stands before the value's colon.
+QByteArray RewriteTel(const VCardProperty& tel, const VCardCard& card, const QString& number,
+                      const QByteArray& eol) {
+    const bool v21 = card.IsV21();
+    QString value = VCardText::EscapeText(number, v21);
+    const bool uri = tel.rawValue.trimmed().toLower().startsWith("tel:") ||
+                     tel.ParamValues("VALUE").contains("uri");
+    if (uri)
+        value = QStringLiteral("tel:") + number.simplified().remove(QLatin1Char(' '));
+    const QByteArray charset = tel.Charset();
+    QByteArray prefix = tel.prefix;
+    QByteArray bytes;
+    if (VCardText::CanEncodeCharset(charset)) {
+        bytes = VCardText::EncodeCharset(value, charset);
+    } else {
+        bytes = value.toUtf8(); // a character set we cannot write: the number is ASCII anyway
+    }
+    if (tel.Encoding() == "QUOTED-PRINTABLE")
+        return prefix + ':' +
+               VCardText::EncodeQuotedPrintable(bytes, eol, static_cast<int>(prefix.size()) + 1) +
+               eol;
+    if (v21)
+        return prefix + ':' + bytes + eol;
+    return VCardText::FoldLine(prefix + ':' + bytes, eol);
+}
+
+QByteArray Splice(const QByteArray& bytes, qsizetype at, qsizetype length, const QByteArray& with) {
+    QByteArray out = bytes.left(at);
+    out += with;
+    out += bytes.mid(at + length);
+    return out;
+}
+
+} // namespace
+
+namespace VCardWriter {
+
+QByteArray VersionForNewCard(const VCardFile& file) {
+    if (file.cards.empty())
+        return "3.0";
+    const QByteArray v = file.cards.back().version;
+    if (v.startsWith("2"))
+        return "2.1";
+    if (v.startsWith("4"))
+        return "4.0";
+    return "3.0";
+}
+
+QByteArray NewCard(const NewContact& c, const QByteArray& version, const QByteArray& eol) {
+    const bool v21 = version.startsWith("2");
+    auto esc = [&](const QString& t) { return VCardText::EscapeText(t, v21); };
+    QString fn = (c.firstName + QLatin1Char(' ') + c.lastName).trimmed();
+    if (fn.isEmpty())
+        fn = c.fileAs;
+    QByteArray card = "BEGIN:VCARD" + eol + "VERSION:" + version + eol;
+    card +=
+        TextLine("N", esc(c.lastName) + QLatin1Char(';') + esc(c.firstName) + QLatin1String(";;;"),
+                 version, eol);
+    card += TextLine("FN", esc(fn), version, eol);
+    card += TextLine("X-FILE-AS", esc(c.fileAs), version, eol);
+    if (!c.category.isEmpty()) // commas separate categories; the text is kept as one
+        card += TextLine("CATEGORIES", VCardText::EscapeText(c.category, v21, false), version, eol);
+    if (!c.number.isEmpty())
+        card += TelLine(c.kind, c.number, version, eol);
+    card += "END:VCARD" + eol;
+    return card;
+}
+
+QByteArray AppendCard(const VCardFile& file, const NewContact& contact) {
+    QByteArray out = file.bytes;
+    if (!out.isEmpty() && !out.endsWith('\n'))
+        out += file.eol;
+    out += NewCard(contact, VersionForNewCard(file), file.eol);
+    return out;
+}
+
+QByteArray SetNumber(const VCardFile& file, size_t cardIndex, NumberKind kind,
+                     const QString& number) {
+    const VCardCard& card = file.cards.at(cardIndex);
+    const std::array<int, kNumberKindCount> slots = ContactCard::TelSlots(card);
+    const int slot = slots[NumberKinds::Index(kind)];
+    if (slot >= 0) {
+        const VCardProperty& tel = card.properties[slot];
+        return Splice(file.bytes, tel.begin, tel.end - tel.begin,
+                      RewriteTel(tel, card, number, file.eol));
+    }
+    QByteArray lines;
+    if (NumberKinds::IsSecondOfPair(kind) &&
+        slots[NumberKinds::Index(NumberKinds::FirstOfPair(kind))] < 0)
+        lines += TelLine(NumberKinds::FirstOfPair(kind), QString(), card.version, file.eol);
+    lines += TelLine(kind, number, card.version, file.eol);
+    qsizetype at = card.endLineBegin;
+    for (const VCardProperty& p : card.properties) {
+        if (p.name == "TEL")
+            at = p.end;
+    }
+    return Splice(file.bytes, at, 0, lines);
+}
+
+} // namespace VCardWriter
