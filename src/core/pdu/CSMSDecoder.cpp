@@ -1,5 +1,11 @@
 #include "CSMSDecoder.h"
 
+#include "GsmAlphabet.h"
+#include "PduReader.h"
+#include "Septets.h"
+#include "UserData.h"
+
+#include <QVarLengthArray>
 #include <utility>
 
 namespace {
@@ -127,4 +133,268 @@ QString CSMSDecoder::GetMonthName(int month) {
     if (month < 1 || month > 12)
         return QString();
     return QString::fromLatin1(kMonths[month - 1]);
+}
+
+// ---- decoding ----------------------------------------------------------------------------
+
+namespace {
+
+const char kHexUpper[] = "0123456789ABCDEF";
+
+// Hex text to octets. Stops at the first character that is not a hex digit (and before a
+// lone last digit); error names what was wrong.
+void HexToOctets(const QString& hex, QVarLengthArray<quint8, 256>& out, QString& error) {
+    qsizetype begin = 0, end = hex.size();
+    while (begin < end && hex.at(begin).isSpace())
+        ++begin;
+    while (end > begin && hex.at(end - 1).isSpace())
+        --end;
+    out.reserve((end - begin) / 2);
+    for (qsizetype i = begin; i < end; i += 2) {
+        const int hi = HexDigit(hex.at(i));
+        const int lo = i + 1 < end ? HexDigit(hex.at(i + 1)) : -2;
+        if (hi < 0 || lo == -1) {
+            const qsizetype at = hi < 0 ? i : i + 1;
+            error = QStringLiteral("PDU is not hexadecimal: \"%1\" at position %2")
+                        .arg(hex.at(at))
+                        .arg(at - begin);
+            return;
+        }
+        if (lo == -2) {
+            error = QStringLiteral("PDU has an odd number of hex digits (%1)").arg(end - begin);
+            return;
+        }
+        out.append(quint8((hi << 4) | lo));
+    }
+}
+
+// Semi-octet digits, low half first; a trailing "F" filler is dropped.
+QString SemiOctetDigits(const quint8* data, int digits) {
+    QString out(digits, Qt::Uninitialized);
+    QChar* p = out.data();
+    for (int i = 0; i < digits; ++i) {
+        const quint8 b = data[i / 2];
+        *p++ = QLatin1Char(kHexUpper[(i & 1) ? (b >> 4) : (b & 0x0F)]);
+    }
+    if (!out.isEmpty() && out.back() == QLatin1Char('F'))
+        out.chop(1);
+    return out;
+}
+
+QString TwoDigits(int v) {
+    const QChar d[2] = {QLatin1Char(char('0' + (v / 10) % 10)), QLatin1Char(char('0' + v % 10))};
+    return QString(d, 2);
+}
+
+// One time stamp (TP-SCTS, TP-DT) as its six two-digit texts, as the service centre gave them;
+// the time zone is not applied.
+struct TimeStamp {
+    QString year, month, day, hour, minute, second;
+};
+
+TimeStamp ReadTimeStamp(const quint8* p) {
+    auto pair = [](quint8 b) {
+        const QChar d[2] = {QLatin1Char(kHexUpper[b & 0x0F]), QLatin1Char(kHexUpper[b >> 4])};
+        return QString(d, 2);
+    };
+    return TimeStamp{pair(p[0]), pair(p[1]), pair(p[2]), pair(p[3]), pair(p[4]), pair(p[5])};
+}
+
+void SetDate(CSMS& r, const TimeStamp& t) {
+    r.m_strYear = t.year;
+    r.m_strMonth = t.month;
+    r.m_strDay = t.day;
+    r.m_strHour = t.hour;
+    r.m_strMinute = t.minute;
+    r.m_strSecond = t.second;
+}
+
+struct Address {
+    QString text;
+    quint8 type = 0;
+};
+
+// Address field of TS 23.040 9.1.2.5: length in semi-octets, type, value. Type of number 101
+// is alphanumeric: GSM septets, as many as the semi-octets hold.
+bool ReadAddress(PduReader& in, const char* field, Address& out) {
+    quint8 length = 0;
+    const quint8* value = nullptr;
+    if (!in.Byte(length, field) || !in.Byte(out.type, field) ||
+        !in.Take((length + 1) / 2, value, field))
+        return false;
+    if ((out.type & 0x70) == 0x50) {
+        quint8 septets[160];
+        const int count = Septets::Unpack(value, (length + 1) / 2, 0, length * 4 / 7, septets);
+        GsmAlphabet::TextBuilder text(GsmAlphabet::Tables(), count);
+        for (int i = 0; i < count; ++i)
+            text.Append(septets[i]);
+        out.text = text.Take();
+    } else {
+        out.text = SemiOctetDigits(value, length);
+    }
+    return true;
+}
+
+QString NormalizeNumber(const QString& number) {
+    QString out;
+    out.reserve(number.size());
+    for (QChar c : number) {
+        if (c == QLatin1Char('+') || (c >= QLatin1Char('0') && c <= QLatin1Char('9')))
+            out.append(c);
+    }
+    return out;
+}
+
+// Reads TP-UDL and the user data and sets the text and the link of the record.
+void ReadUserData(PduReader& in, quint8 dcs, bool hasHeader, CSMS& record, DecodeResult& result) {
+    quint8 udl = 0;
+    if (!in.Byte(udl, "TP-UDL"))
+        return;
+    const UserData::Decoded ud = UserData::DecodeUserData(
+        in.Here(), in.Remaining(), udl, UserData::ParseDataCoding(dcs), hasHeader);
+    record.m_strText = ud.text;
+    if (ud.header.linked) {
+        record.m_bLinked = 1;
+        record.m_nLinkRef = ud.header.reference;
+        record.m_nLinkSeq = ud.header.sequence;
+        result.linkTotal = ud.header.total;
+    }
+    if (!ud.error.isEmpty())
+        in.Fail(ud.error);
+}
+
+} // namespace
+
+QString CSMSDecoder::DisplayName(const QString& number, bool international) const {
+    QString key = number;
+    key.replace(QLatin1Char(';'), QLatin1Char(' '));
+    const QString name = m_lookup(key);
+    // A lookup that finds no contact gives the number back, normalised.
+    if (!name.isEmpty() && name != key && name != NormalizeNumber(key))
+        return name;
+    return international ? QLatin1Char('+') + number : number;
+}
+
+DecodeResult CSMSDecoder::DecodePdu(const QString& pduHex, CSMS& record) const {
+    DecodeResult result;
+    QVarLengthArray<quint8, 256> octets;
+    QString hexError;
+    HexToOctets(pduHex, octets, hexError);
+    PduReader in(octets.constData(), int(octets.size()));
+
+    quint8 scLength = 0, scType = 0, first = 0;
+    const quint8* scDigits = nullptr;
+    QString serviceCentre;
+    if (in.Byte(scLength, "service-centre length") && scLength > 0 &&
+        in.Byte(scType, "service-centre address") &&
+        in.Take(scLength - 1, scDigits, "service-centre address"))
+        serviceCentre = SemiOctetDigits(scDigits, (scLength - 1) * 2);
+
+    if (in.Byte(first, "first octet")) {
+        switch (first & 0x03) {
+        case 0x01:
+            result.type = PduType::Submit;
+            DecodeSubmit(in, first, record, result);
+            break;
+        case 0x02:
+            result.type = PduType::StatusReport;
+            record.m_strFromNumber = serviceCentre;
+            record.m_strFrom = DisplayName(serviceCentre, false);
+            DecodeStatusReport(in, first, record, result);
+            break;
+        default: // 00, and the reserved 11 that TS 23.040 has read as SMS-DELIVER
+            result.type = PduType::Deliver;
+            DecodeDeliver(in, first, record, result);
+        }
+    }
+    // A PDU cut short by a bad digit fails for that reason rather than for the field it cut.
+    result.error = hexError.isEmpty() ? in.Error() : hexError;
+    result.ok = result.error.isEmpty();
+    return result;
+}
+
+void CSMSDecoder::DecodeDeliver(PduReader& in, quint8 first, CSMS& record,
+                                DecodeResult& result) const {
+    record.m_strFolder = Folder::Inbox();
+    Address sender;
+    if (!ReadAddress(in, "TP-OA", sender))
+        return;
+    record.m_strFromNumber = sender.text;
+    record.m_strFrom = DisplayName(sender.text, sender.type == 0x91);
+    quint8 pid = 0, dcs = 0;
+    const quint8* scts = nullptr;
+    if (!in.Byte(pid, "TP-PID") || !in.Byte(dcs, "TP-DCS") || !in.Take(7, scts, "TP-SCTS"))
+        return;
+    SetDate(record, ReadTimeStamp(scts));
+    ReadUserData(in, dcs, first & 0x40, record, result);
+}
+
+void CSMSDecoder::DecodeSubmit(PduReader& in, quint8 first, CSMS& record,
+                               DecodeResult& result) const {
+    record.m_strFolder = Folder::Sent();
+    // A message found in the phone carries no time of its own.
+    const QDate date = m_localNow.date();
+    const QTime time = m_localNow.time();
+    record.m_strDay = TwoDigits(date.day());
+    record.m_strMonth = TwoDigits(date.month());
+    record.m_strYear = TwoDigits(date.year() % 100);
+    record.m_strHour = TwoDigits(time.hour());
+    record.m_strMinute = TwoDigits(time.minute());
+    record.m_strSecond = TwoDigits(time.second());
+
+    quint8 mr = 0, pid = 0, dcs = 0;
+    Address destination;
+    if (!in.Byte(mr, "TP-MR") || !ReadAddress(in, "TP-DA", destination))
+        return;
+    record.m_strToNumber = destination.text;
+    record.m_strToName = DisplayName(destination.text, destination.type == 0x91);
+    if (!in.Byte(pid, "TP-PID") || !in.Byte(dcs, "TP-DCS"))
+        return;
+    // TP-VPF: none, enhanced (7), relative (1), absolute (7).
+    static const int kValidityOctets[4] = {0, 7, 1, 7};
+    const quint8* vp = nullptr;
+    if (!in.Take(kValidityOctets[(first >> 3) & 0x03], vp, "TP-VP"))
+        return;
+    ReadUserData(in, dcs, first & 0x40, record, result);
+}
+
+void CSMSDecoder::DecodeStatusReport(PduReader& in, quint8 first, CSMS& record,
+                                     DecodeResult& result) const {
+    record.m_strFolder = Folder::Inbox();
+    quint8 mr = 0, status = 0;
+    Address recipient;
+    const quint8 *scts = nullptr, *dt = nullptr;
+    if (!in.Byte(mr, "TP-MR") || !ReadAddress(in, "TP-RA", recipient) ||
+        !in.Take(7, scts, "TP-SCTS") || !in.Take(7, dt, "TP-DT") || !in.Byte(status, "TP-ST"))
+        return;
+    SetDate(record, ReadTimeStamp(scts));
+    const TimeStamp done = ReadTimeStamp(dt);
+    const QString statusHex =
+        QString(QLatin1Char(kHexUpper[status >> 4])) + QLatin1Char(kHexUpper[status & 0x0F]);
+    record.m_strText = QStringLiteral("SMS STATUS REPORT. Recipient:") +
+                       DisplayName(recipient.text, false) + QStringLiteral(". DateTime:") +
+                       GetMonthName(done.month.toInt()) + QLatin1Char('/') + done.day +
+                       QLatin1Char('/') + done.year + QLatin1Char(' ') + done.hour +
+                       QLatin1Char(':') + done.minute + QLatin1Char(':') + done.second +
+                       QStringLiteral(". ") + GetStatusText(statusHex);
+
+    // Optional tail: TP-PI (extended while bit 7 is set), then what it announces. The user
+    // data are read to check the PDU; the report's text stays the one above.
+    if (in.Remaining() == 0)
+        return;
+    quint8 pi = 0, more = 0;
+    if (!in.Byte(pi, "TP-PI"))
+        return;
+    for (more = pi; (more & 0x80) && in.Remaining() > 0;)
+        in.Byte(more, "TP-PI");
+    quint8 pid = 0, dcs = 0;
+    if ((pi & 0x01) && !in.Byte(pid, "TP-PID"))
+        return;
+    if ((pi & 0x02) && !in.Byte(dcs, "TP-DCS"))
+        return;
+    if (pi & 0x04) {
+        CSMS scratch;
+        DecodeResult ignored;
+        ReadUserData(in, dcs, first & 0x40, scratch, ignored);
+    }
 }

@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QString>
 
+class PduReader;
+
 // The three kinds of PDU a phone lists: received, stored for sending or sent, delivery report.
 enum class PduType { Deliver, Submit, StatusReport };
 
@@ -40,6 +42,13 @@ public:
     static QString SwapSemiOctets(const QString& hex);
 
 private:
+    void DecodeDeliver(PduReader& in, quint8 firstOctet, CSMS& record, DecodeResult& result) const;
+    void DecodeSubmit(PduReader& in, quint8 firstOctet, CSMS& record, DecodeResult& result) const;
+    void DecodeStatusReport(PduReader& in, quint8 firstOctet, CSMS& record,
+                            DecodeResult& result) const;
+    // The name shown for a number: the contact's, else the number ("+" first when asked).
+    QString DisplayName(const QString& number, bool international) const;
+
     NameLookup m_lookup;
     QDateTime m_localNow;
 };

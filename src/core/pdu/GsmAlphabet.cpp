@@ -1,0 +1,207 @@
+#include "GsmAlphabet.h"
+
+namespace GsmAlphabet {
+namespace {
+
+using Table = std::array<char16_t, 128>;
+
+constexpr Table kDefault = {
+    u'@', u'£', u'$',  u'¥', u'è', u'é',  u'ù', u'ì',  // 0x00
+    u'ò', u'Ç', u'\n', u'Ø', u'ø', u'\r', u'Å', u'å',  // 0x08
+    u'Δ', u'_', u'Φ',  u'Γ', u'Λ', u'Ω',  u'Π', u'Ψ',  // 0x10
+    u'Σ', u'Θ', u'Ξ',  0x1B, u'Æ', u'æ',  u'ß', u'É',  // 0x18
+    u' ', u'!', u'"',  u'#', u'¤', u'%',  u'&', u'\'', // 0x20
+    u'(', u')', u'*',  u'+', u',', u'-',  u'.', u'/',  // 0x28
+    u'0', u'1', u'2',  u'3', u'4', u'5',  u'6', u'7',  // 0x30
+    u'8', u'9', u':',  u';', u'<', u'=',  u'>', u'?',  // 0x38
+    u'¡', u'A', u'B',  u'C', u'D', u'E',  u'F', u'G',  // 0x40
+    u'H', u'I', u'J',  u'K', u'L', u'M',  u'N', u'O',  // 0x48
+    u'P', u'Q', u'R',  u'S', u'T', u'U',  u'V', u'W',  // 0x50
+    u'X', u'Y', u'Z',  u'Ä', u'Ö', u'Ñ',  u'Ü', u'§',  // 0x58
+    u'¿', u'a', u'b',  u'c', u'd', u'e',  u'f', u'g',  // 0x60
+    u'h', u'i', u'j',  u'k', u'l', u'm',  u'n', u'o',  // 0x68
+    u'p', u'q', u'r',  u's', u't', u'u',  u'v', u'w',  // 0x70
+    u'x', u'y', u'z',  u'ä', u'ö', u'ñ',  u'ü', u'à',  // 0x78
+};
+
+struct Entry {
+    quint8 code;
+    char16_t ch;
+};
+
+// A single shift table from its entries; every other code has no character.
+template <size_t N> constexpr Table Sparse(const Entry (&entries)[N]) {
+    Table t{};
+    for (auto& c : t)
+        c = kNoChar;
+    for (const Entry& e : entries)
+        t[e.code] = e.ch;
+    return t;
+}
+
+// A locking shift table: the default table with the codes that differ.
+template <size_t N> constexpr Table Patched(const Entry (&entries)[N]) {
+    Table t = kDefault;
+    for (const Entry& e : entries)
+        t[e.code] = e.ch;
+    return t;
+}
+
+// The entries every single shift table shares (6.2.1.1).
+#define MRSMS_COMMON_SHIFT                                                                         \
+    {0x0A, u'\f'}, {0x14, u'^'}, {0x28, u'{'}, {0x29, u'}'}, {0x2F, u'\\'}, {0x3C, u'['},          \
+        {0x3D, u'~'}, {0x3E, u']'}, {0x40, u'|'}, {                                                \
+        0x65, u'€'                                                                               \
+    }
+
+constexpr Entry kExtensionEntries[] = {MRSMS_COMMON_SHIFT};
+
+constexpr Entry kTurkishShiftEntries[] = {
+    MRSMS_COMMON_SHIFT, {0x47, u'Ğ'}, {0x49, u'İ'}, {0x53, u'Ş'},
+    {0x63, u'ç'},       {0x67, u'ğ'}, {0x69, u'ı'}, {0x73, u'ş'},
+};
+
+constexpr Entry kSpanishShiftEntries[] = {
+    MRSMS_COMMON_SHIFT, {0x09, u'ç'}, {0x41, u'Á'}, {0x49, u'Í'}, {0x4F, u'Ó'},
+    {0x55, u'Ú'},       {0x61, u'á'}, {0x69, u'í'}, {0x6F, u'ó'}, {0x75, u'ú'},
+};
+
+constexpr Entry kPortugueseShiftEntries[] = {
+    MRSMS_COMMON_SHIFT, {0x05, u'ê'}, {0x09, u'ç'}, {0x0B, u'Ô'}, {0x0C, u'ô'}, {0x0E, u'Á'},
+    {0x0F, u'á'},       {0x12, u'Φ'}, {0x13, u'Γ'}, {0x15, u'Ω'}, {0x16, u'Π'}, {0x17, u'Ψ'},
+    {0x18, u'Σ'},       {0x19, u'Θ'}, {0x1F, u'Ê'}, {0x41, u'À'}, {0x49, u'Í'}, {0x4F, u'Ó'},
+    {0x55, u'Ú'},       {0x5B, u'Ã'}, {0x5C, u'Õ'}, {0x61, u'Â'}, {0x69, u'í'}, {0x6F, u'ó'},
+    {0x75, u'ú'},       {0x7B, u'ã'}, {0x7C, u'õ'}, {0x7F, u'â'},
+};
+#undef MRSMS_COMMON_SHIFT
+
+constexpr Entry kTurkishLockingEntries[] = {
+    {0x04, u'€'}, {0x07, u'ı'}, {0x0B, u'Ğ'}, {0x0C, u'ğ'},
+    {0x1C, u'Ş'}, {0x1D, u'ş'}, {0x40, u'İ'}, {0x60, u'ç'},
+};
+
+constexpr Entry kPortugueseLockingEntries[] = {
+    {0x04, u'ê'}, {0x06, u'ú'}, {0x07, u'í'},  {0x08, u'ó'}, {0x09, u'ç'}, {0x0B, u'Ô'},
+    {0x0C, u'ô'}, {0x0E, u'Á'}, {0x0F, u'á'},  {0x12, u'ª'}, {0x13, u'Ç'}, {0x14, u'À'},
+    {0x15, u'∞'}, {0x16, u'^'}, {0x17, u'\\'}, {0x18, u'€'}, {0x19, u'Ó'}, {0x1A, u'|'},
+    {0x1C, u'Â'}, {0x1D, u'â'}, {0x1E, u'Ê'},  {0x24, u'º'}, {0x40, u'Í'}, {0x5D, u'Ú'},
+    {0x60, u'~'}, {0x7B, u'ã'}, {0x7C, u'õ'},  {0x7D, u'`'},
+};
+
+constexpr Table kTurkishShift = Sparse(kTurkishShiftEntries);
+constexpr Table kSpanishShift = Sparse(kSpanishShiftEntries);
+constexpr Table kPortugueseShift = Sparse(kPortugueseShiftEntries);
+constexpr Table kTurkishLocking = Patched(kTurkishLockingEntries);
+constexpr Table kPortugueseLocking = Patched(kPortugueseLockingEntries);
+
+// Windows-1252 byte to GSM, as the send path has always mapped it: Latin-1 and the euro sign
+// through the inverse of the default and extension tables.
+constexpr std::array<quint16, 256> BuildAnsiToGsm() {
+    std::array<quint16, 256> t{};
+    for (auto& g : t)
+        g = kNoGsm;
+    for (int code = 0; code < 128; ++code) {
+        const char16_t c = kDefault[code];
+        if (code != 0x1B && c < 0x100)
+            t[c] = quint16(code);
+    }
+    constexpr Table ext = Sparse(kExtensionEntries);
+    for (int code = 0; code < 128; ++code) {
+        const char16_t c = ext[code];
+        if (c != kNoChar && c < 0x100)
+            t[c] = quint16(0x1B00 | code);
+    }
+    t[0x80] = 0x1B65; // the euro sign's byte in Windows-1252
+    return t;
+}
+
+} // namespace
+
+const Table GSM_TO_UNICODE = kDefault;
+const Table GSM_EXTENSION = Sparse(kExtensionEntries);
+const std::array<quint16, 256> ANSI_TO_GSM = BuildAnsiToGsm();
+
+Tables TablesFor(int lockingLanguage, int singleLanguage) {
+    Tables t;
+    if (lockingLanguage == Turkish)
+        t.locking = kTurkishLocking.data();
+    else if (lockingLanguage == Portuguese)
+        t.locking = kPortugueseLocking.data();
+    // Spanish has no locking shift table of its own: the default table stands.
+    if (singleLanguage == Turkish)
+        t.single = kTurkishShift.data();
+    else if (singleLanguage == Spanish)
+        t.single = kSpanishShift.data();
+    else if (singleLanguage == Portuguese)
+        t.single = kPortugueseShift.data();
+    return t;
+}
+
+void AppendGsmChar(QString& text, quint8 code, bool& escape, const Tables& tables) {
+    code &= 0x7F;
+    if (escape) {
+        escape = false;
+        if (code == kEscape) {
+            // Reserved for a further extension table; shown as a space until one exists.
+            text.append(QLatin1Char(' '));
+            return;
+        }
+        const char16_t ext = tables.single[code];
+        if (ext != kNoChar) {
+            text.append(QChar(ext));
+            return;
+        }
+        // A code the shift table lacks shows the main table's character.
+    } else if (code == kEscape) {
+        escape = true;
+        return;
+    }
+    if (code == 0x0A) {
+        // The store keeps line breaks as CR LF.
+        text.append(QLatin1String("\r\n"));
+        return;
+    }
+    text.append(QChar(tables.locking[code]));
+}
+
+TextBuilder::TextBuilder(Tables tables, qsizetype reserve) : m_tables(tables) {
+    if (reserve > 0)
+        m_text.reserve(reserve);
+}
+
+void TextBuilder::Append(quint8 septet) {
+    AppendGsmChar(m_text, septet, m_escape, m_tables);
+}
+
+QString TextBuilder::Take() {
+    m_escape = false;
+    return std::move(m_text);
+}
+
+int EncodeChar(QChar c, quint8 out[2]) {
+    const char16_t u = c.unicode();
+    quint16 g = kNoGsm;
+    if (u < 0x80 || (u >= 0xA0 && u < 0x100))
+        g = ANSI_TO_GSM[u];
+    else if (u == 0x20AC)
+        g = ANSI_TO_GSM[0x80];
+    else if (u >= 0x393 && u <= 0x3A9) {
+        for (int code = 0x10; code <= 0x1A; ++code) {
+            if (kDefault[code] == u) {
+                g = quint16(code);
+                break;
+            }
+        }
+    }
+    if (g == kNoGsm)
+        return 0;
+    if (g < 0x80) {
+        out[0] = quint8(g);
+        return 1;
+    }
+    out[0] = kEscape;
+    out[1] = quint8(g & 0x7F);
+    return 2;
+}
+
+} // namespace GsmAlphabet
