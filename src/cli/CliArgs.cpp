@@ -40,7 +40,9 @@ CliArgs::CliArgs(const QStringList& args, const QStringList& flags, const QStrin
     }
 }
 
-bool CliArgs::Has(const QString& name) const { return m_given.contains(name); }
+bool CliArgs::Has(const QString& name) const {
+    return m_given.contains(name);
+}
 
 QString CliArgs::Value(const QString& option, const QString& fallback) const {
     const int i = m_given.lastIndexOf(option);

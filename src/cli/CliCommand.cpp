@@ -7,7 +7,9 @@ CliCommandRegistry& CliCommandRegistry::Instance() {
     return registry;
 }
 
-void CliCommandRegistry::Add(CliCommand command) { m_commands.push_back(std::move(command)); }
+void CliCommandRegistry::Add(CliCommand command) {
+    m_commands.push_back(std::move(command));
+}
 
 const CliCommand* CliCommandRegistry::Find(const QString& name) const {
     for (const CliCommand& c : m_commands) {

@@ -9,8 +9,9 @@ MsgAnswer CliUserInterface::MessageBox(const QString& text, const QString& capti
     QString line = caption.isEmpty() ? text : caption + QStringLiteral(": ") + text;
     if (question) {
         line += yes ? QStringLiteral(" [answered yes]")
-                    : (m_answering == Answering::No ? QStringLiteral(" [answered no]")
-                                                    : QStringLiteral(" [answered no; --yes to confirm]"));
+                    : (m_answering == Answering::No
+                           ? QStringLiteral(" [answered no]")
+                           : QStringLiteral(" [answered no; --yes to confirm]"));
     }
     std::fprintf(m_out, "%s\n", line.toLocal8Bit().constData());
     std::fflush(m_out);

@@ -15,8 +15,9 @@ public:
                               FILE* out = stderr)
         : m_answering(answering), m_verbose(verbose), m_out(out) {}
 
-    MsgAnswer MessageBox(const QString& text, const QString& caption, MsgButtons buttons,
-                         MsgIcon icon) override;
+    MsgAnswer MessageBox(const QString& text, const QString& caption,
+                         MsgButtons buttons = MsgButtons::Ok,
+                         MsgIcon icon = MsgIcon::None) override;
     void SetStatus(const QString& text) override;
     void SetWaitCursor(bool) override {}
 

@@ -3,7 +3,9 @@
 #include <QElapsedTimer>
 #include <QThread>
 
-QDateTime SystemClock::Now() const { return QDateTime::currentDateTime(); }
+QDateTime SystemClock::Now() const {
+    return QDateTime::currentDateTime();
+}
 
 qint64 SystemClock::MonotonicMs() const {
     static QElapsedTimer timer = [] {

@@ -39,8 +39,8 @@ DataPaths DataPaths::Resolve(const QString& explicitDir) {
     if (!dir.isEmpty())
         return InFolder(dir);
     DataPaths p;
-    p.m_dataDir = XdgDir("XDG_DATA_HOME", QStringLiteral("/.local/share")) +
-                  QStringLiteral("/marvosa-sms");
+    p.m_dataDir =
+        XdgDir("XDG_DATA_HOME", QStringLiteral("/.local/share")) + QStringLiteral("/marvosa-sms");
     p.m_configDir =
         XdgDir("XDG_CONFIG_HOME", QStringLiteral("/.config")) + QStringLiteral("/marvosa-sms");
     return p;
@@ -53,14 +53,17 @@ DataPaths DataPaths::InFolder(const QString& dir) {
     return p;
 }
 
-QString DataPaths::File(const QString& name) const { return m_dataDir + QLatin1Char('/') + name; }
+QString DataPaths::File(const QString& name) const {
+    return m_dataDir + QLatin1Char('/') + name;
+}
 
 QString DataPaths::RegistryPath() const {
     return m_configDir + QStringLiteral("/registry.reg");
 }
 
 QString DataPaths::ShareDir() const {
-    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/../share/marvosa-sms");
+    const QString beside =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/../share/marvosa-sms");
     if (QFileInfo(beside).isDir())
         return QDir(beside).absolutePath();
     return QStringLiteral("/usr/share/marvosa-sms");

@@ -12,7 +12,7 @@ public:
     // A profile rooted at one folder (tests, second profiles): data and registry both there.
     static DataPaths InFolder(const QString& dir);
 
-    QString DataDir() const { return m_dataDir; }    // no trailing slash
+    QString DataDir() const { return m_dataDir; }     // no trailing slash
     QString ConfigDir() const { return m_configDir; } // no trailing slash
     QString File(const QString& name) const;          // data folder + "/" + name
 

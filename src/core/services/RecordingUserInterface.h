@@ -18,8 +18,9 @@ public:
         MsgAnswer answer;
     };
 
-    MsgAnswer MessageBox(const QString& text, const QString& caption, MsgButtons buttons,
-                         MsgIcon icon) override;
+    MsgAnswer MessageBox(const QString& text, const QString& caption,
+                         MsgButtons buttons = MsgButtons::Ok,
+                         MsgIcon icon = MsgIcon::None) override;
     void SetStatus(const QString& text) override { statuses.append(text); }
     void SetWaitCursor(bool on) override { waitCursorCalls.append(on); }
     void RefreshFolder() override { ++refreshCount; }
