@@ -1,0 +1,134 @@
+#include "TempProfile.h"
+
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CliRun {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+CliRun RunCli(const TempProfile& profile, const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral(MRSMS_CLI_BIN),
+            QStringList{QStringLiteral("--data-dir"), profile.Dir()} + args);
+    CliRun run;
+    if (!p.waitForFinished(30000))
+        return run;
+    run.code = p.exitCode();
+    run.out = QString::fromLocal8Bit(p.readAllStandardOutput());
+    run.err = QString::fromLocal8Bit(p.readAllStandardError());
+    return run;
+}
+
+QString Fixture(const char* name) {
+    return QStringLiteral(MRSMS_TEST_DATA "/transfer/") + QString::fromLatin1(name);
+}
+
+QByteArray FileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST(TransferCliTest, TemplatesListAddAndDelete) {
+    TempProfile profile;
+    CliRun r = RunCli(profile, {QStringLiteral("templates"), QStringLiteral("mytext")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 25);
+    EXPECT_EQ(lines.first(), QStringLiteral("Bad news!"));
+
+    r = RunCli(profile, {QStringLiteral("templates"), QStringLiteral("mytext"),
+                         QStringLiteral("--add"), QStringLiteral("Running late, sorry")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.startsWith(QStringLiteral("Running late, sorry\n")));
+
+    r = RunCli(profile, {QStringLiteral("templates"), QStringLiteral("mytext"),
+                         QStringLiteral("--add"), QStringLiteral("running")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("not added")));
+
+    r = RunCli(profile, {QStringLiteral("templates"), QStringLiteral("mytext"),
+                         QStringLiteral("--delete"), QStringLiteral("running late, SORRY")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    lines = r.out.split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.size(), 25);
+    EXPECT_FALSE(lines.contains(QStringLiteral("Running late, sorry")));
+
+    r = RunCli(profile, {QStringLiteral("templates"), QStringLiteral("quickreply"),
+                         QStringLiteral("--delete"), QStringLiteral("no such text")});
+    EXPECT_EQ(r.code, 1);
+
+    const QStringList usage[] = {
+        {QStringLiteral("templates")},
+        {QStringLiteral("templates"), QStringLiteral("signatures")},
+        {QStringLiteral("templates"), QStringLiteral("quickreply"), QStringLiteral("--add"),
+         QStringLiteral("a"), QStringLiteral("--delete"), QStringLiteral("b")},
+    };
+    for (const QStringList& args : usage)
+        EXPECT_EQ(RunCli(profile, args).code, 2) << args.join(u' ').toStdString();
+}
+
+TEST(TransferCliTest, ImportThenExportGivesBackTheSameFile) {
+    TempProfile profile;
+    CliRun r = RunCli(profile, {QStringLiteral("import"), Fixture("own_export.txt")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("5 lines, 5 added")));
+    EXPECT_TRUE(r.err.contains(
+        QStringLiteral("Info: importing SMS finished. 5 messages has been imported.")));
+
+    r = RunCli(profile, {QStringLiteral("import"), Fixture("own_export.txt"),
+                         QStringLiteral("--format"), QStringLiteral("simple")});
+    ASSERT_EQ(r.code, 0);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("0 added, 5 already stored")));
+
+    const QString out = profile.File(QStringLiteral("backup"));
+    r = RunCli(profile, {QStringLiteral("export"), out});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(
+        QStringLiteral("Info: Exporting SMS finished. 5 messages has been processed.")));
+    EXPECT_EQ(FileBytes(out + QStringLiteral(".txt")), FileBytes(Fixture("own_export.txt")));
+}
+
+TEST(TransferCliTest, MPhoneSendersAreNamedFromTheAddressBook) {
+    TempProfile profile;
+    ASSERT_TRUE(profile.Write(QStringLiteral("contacts.vcf"),
+                              "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Anna Berg\r\n"
+                              "TEL;TYPE=CELL:+4917012345\r\nEND:VCARD\r\n"));
+    CliRun r = RunCli(profile, {QStringLiteral("import"), Fixture("mphone.csv"),
+                                QStringLiteral("--format=mphone")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("5 lines, 3 added")));
+    const QString out = profile.File(QStringLiteral("out.TXT"));
+    ASSERT_EQ(RunCli(profile, {QStringLiteral("export"), out}).code, 0);
+    const QByteArray bytes = FileBytes(out);
+    const QString text =
+        QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
+    EXPECT_TRUE(text.contains(QStringLiteral("\t+4917012345\tAnna Berg\tHallo, wie geht's? ")))
+        << text.toStdString();
+}
+
+TEST(TransferCliTest, ImportFailuresAndUsageErrors) {
+    TempProfile profile;
+    CliRun r =
+        RunCli(profile, {QStringLiteral("import"), profile.File(QStringLiteral("none.txt"))});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("does not exist"))) << r.err.toStdString();
+
+    r = RunCli(profile, {QStringLiteral("import"), Fixture("store_file.dat")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("not a UTF-16 text file")));
+
+    EXPECT_EQ(RunCli(profile, {QStringLiteral("import"), Fixture("mphone.csv"),
+                               QStringLiteral("--format"), QStringLiteral("csv")})
+                  .code,
+              2);
+    EXPECT_EQ(RunCli(profile, {QStringLiteral("import")}).code, 2);
+    EXPECT_EQ(RunCli(profile, {QStringLiteral("export")}).code, 2);
+}
+
+} // namespace
