@@ -123,6 +123,15 @@ public:
     QString m_strModel;
 
 private:
+    // Reads the next answer line into m_strResponse, skipping unsolicited result codes.
+    bool ReadAnswerLine(CIrdaPort& port, int timeoutMs);
+    // One information line and its OK for DetectModel.
+    bool ReadModelLine(CIrdaPort& port, const QString& command, const QString& writeFailed,
+                       QString& value);
+    // The deferred deletions of a retrieval, storage by storage.
+    void DeleteRetrieved(CIrdaPort& port);
+    void Fail(const QString& text);
+
     const DataPaths m_paths;
     UserInterface& m_ui;
     Clock& m_clock;

@@ -1,0 +1,245 @@
+#include "CSMSConnection.h"
+
+#include "AtArgument.h"
+#include "AtError.h"
+#include "CIrdaPort.h"
+#include "ListingParser.h"
+#include "app/CTextFile.h"
+#include "services/UserInterface.h"
+#include "settings/CSetting.h"
+
+namespace {
+
+// Answer lines of an exchange are read with a fixed wait, whatever the timeout setting.
+constexpr int kExchangeLineMs = 5000;
+constexpr int kDefaultTimeoutMs = 10000;
+
+const QString kOpenFailed =
+    QStringLiteral("fail opening the connection, check your bluetooth/distance between your PDA "
+                   "and mobilephone.");
+const QString kNoResponse = QStringLiteral("Timeout, there's no response from mobilephone");
+
+bool Is(const QString& line, const char* word) {
+    return line.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+CSMSConnection::CSMSConnection(const DataPaths& paths, UserInterface& ui, Clock& clock)
+    : m_message(&ui), m_paths(paths), m_ui(ui), m_clock(clock) {
+    bool ok = false;
+    const int ms = CSetting(paths).GetTimeout().trimmed().toInt(&ok);
+    // A time-out of 0 would fail every wait at once.
+    m_nTimeout = ok && ms > 0 ? ms : kDefaultTimeoutMs;
+}
+
+CSMSConnection::~CSMSConnection() = default;
+
+QString CSMSConnection::DeviceName() const {
+    if (!m_strDevice.isEmpty()) {
+        return m_strDevice;
+    }
+    return CSetting(m_paths).GetConnection();
+}
+
+void CSMSConnection::WriteLog(const QString& text, bool append) {
+    CTextFile file;
+    const QString line = append ? QStringLiteral("\r\n") + text : text;
+    if (!file.WriteText(m_paths.LogPath(), line, append) && append) {
+        // The log of this operation was never started (or was removed): start it now.
+        file.WriteText(m_paths.LogPath(), text, false);
+    }
+}
+
+bool CSMSConnection::IsCodedError(const QString& line) {
+    const QString t = line.trimmed();
+    return t.startsWith(QLatin1String("+CMS ERROR:"), Qt::CaseInsensitive) ||
+           t.startsWith(QLatin1String("+CME ERROR:"), Qt::CaseInsensitive);
+}
+
+bool CSMSConnection::IsErrorResult(const QString& line) {
+    return Is(line.trimmed(), "ERROR") || IsCodedError(line);
+}
+
+bool CSMSConnection::ReportIfLost(CIrdaPort& port) {
+    if (!port.Lost()) {
+        return false;
+    }
+    if (!m_lostReported) {
+        m_lostReported = true;
+        WriteLog(QStringLiteral("Connection lost: ") + port.LastError(), true);
+        m_ui.MessageBox(kOpenFailed, QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Error);
+    }
+    return true;
+}
+
+bool CSMSConnection::OpenLink(CIrdaPort& port) {
+    m_ui.SetStatus(QStringLiteral("Opening connection ..."));
+    const QString device = DeviceName();
+    port.Close();
+    port.SetDemoStateFile(m_paths.File(QStringLiteral("demo-phone.json")));
+    m_lostReported = false;
+    if (!port.Open(device)) {
+        WriteLog(QStringLiteral("Cannot open ") + device + QStringLiteral(": ") + port.LastError(),
+                 true);
+        m_ui.MessageBox(kOpenFailed, QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Error);
+        return false;
+    }
+    return true;
+}
+
+void CSMSConnection::CloseLink(CIrdaPort& port) {
+    port.Close();
+}
+
+bool CSMSConnection::Exchange(CIrdaPort& port, const QString& command, QStringList* lines,
+                              bool retry) {
+    if (!port.SendCommand(command, m_nTimeout)) {
+        ReportIfLost(port);
+        return false;
+    }
+    m_strResponse = QStringLiteral("START");
+    int unexpected = 0;
+    for (;;) {
+        const bool got = port.ReadLine(m_strResponse, kExchangeLineMs, false);
+        if (!got && ReportIfLost(port)) {
+            return false;
+        }
+        const QString& line = m_strResponse;
+        if (lines && !line.isEmpty() && !Is(line, "ERROR") && !Is(line, "OK") &&
+            !IsCodedError(line)) {
+            lines->append(line);
+        }
+        if (Is(line, "ERROR")) {
+            port.Close();
+            m_ui.MessageBox(QStringLiteral("Error while writing AT command to mobile phone."),
+                            QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Error);
+            return false;
+        }
+        if (IsCodedError(line)) {
+            // A final result: nothing more will come for this command.
+            port.Close();
+            WriteLog(AtError::Describe(line), true);
+            m_ui.MessageBox(line, QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Error);
+            return false;
+        }
+        if (Is(line, "OK")) {
+            return true;
+        }
+        // Silence always counts, so that an exchange without retry cannot wait for ever.
+        if (retry || !got) {
+            if (++unexpected > 3) {
+                port.Close();
+                m_ui.MessageBox(kNoResponse, QStringLiteral("Error"), MsgButtons::Ok,
+                                MsgIcon::Error);
+                return false;
+            }
+        }
+    }
+}
+
+bool CSMSConnection::SetMessageFormat(CIrdaPort& port, bool pdu) {
+    const QString command = pdu ? QStringLiteral("AT+CMGF=0") : QStringLiteral("AT+CMGF=1");
+    WriteLog(command, true);
+    return Exchange(port, command, nullptr, true);
+}
+
+bool CSMSConnection::DeleteMessage(CIrdaPort& port, const QString& index) {
+    if (index.isEmpty()) {
+        return true;
+    }
+    QString digits;
+    QString why;
+    if (!AtArgument::Index(index, digits, &why)) {
+        WriteLog(QStringLiteral("Not deleted: ") + why, true);
+        m_ui.MessageBox(QStringLiteral("Cannot delete the SMS: ") + why, QStringLiteral("Error"),
+                        MsgButtons::Ok, MsgIcon::Error);
+        return false;
+    }
+    const QString command = QStringLiteral("AT+CMGD=") + digits;
+    WriteLog(command, true);
+    return Exchange(port, command, nullptr, true);
+}
+
+bool CSMSConnection::ReadAnswerLine(CIrdaPort& port, int timeoutMs) {
+    // A RING or +CMTI that arrives between the command and its answer is not the answer.
+    for (int skipped = 0; skipped < 8; ++skipped) {
+        if (!port.ReadLine(m_strResponse, timeoutMs, false)) {
+            return false;
+        }
+        if (!ListingParser::IsUnsolicited(m_strResponse)) {
+            return true;
+        }
+        WriteLog(QStringLiteral("Unsolicited: ") + m_strResponse, true);
+    }
+    return true;
+}
+
+bool CSMSConnection::ReadModelLine(CIrdaPort& port, const QString& command,
+                                   const QString& writeFailed, QString& value) {
+    if (!port.SendCommand(command, m_nTimeout)) {
+        if (!ReportIfLost(port)) {
+            Fail(writeFailed);
+        }
+        return false;
+    }
+    if (!ReadAnswerLine(port, m_nTimeout)) {
+        if (!ReportIfLost(port)) {
+            Fail(QStringLiteral("Timeout 1, no response from mobilephone."));
+        }
+        return false;
+    }
+    value = m_strResponse;
+    m_strResponse = m_strResponse.toUpper();
+    if (m_strResponse.contains(QLatin1String("ERROR"))) {
+        Fail(QStringLiteral("Invalid command."));
+        return false;
+    }
+    if (!ReadAnswerLine(port, m_nTimeout)) {
+        if (!ReportIfLost(port)) {
+            Fail(QStringLiteral("Timeout 2, no response from mobilephone."));
+        }
+        return false;
+    }
+    m_strResponse = m_strResponse.toUpper();
+    if (m_strResponse.contains(QLatin1String("ERROR"))) {
+        Fail(QStringLiteral("Invalid command."));
+        return false;
+    }
+    if (!m_strResponse.contains(QLatin1String("OK"))) {
+        Fail(QStringLiteral("Wrong response."));
+        return false;
+    }
+    return true;
+}
+
+bool CSMSConnection::DetectModel(CIrdaPort& port, QString& manufacturer, QString& model) {
+    WriteLog(QStringLiteral("Receive Handphone Model"), true);
+    m_ui.SetStatus(QStringLiteral("checking mobilephone type"));
+    WriteLog(QStringLiteral("AT+CGMI"), true);
+    QString maker;
+    if (!ReadModelLine(port, QStringLiteral("AT+CGMI"),
+                       QStringLiteral("Failed to write bluetooth/serial request to device."),
+                       maker)) {
+        return false;
+    }
+    manufacturer = maker;
+    m_ui.SetStatus(manufacturer);
+    WriteLog(manufacturer, true);
+
+    WriteLog(QStringLiteral("AT+GMM"), true);
+    QString type;
+    if (!ReadModelLine(port, QStringLiteral("AT+GMM"),
+                       QStringLiteral("Failed to write request to device."), type)) {
+        return false;
+    }
+    model = type;
+    m_ui.SetStatus(QStringLiteral("Model:") + model);
+    WriteLog(model, true);
+    m_strModel = model;
+    return true;
+}
+
+void CSMSConnection::Fail(const QString& text) {
+    m_ui.MessageBox(text, QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Error);
+}

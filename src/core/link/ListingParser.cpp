@@ -1,0 +1,118 @@
+#include "ListingParser.h"
+
+#include <QStringList>
+#include <algorithm>
+
+namespace ListingParser {
+
+namespace {
+const QString kSeparator = QStringLiteral("<CR><LF>");
+const QString kListTag = QStringLiteral("+CMGL:");
+
+QString IndexOf(const QString& header) {
+    const int blank = header.indexOf(QLatin1Char(' '));
+    const int comma = header.indexOf(QLatin1Char(','));
+    if (blank < 0 || comma < 0 || comma < blank) {
+        return QString();
+    }
+    return header.mid(blank, comma - blank).trimmed();
+}
+
+bool SameGroup(const CSMS& a, const CSMS& b) {
+    // The reference alone is not enough: two senders may well use the same one.
+    return a.m_nLinkRef == b.m_nLinkRef && a.m_strFromNumber == b.m_strFromNumber;
+}
+} // namespace
+
+bool IsUnsolicited(const QString& line) {
+    static const char* const kCodes[] = {
+        "+CMTI:", "+CDSI:",  "+CMT:",  "+CDS:",   "+CBM:",  "+CBMI:",
+        "+CLIP:", "+CRING:", "+CREG:", "+CGREG:", "+CUSD:", "+CIEV:"};
+    const QString t = line.trimmed();
+    if (t.compare(QLatin1String("RING"), Qt::CaseInsensitive) == 0) {
+        return true;
+    }
+    for (const char* code : kCodes) {
+        if (t.startsWith(QLatin1String(code), Qt::CaseInsensitive)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QVector<Entry> ParseListing(const QString& listing) {
+    QVector<Entry> entries;
+    int at = listing.indexOf(kListTag);
+    while (at >= 0) {
+        const int start = at + kListTag.size();
+        const int next = listing.indexOf(kListTag, start);
+        const QString text = listing.mid(start, next < 0 ? -1 : next - start);
+        QStringList lines = text.split(kSeparator);
+        Entry e;
+        e.header = lines.takeFirst();
+        e.index = IndexOf(e.header);
+        for (const QString& line : lines) {
+            if (!IsUnsolicited(line)) {
+                e.pdu = line.trimmed();
+                break;
+            }
+        }
+        entries.append(e);
+        at = next;
+    }
+    return entries;
+}
+
+QString StorageCount(const QString& cpmsLine) {
+    const QString rest = cpmsLine.mid(7);
+    const int comma = rest.indexOf(QLatin1Char(','));
+    return comma < 0 ? rest : rest.left(comma);
+}
+
+void SortForJoin(QVector<CSMS>& records) {
+    std::stable_sort(records.begin(), records.end(), [](const CSMS& a, const CSMS& b) {
+        const int c = QString::compare(a.m_strFromNumber, b.m_strFromNumber, Qt::CaseSensitive);
+        if (c != 0) {
+            return c < 0;
+        }
+        if (a.m_nLinkRef != b.m_nLinkRef) {
+            return a.m_nLinkRef < b.m_nLinkRef;
+        }
+        return a.m_nLinkSeq < b.m_nLinkSeq;
+    });
+}
+
+QVector<CSMS> JoinLinkedParts(const QVector<CSMS>& sorted) {
+    QVector<CSMS> merged;
+    QString accumulated;
+    bool open = false;
+    for (int i = 0; i < sorted.size(); ++i) {
+        const CSMS& r = sorted.at(i);
+        if (!r.m_bLinked) {
+            if (open) {
+                CSMS joined = sorted.at(i - 1);
+                joined.m_strText = accumulated;
+                merged.append(joined);
+                accumulated.clear();
+                open = false;
+            }
+            merged.append(r);
+            continue;
+        }
+        const bool nextJoins =
+            i + 1 < sorted.size() && sorted.at(i + 1).m_bLinked && SameGroup(r, sorted.at(i + 1));
+        if (nextJoins) {
+            accumulated += r.m_strText;
+            open = true;
+            continue;
+        }
+        CSMS joined = r;
+        joined.m_strText = accumulated + r.m_strText;
+        merged.append(joined);
+        accumulated.clear();
+        open = false;
+    }
+    return merged;
+}
+
+} // namespace ListingParser

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "app/CSMS.h"
+
+#include <QString>
+#include <QVector>
+
+// Pure helpers over the phone's answers during a retrieval.
+namespace ListingParser {
+
+// One message of an AT+CMGL listing: the index as listed and the PDU hex text.
+struct Entry {
+    QString header; // text after "+CMGL:" up to the line end
+    QString index;  // between the header's first blank and first ","; trimmed
+    QString pdu;
+};
+
+// Splits a listing as CIrdaPort::ReadListing collects it (lines separated by "<CR><LF>") into
+// its entries. Text before the first "+CMGL:" is ignored; unsolicited result codes (RING,
+// +CMTI: and the like) between the lines of an entry are skipped.
+QVector<Entry> ParseListing(const QString& listing);
+
+// The used count of a +CPMS answer ("+CPMS: 3,30,..." gives "3"): the text after the first 7
+// characters, cut before its first ",".
+QString StorageCount(const QString& cpmsLine);
+
+// Unsolicited result codes a phone may send at any time.
+bool IsUnsolicited(const QString& line);
+
+// Sorts by sender number (UTF-16 code units), then link reference, then sequence.
+void SortForJoin(QVector<CSMS>& records);
+
+// Joins the parts of linked messages in sorted records: consecutive linked records of the
+// same sender and reference become one record with the texts in order, keeping the fields of
+// the last part. A missing part leaves a shorter text; a lone part stays on its own.
+QVector<CSMS> JoinLinkedParts(const QVector<CSMS>& sorted);
+
+} // namespace ListingParser

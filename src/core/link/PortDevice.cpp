@@ -1,0 +1,28 @@
+#include "PortDevice.h"
+
+#include "CIrdaPort.h"
+#include "DemoDevice.h"
+#include "FdDevice.h"
+#include "TcpDevice.h"
+
+namespace {
+constexpr int kConnectTimeoutMs = 5000;
+}
+
+std::unique_ptr<PortDevice> OpenPortDevice(const QString& name, const QString& demoStateFile,
+                                           QString* error) {
+    if (name.startsWith(QLatin1String("tcp:"), Qt::CaseInsensitive)) {
+        return TcpDevice::Connect(name.mid(4), kConnectTimeoutMs, error);
+    }
+    if (name.compare(QLatin1String("demo:"), Qt::CaseInsensitive) == 0) {
+        return DemoDevice::Start(demoStateFile, error);
+    }
+    const QString path = CIrdaPort::MapHandheldName(name);
+    if (path.isEmpty()) {
+        if (error) {
+            *error = QStringLiteral("no device is set");
+        }
+        return nullptr;
+    }
+    return FdDevice::OpenSerial(path, CIrdaPort::BaudRateFor(name), error);
+}
