@@ -1,6 +1,7 @@
 #include "RecordBuilder.h"
 #include "TempProfile.h"
 #include "app/CMarvosa_smsDoc.h"
+#include "app/StoreMenuCommands.h"
 #include "services/RecordingUserInterface.h"
 
 #include <QStringList>
@@ -116,6 +117,38 @@ TEST_F(StoreOperations, RemoveFolderMatchesAnyCaseAndKeepsTheRestInOrder) {
     EXPECT_EQ(doc.RemoveFolder(Folder::Sent()), 0);
     doc.RemoveAllRecords();
     EXPECT_EQ(doc.Count(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StoreOperations, MenuCommandsAskFirstAndChangeNothingOnNo) {
+    doc.AddRecord(RecordBuilder("Ann", "in", Folder::Inbox()));
+    doc.AddRecord(RecordBuilder("", "out", QStringLiteral("sent")));
+    StoreMenuCommands commands(doc, ui);
+
+    ui.QueueAnswers({MsgAnswer::Yes, MsgAnswer::No});
+    EXPECT_FALSE(commands.ResetAll());
+    EXPECT_EQ(ui.boxes.size(), 2);
+    EXPECT_EQ(doc.Count(), 2);
+
+    ui.QueueAnswers({MsgAnswer::No});
+    EXPECT_EQ(commands.DeleteFolder(QStringLiteral("SENT")), -1);
+    EXPECT_EQ(doc.Count(), 2);
+    EXPECT_TRUE(ui.shownFolders.isEmpty());
+
+    ui.QueueAnswers({MsgAnswer::Yes});
+    EXPECT_EQ(commands.DeleteFolder(QStringLiteral("SENT")), 1);
+    EXPECT_EQ(ui.boxes.last().caption, QStringLiteral("Confirmation"));
+    EXPECT_EQ(ui.boxes.last().buttons, MsgButtons::YesNo);
+    EXPECT_EQ(ui.shownFolders, QStringList{Folder::Sent()});
+    EXPECT_EQ(Texts(), QStringList{"in"});
+
+    ui.QueueAnswers({MsgAnswer::Yes, MsgAnswer::Yes});
+    EXPECT_TRUE(commands.ResetAll());
+    EXPECT_EQ(doc.Count(), 0);
+    EXPECT_EQ(ui.refreshCount, 1);
 }
 
 } // namespace

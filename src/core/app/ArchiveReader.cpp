@@ -6,9 +6,11 @@ bool ArchiveReader::Need(qint64 n, const char* what) {
     if (!Ok())
         return false;
     if (n < 0 || n > Remaining()) {
-        Fail(QStringLiteral("the file ends early at byte %1 while reading the %2")
+        Fail(QStringLiteral("the file ends early: the %1 at byte %2 needs %3 bytes, %4 are left")
+                 .arg(QLatin1String(what))
                  .arg(m_pos)
-                 .arg(QLatin1String(what)));
+                 .arg(n)
+                 .arg(Remaining()));
         return false;
     }
     return true;

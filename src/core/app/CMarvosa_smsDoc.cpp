@@ -107,6 +107,7 @@ void CMarvosa_smsDoc::RemoveAllRecords() {
 }
 
 bool CMarvosa_smsDoc::LoadStore() {
+    m_loadFailed = false;
     QFileInfo info(m_strStorePath);
     if (!info.exists() && !info.isSymLink())
         return true;
@@ -150,6 +151,7 @@ QString CMarvosa_smsDoc::FreeSetAsideName() const {
 // A file that could not be read is moved out of the way, never overwritten: the user may still
 // recover it. When it cannot be moved, saving is refused instead.
 bool CMarvosa_smsDoc::SetAside(const QString& problem) {
+    m_loadFailed = true;
     QFile file(m_strStorePath);
     const QString target = FreeSetAsideName();
     if (file.rename(target)) {

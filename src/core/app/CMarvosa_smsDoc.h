@@ -57,6 +57,8 @@ public:
     // True when the file on disk could not be read and could not be set aside: saving is then
     // refused so the user's file is never replaced.
     bool SaveRefused() const { return m_saveRefused; }
+    // The last LoadStore found a file it could not read (the store started empty).
+    bool LoadFailed() const { return m_loadFailed; }
     // Where an unreadable store file was moved to by LoadStore; empty when none was.
     QString SetAsidePath() const { return m_setAsidePath; }
     void SetSaveFilter(SaveFilter filter) { m_saveFilter = std::move(filter); }
@@ -79,4 +81,5 @@ private:
     SaveFilter m_saveFilter;
     QString m_setAsidePath;
     bool m_saveRefused = false;
+    bool m_loadFailed = false;
 };

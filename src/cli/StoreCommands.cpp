@@ -1,0 +1,148 @@
+// The store's own commands: listing it, checking a store file, emptying a folder or the store.
+#include "CliArgs.h"
+#include "CliCommand.h"
+#include "CliContext.h"
+
+#include "app/StoreArchive.h"
+#include "app/StoreMenuCommands.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+QJsonObject RecordJson(const CSMS& r) {
+    return QJsonObject{
+        {"day", r.m_strDay},           {"month", r.m_strMonth},
+        {"year", r.m_strYear},         {"hour", r.m_strHour},
+        {"minute", r.m_strMinute},     {"second", r.m_strSecond},
+        {"from", r.m_strFrom},         {"fromNumber", r.m_strFromNumber},
+        {"toNumber", r.m_strToNumber}, {"toName", r.m_strToName},
+        {"text", r.m_strText},         {"folder", r.m_strFolder},
+        {"read", r.m_bRead},           {"linkRef", r.m_nLinkRef},
+        {"linked", r.m_bLinked},       {"linkSeq", r.m_nLinkSeq},
+        {"flash", r.m_bFlash},
+    };
+}
+
+// One line per record; line breaks and tabs of the text are shown escaped so that a record
+// stays on its line.
+QString RecordLine(const CSMS& r) {
+    QString text = r.m_strText;
+    text.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('\r'), QStringLiteral("\\r"))
+        .replace(QLatin1Char('\n'), QStringLiteral("\\n"))
+        .replace(QLatin1Char('\t'), QStringLiteral("\\t"));
+    const QString who = r.m_strFrom.isEmpty() ? QStringLiteral("to ") + r.m_strToName : r.m_strFrom;
+    return QStringLiteral("%1/%2/%3 %4:%5:%6\t%7\t%8\t%9\t")
+               .arg(r.m_strDay, r.m_strMonth, r.m_strYear, r.m_strHour, r.m_strMinute,
+                    r.m_strSecond, r.m_strFolder, who,
+                    r.m_bRead ? QStringLiteral("read") : QStringLiteral("new")) +
+           text;
+}
+
+int RunList(CliContext& ctx, const QStringList& argv) {
+    const CliArgs args(argv, {QStringLiteral("json")}, {QStringLiteral("folder")});
+    if (!args.Ok())
+        return ctx.UsageError(args.Error());
+    if (!args.Positional().isEmpty())
+        return ctx.UsageError(QStringLiteral("list takes no arguments"));
+    CMarvosa_smsDoc* store = ctx.Store();
+    if (!store)
+        return kExitFailed;
+    const bool filtered = args.Has(QStringLiteral("folder"));
+    const QString folder = args.Value(QStringLiteral("folder"));
+    QJsonArray array;
+    for (const CSMS& r : store->Records()) {
+        if (filtered && !r.IsInFolder(folder))
+            continue;
+        if (args.Has(QStringLiteral("json")))
+            array.append(RecordJson(r));
+        else
+            ctx.Out() << RecordLine(r) << "\n";
+    }
+    if (args.Has(QStringLiteral("json")))
+        ctx.Out() << QJsonDocument(array).toJson(QJsonDocument::Compact) << "\n";
+    return store->LoadFailed() ? kExitFailed : kExitOk;
+}
+
+// Reads a store file without touching it, not even to set it aside.
+int RunStoreCheck(CliContext& ctx, const QStringList& argv) {
+    const CliArgs args(argv, {}, {});
+    if (!args.Ok())
+        return ctx.UsageError(args.Error());
+    if (args.Positional().size() != 1)
+        return ctx.UsageError(QStringLiteral("store-check needs one FILE"));
+    const QString path = args.Positional().first();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ctx.Err() << path << ": cannot be opened: " << file.errorString() << Qt::endl;
+        return kExitFailed;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        ctx.Err() << path << ": cannot be read: " << file.errorString() << Qt::endl;
+        return kExitFailed;
+    }
+    std::list<CSMS> records;
+    QString error;
+    if (!StoreArchive::Read(bytes, records, &error)) {
+        ctx.Err() << path << ": damaged: " << error << Qt::endl;
+        return kExitFailed;
+    }
+    ctx.Out() << records.size() << " records\n";
+    return kExitOk;
+}
+
+int RunDeleteFolder(CliContext& ctx, const QStringList& argv) {
+    const CliArgs args(argv, {}, {});
+    if (!args.Ok())
+        return ctx.UsageError(args.Error());
+    if (args.Positional().size() != 1)
+        return ctx.UsageError(QStringLiteral("delete-folder needs one NAME"));
+    const QString folder = StoreMenuCommands::FolderName(args.Positional().first());
+    if (folder.isEmpty())
+        return ctx.UsageError(QStringLiteral("the folder is one of Inbox, Outbox, Sent, Drafts"));
+    CMarvosa_smsDoc* store = ctx.Store();
+    if (!store)
+        return kExitFailed;
+    const int removed = StoreMenuCommands(*store, ctx.Ui()).DeleteFolder(folder);
+    if (removed < 0) {
+        ctx.Err() << "mrsms-cli: nothing deleted" << Qt::endl;
+        return kExitFailed;
+    }
+    ctx.MarkStoreChanged();
+    ctx.Out() << removed << " deleted from " << folder << "\n";
+    return kExitOk;
+}
+
+int RunReset(CliContext& ctx, const QStringList& argv) {
+    const CliArgs args(argv, {}, {});
+    if (!args.Ok())
+        return ctx.UsageError(args.Error());
+    if (!args.Positional().isEmpty())
+        return ctx.UsageError(QStringLiteral("reset takes no arguments"));
+    CMarvosa_smsDoc* store = ctx.Store();
+    if (!store)
+        return kExitFailed;
+    const int count = store->Count();
+    if (!StoreMenuCommands(*store, ctx.Ui()).ResetAll()) {
+        ctx.Err() << "mrsms-cli: nothing deleted" << Qt::endl;
+        return kExitFailed;
+    }
+    ctx.MarkStoreChanged();
+    ctx.Out() << count << " deleted\n";
+    return kExitOk;
+}
+
+const CliCommandRegistrar kList(QStringLiteral("list"),
+                                QStringLiteral("list [--folder F] [--json]"), RunList);
+const CliCommandRegistrar kStoreCheck(QStringLiteral("store-check"),
+                                      QStringLiteral("store-check FILE"), RunStoreCheck);
+const CliCommandRegistrar kDeleteFolder(QStringLiteral("delete-folder"),
+                                        QStringLiteral("delete-folder NAME"), RunDeleteFolder);
+const CliCommandRegistrar kReset(QStringLiteral("reset"), QStringLiteral("reset"), RunReset);
+
+} // namespace

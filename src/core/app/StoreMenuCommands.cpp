@@ -1,0 +1,47 @@
+#include "StoreMenuCommands.h"
+
+#include "CMarvosa_smsDoc.h"
+#include "services/UserInterface.h"
+
+namespace {
+QString FolderQuestion(const QString& folder) {
+    if (folder == Folder::Sent()) // this one has no "folder" in it
+        return QStringLiteral("All SMS in Sent will be erased, do you want to continue ?");
+    return QStringLiteral("All SMS in %1 folder will be erased, do you want to continue ?")
+        .arg(folder);
+}
+} // namespace
+
+QString StoreMenuCommands::FolderName(const QString& text) {
+    for (const QString& f : {Folder::Inbox(), Folder::Outbox(), Folder::Sent(), Folder::Drafts()}) {
+        if (f.compare(text, Qt::CaseInsensitive) == 0)
+            return f;
+    }
+    return QString();
+}
+
+bool StoreMenuCommands::Confirm(const QString& question) {
+    return m_ui.MessageBox(question, QStringLiteral("Confirmation"), MsgButtons::YesNo,
+                           MsgIcon::Warning) == MsgAnswer::Yes;
+}
+
+int StoreMenuCommands::DeleteFolder(const QString& text) {
+    const QString folder = FolderName(text);
+    if (folder.isEmpty() || !Confirm(FolderQuestion(folder)))
+        return -1;
+    const int removed = m_doc.RemoveFolder(folder);
+    m_ui.ShowFolder(folder);
+    return removed;
+}
+
+bool StoreMenuCommands::ResetAll() {
+    if (!Confirm(QStringLiteral(
+            "This command will erase ALL YOUR SMS, are you sure you want to do this ?")) ||
+        !Confirm(QStringLiteral("Do you really want to delete all sms ?")))
+        return false;
+    m_ui.SetWaitCursor(true);
+    m_doc.RemoveAllRecords();
+    m_ui.RefreshFolder();
+    m_ui.SetWaitCursor(false);
+    return true;
+}

@@ -1,0 +1,161 @@
+#include "TempProfile.h"
+#include "app/StoreArchive.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Result {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+class StoreCli : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CSMS a;
+        a.m_strDay = "22", a.m_strMonth = "12", a.m_strYear = "26";
+        a.m_strHour = "10", a.m_strMinute = "30", a.m_strSecond = "15";
+        a.m_strFrom = "Ann", a.m_strFromNumber = "+4911", a.m_strText = "line one\nline two";
+        a.m_strFolder = "Inbox", a.m_nLinkRef = 7, a.m_bLinked = 1, a.m_nLinkSeq = 2;
+        CSMS b = a;
+        b.m_strFrom.clear(), b.m_strFromNumber.clear(), b.m_strText = "sent text";
+        b.m_strFolder = "sent", b.m_strToNumber = "+4912", b.m_strToName = "Bob";
+        b.m_bRead = 1, b.m_bFlash = 1;
+        CSMS c = b;
+        c.m_strFolder = "Drafts", c.m_strText = "draft";
+        records = {a, b, c};
+        ASSERT_TRUE(profile.Write("MarvosaSms.dat", StoreArchive::Encode(records)));
+    }
+
+    Result Run(QStringList args) {
+        QProcess p;
+        p.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+        p.start(QStringLiteral(MRSMS_CLI_BIN),
+                QStringList{QStringLiteral("--data-dir"), profile.Dir()} + args);
+        EXPECT_TRUE(p.waitForFinished(30000));
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError())};
+    }
+    QByteArray Store() const { return profile.Read("MarvosaSms.dat"); }
+
+    TempProfile profile;
+    std::list<CSMS> records;
+};
+
+TEST_F(StoreCli, ListJsonHasEveryStoredField) {
+    const Result r = Run({"list", "--json"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QJsonArray list = QJsonDocument::fromJson(r.out.toUtf8()).array();
+    ASSERT_EQ(list.size(), 3);
+    const QJsonObject first = list.at(0).toObject();
+    const QJsonObject expected{
+        {"day", "22"},
+        {"month", "12"},
+        {"year", "26"},
+        {"hour", "10"},
+        {"minute", "30"},
+        {"second", "15"},
+        {"from", "Ann"},
+        {"fromNumber", "+4911"},
+        {"toNumber", ""},
+        {"toName", ""},
+        {"text", "line one\nline two"},
+        {"folder", "Inbox"},
+        {"read", 0},
+        {"linkRef", 7},
+        {"linked", 1},
+        {"linkSeq", 2},
+        {"flash", 0},
+    };
+    EXPECT_EQ(first, expected);
+    EXPECT_EQ(list.at(1).toObject().value("flash").toInt(), 1);
+    EXPECT_EQ(list.at(2).toObject().value("text").toString(), QStringLiteral("draft"));
+    EXPECT_EQ(Store(), StoreArchive::Encode(records)) << "listing does not rewrite the store";
+}
+
+TEST_F(StoreCli, ListFiltersByFolderInAnyCaseAndKeepsOneLinePerRecord) {
+    Result r = Run({"list", "--folder", "SENT"});
+    ASSERT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, QStringLiteral("22/12/26 10:30:15\tsent\tto Bob\tread\tsent text\n"));
+    r = Run({"list", "--folder=inbox"});
+    EXPECT_EQ(r.out, QStringLiteral("22/12/26 10:30:15\tInbox\tAnn\tnew\tline one\\nline two\n"));
+}
+
+TEST_F(StoreCli, StoreCheckCountsOrSaysWhatIsDamagedAndChangesNothing) {
+    Result r = Run({"store-check", profile.File("MarvosaSms.dat")});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, QStringLiteral("3 records\n"));
+
+    const QByteArray cut = Store().chopped(10);
+    ASSERT_TRUE(profile.Write("cut.dat", cut));
+    r = Run({"store-check", profile.File("cut.dat")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains("damaged: record 3: the file ends early")) << r.err.toStdString();
+    EXPECT_EQ(profile.Read("cut.dat"), cut);
+    EXPECT_EQ(QDir(profile.Dir()).entryList({"*.unreadable*"}), QStringList());
+
+    EXPECT_EQ(Run({"store-check", profile.File("none.dat")}).code, 1);
+    EXPECT_EQ(Run({"store-check"}).code, 2);
+}
+
+TEST_F(StoreCli, DamagedStoreIsSetAsideAndListFails) {
+    const QByteArray damaged = Store().left(60);
+    ASSERT_TRUE(profile.Write("MarvosaSms.dat", damaged));
+    const Result r = Run({"list"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains("It has been kept as ")) << r.err.toStdString();
+    const QStringList aside = QDir(profile.Dir()).entryList({"MarvosaSms.dat.unreadable*"});
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(profile.Read(aside.first()), damaged);
+}
+
+TEST_F(StoreCli, DeleteFolderAsksAndSavesOnlyOnYes) {
+    const QByteArray before = Store();
+    Result r = Run({"delete-folder", "sent"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains("All SMS in Sent will be erased, do you want to continue ?"));
+    EXPECT_EQ(Store(), before);
+
+    r = Run({"--yes", "delete-folder", "Sent"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("1 deleted from Sent\n"));
+    records.erase(std::next(records.begin()));
+    EXPECT_EQ(Store(), StoreArchive::Encode(records));
+
+    r = Run({"--yes", "delete-folder", "Drafts"});
+    EXPECT_TRUE(
+        r.err.contains("All SMS in Drafts folder will be erased, do you want to continue ?"));
+    EXPECT_EQ(Run({"--yes", "delete-folder", "Trash"}).code, 2);
+}
+
+TEST_F(StoreCli, ResetNeedsYesToBothQuestions) {
+    const QByteArray before = Store();
+    Result r = Run({"--no", "reset"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(
+        r.err.contains("This command will erase ALL YOUR SMS, are you sure you want to do this ?"));
+    EXPECT_EQ(Store(), before);
+
+    r = Run({"--yes", "reset"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("Do you really want to delete all sms ?"));
+    EXPECT_EQ(Store(), QByteArray::fromHex("0000"));
+}
+
+// /proc/self is a folder in which no file can be created, even by root.
+TEST_F(StoreCli, FailedSaveExitsWithOne) {
+    QProcess p;
+    p.start(QStringLiteral(MRSMS_CLI_BIN), {"--data-dir", "/proc/self", "--yes", "reset"});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 1);
+    EXPECT_TRUE(p.readAllStandardError().contains("mrSMS file cannot be opened"));
+}
+
+} // namespace
