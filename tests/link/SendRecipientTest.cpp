@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                     NumberCase{"TwentyOneDigits", "123456789012345678901", false, ""},
                     NumberCase{"Letters", "0812abc", false, ""},
                     NumberCase{"CarriageReturn", "0812\rAT+CMGD=1", false, ""},
-                    NumberCase{"LineFeed", "0812\n", false, ""},
+                    NumberCase{"LineFeed", "08\n12", false, ""},
                     NumberCase{"CtrlZ", QStringLiteral("0812") + QChar(0x1A), false, ""},
                     NumberCase{"Escape", QStringLiteral("0812") + QChar(0x1B), false, ""},
                     NumberCase{"Quote", "0812\",145", false, ""},

@@ -1,5 +1,8 @@
 #include "RecipientParser.h"
 
+#include "AtArgument.h"
+
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace {
@@ -98,37 +101,17 @@ QString BuildRecipientText(const QString& names, const QString& numbers) {
 bool NormalizeSendNumber(const QString& typed, QString& number, QString& error) {
     number.clear();
     error.clear();
-    for (const QChar c : typed) {
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
-            number.append(c);
-        } else if (c == QLatin1Char('+') && number.isEmpty()) {
-            number.append(c);
-        } else if (c == QLatin1Char(' ') || c == QLatin1Char('-') || c == QLatin1Char('.') ||
-                   c == QLatin1Char('(') || c == QLatin1Char(')')) {
-            continue;
-        } else {
-            error = QStringLiteral("the number may hold only digits and a leading \"+\"");
-            number.clear();
-            return false;
-        }
-    }
-    const int digits = number.startsWith(QLatin1Char('+')) ? number.size() - 1 : number.size();
-    if (digits == 0) {
-        error = QStringLiteral("there is no number");
-    } else if (digits > kMaxAddressDigits) {
-        error = QStringLiteral("the number is longer than %1 digits").arg(kMaxAddressDigits);
-    }
-    if (!error.isEmpty()) {
-        number.clear();
+    QString plain = typed;
+    plain.remove(QRegularExpression(QStringLiteral("[ .()-]")));
+    QString checked;
+    if (!AtArgument::Number(plain, checked, &error)) {
         return false;
     }
-    return true;
-}
-
-QString PrintableText(const QString& text) {
-    QString shown;
-    for (const QChar c : text) {
-        shown.append(c.isPrint() ? c : QChar(0xFFFD));
+    const int digits = checked.startsWith(QLatin1Char('+')) ? checked.size() - 1 : checked.size();
+    if (digits > kMaxAddressDigits) {
+        error = QStringLiteral("the number is longer than %1 digits").arg(kMaxAddressDigits);
+        return false;
     }
-    return shown;
+    number = checked;
+    return true;
 }

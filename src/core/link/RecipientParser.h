@@ -20,10 +20,7 @@ QVector<Recipient> ParseRecipients(const QString& text);
 QString BuildRecipientText(const QString& names, const QString& numbers);
 
 // Reduces a typed number to what AT+CMGS and the PDU address allow: digits, with an optional
-// leading "+". Spaces, hyphens, dots and brackets are dropped as formatting; anything else
-// (letters, control characters, other signs) makes the number unusable and the result false,
-// with the reason in error ("the number is longer than 20 digits").
+// leading "+", at most 20 digits. Spaces, hyphens, dots and brackets are dropped as formatting;
+// anything else (letters, control characters, other signs) makes the number unusable and the
+// result false, with the reason in error.
 bool NormalizeSendNumber(const QString& typed, QString& number, QString& error);
-
-// The text with control characters shown as U+FFFD, for quoting outside input in a message.
-QString PrintableText(const QString& text);

@@ -1,0 +1,76 @@
+#include "OutboxSender.h"
+
+#include "SendRoutine.h"
+#include "app/CMarvosa_smsDoc.h"
+#include "services/Clock.h"
+#include "services/UserInterface.h"
+
+#include <vector>
+
+namespace {
+
+bool StillInOutbox(const CMarvosa_smsDoc& store, const CSMS* record) {
+    for (const CSMS& stored : store.Records()) {
+        if (&stored == record) {
+            return stored.IsInFolder(Folder::Outbox());
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+OutboxSender::OutboxSender(CMarvosa_smsDoc& store, UserInterface& ui, Clock& clock,
+                           SendRoutine& routine)
+    : m_store(store), m_ui(ui), m_clock(clock), m_routine(routine) {}
+
+OutboxSender::Result OutboxSender::SendOutbox() {
+    if (m_startHook) {
+        m_startHook();
+    }
+    m_ui.SetWaitCursor(true);
+    m_ui.SetStatus(QStringLiteral("sending SMS from the Outbox"));
+
+    // The send routine removes every record equal to the one it sent, which may be one further
+    // down the list; so the Outbox is noted first and each record looked up again before use.
+    std::vector<const CSMS*> outbox;
+    for (const CSMS& stored : m_store.Records()) {
+        if (stored.IsInFolder(Folder::Outbox())) {
+            outbox.push_back(&stored);
+        }
+    }
+    Result result;
+    for (const CSMS* record : outbox) {
+        if (!StillInOutbox(m_store, record)) {
+            continue;
+        }
+        ++result.tried;
+        m_ui.SetStatus(QStringLiteral("Sending sms no:%1").arg(result.tried));
+        if (!m_routine.SendSilent(*record)) {
+            ++result.failed;
+        }
+    }
+
+    if (result.tried == 0) {
+        m_ui.SetStatus(QStringLiteral("there's no SMS in outbox"));
+    } else if (result.failed == 0) {
+        m_ui.SetStatus(QStringLiteral("SMS from the Outbox has been sent"));
+    } else {
+        m_ui.SetStatus(QStringLiteral("%1 of %2 SMS from the Outbox could not be sent; they stay "
+                                      "in the Outbox")
+                           .arg(result.failed)
+                           .arg(result.tried));
+    }
+    if (result.tried > 0) {
+        m_ui.RefreshFolder();
+    }
+    m_ui.SetWaitCursor(false);
+    return result;
+}
+
+bool OutboxSender::SendAndReceive(const std::function<bool()>& receive) {
+    const Result sent = SendOutbox();
+    m_clock.SleepMs(2000);
+    const bool received = receive ? receive() : true;
+    return sent.failed == 0 && received;
+}

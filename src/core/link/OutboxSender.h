@@ -1,0 +1,35 @@
+#pragma once
+
+#include <functional>
+
+class CMarvosa_smsDoc;
+class Clock;
+class SendRoutine;
+class UserInterface;
+
+// Sends every message of the Outbox through the send routine, which moves each one to Sent (or
+// removes it); and "Send + Receive", the Outbox followed by one retrieval.
+class OutboxSender {
+public:
+    struct Result {
+        int tried = 0;
+        int failed = 0;
+    };
+
+    OutboxSender(CMarvosa_smsDoc& store, UserInterface& ui, Clock& clock, SendRoutine& routine);
+
+    // Played before the run starts (the receive sound, as the phone is about to be used).
+    void SetStartHook(std::function<void()> hook) { m_startHook = std::move(hook); }
+
+    Result SendOutbox();
+    // The Outbox, a pause of two seconds for the phone, then receive(). True when every Outbox
+    // message went and the retrieval succeeded.
+    bool SendAndReceive(const std::function<bool()>& receive);
+
+private:
+    CMarvosa_smsDoc& m_store;
+    UserInterface& m_ui;
+    Clock& m_clock;
+    SendRoutine& m_routine;
+    std::function<void()> m_startHook;
+};

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "app/CSMS.h"
+#include "services/DataPaths.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class CMarvosa_smsDoc;
+class Clock;
+class SendRoutineLink;
+class UserInterface;
+
+// The one way a message leaves the program: checks and parses the recipients, sends every part
+// to every recipient through the link, keeps the linked-parts log and the recipient history,
+// then files the message in Sent (or removes it) as the settings say.
+class SendRoutine {
+public:
+    // What the compose dialog hands over when the user presses Send.
+    struct Compose {
+        QString toText;
+        QString text;
+        bool flash = false;
+        // The draft or Outbox message being sent, if any, and the dialog's mode word.
+        const CSMS* source = nullptr;
+        QString mode;
+    };
+
+    SendRoutine(CMarvosa_smsDoc& store, UserInterface& ui, Clock& clock, SendRoutineLink& link);
+
+    // Interactive form: empty To text and empty message are asked about first.
+    bool SendInteractive(const Compose& compose);
+    // Silent form: recipients, text and flash flag come from source (Outbox, Resend, Quick
+    // Reply). source may be a stored record; it is copied first because filing may remove it.
+    bool SendSilent(const CSMS& source, const QString& mode = QString());
+
+    // Progress of an interactive send goes here (the dialog's status label); otherwise, and for
+    // the final "SMS has been sent", to the status line.
+    void SetProgressSink(std::function<void(const QString&)> sink) { m_progress = std::move(sink); }
+    // Source of random numbers for the reference; tests make it predictable.
+    void SetRandomSource(std::function<quint32()> random) { m_random = std::move(random); }
+    // Called after a successful send, to play the sent sound.
+    void SetSentHook(std::function<void()> hook) { m_sentHook = std::move(hook); }
+
+    // A reference number for the parts of one message to one recipient: 10 to 64.
+    int DrawReference();
+
+private:
+    struct Run {
+        QString toText;
+        QString text;
+        bool flash = false;
+        bool hasSource = false;
+        CSMS source;
+        QString mode;
+    };
+
+    bool Execute(const Run& run);
+    void Progress(const QString& text);
+    void StartLinkedLog();
+    void AppendLinkedLog(const QString& text);
+    QStringList LoadHistory() const;
+    void AddToHistory(QStringList& history, const QString& entry) const;
+    void SaveHistory(const QStringList& history) const;
+    QString TextToFile(const QString& sentText) const;
+    void File(const Run& run, const CSMS& filed);
+
+    CMarvosa_smsDoc& m_store;
+    UserInterface& m_ui;
+    Clock& m_clock;
+    SendRoutineLink& m_link;
+    DataPaths m_paths;
+    std::function<void(const QString&)> m_progress;
+    std::function<quint32()> m_random;
+    std::function<void()> m_sentHook;
+};

@@ -1,0 +1,21 @@
+#include "SendRoutineLink.h"
+
+PhoneSendLink::PhoneSendLink(const DataPaths& paths, UserInterface& ui, Clock& clock,
+                             const QString& device)
+    : m_connection(paths, ui, clock), m_port(clock) {
+    if (!device.isEmpty()) {
+        m_connection.SetDevice(device);
+    }
+}
+
+bool PhoneSendLink::Open() {
+    return m_connection.OpenLink(m_port);
+}
+
+bool PhoneSendLink::SendPart(const CSMS& record, bool linked, int part, int reference, int parts) {
+    return m_connection.SendPart(m_port, record, linked, part, reference, parts);
+}
+
+void PhoneSendLink::Close() {
+    m_connection.CloseLink(m_port);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "CIrdaPort.h"
+#include "CSMSConnection.h"
+
+#include <QString>
+
+class CSMS;
+
+// What the send routine needs from the phone for one run: open the link, send one part to one
+// recipient, close it. PhoneSendLink is the phone's; tests put a recorder here.
+class SendRoutineLink {
+public:
+    virtual ~SendRoutineLink() = default;
+    // Opens the port and shows the link's own message when that fails.
+    virtual bool Open() = 0;
+    // One part to record.m_strToNumber; linked, part, reference, parts are 0 for a single SMS.
+    // Shows its own message on failure and may leave the port closed.
+    virtual bool SendPart(const CSMS& record, bool linked, int part, int reference, int parts) = 0;
+    virtual void Close() = 0;
+};
+
+// The phone link for one send run (or one Outbox run): a CSMSConnection and its port.
+class PhoneSendLink : public SendRoutineLink {
+public:
+    // device: used instead of the Connection setting when not empty.
+    PhoneSendLink(const DataPaths& paths, UserInterface& ui, Clock& clock,
+                  const QString& device = QString());
+
+    bool Open() override;
+    bool SendPart(const CSMS& record, bool linked, int part, int reference, int parts) override;
+    void Close() override;
+
+    CSMSConnection& Connection() { return m_connection; }
+    CIrdaPort& Port() { return m_port; }
+
+private:
+    CSMSConnection m_connection;
+    CIrdaPort m_port;
+};

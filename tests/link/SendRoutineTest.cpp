@@ -1,0 +1,394 @@
+#include "link/SendRoutine.h"
+#include "TempProfile.h"
+#include "app/CMarvosa_smsDoc.h"
+#include "link/OutboxSender.h"
+#include "link/SendRoutineLink.h"
+#include "pdu/MessageSplitter.h"
+#include "services/Clock.h"
+#include "services/RecordingUserInterface.h"
+#include "settings/CSetting.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Stands in for the phone: records every part and refuses the call given.
+class RecordingLink : public SendRoutineLink {
+public:
+    struct Part {
+        QString number, name, text;
+        bool linked;
+        int part, reference, parts, flash;
+    };
+
+    bool Open() override {
+        ++opens;
+        return openResult;
+    }
+    bool SendPart(const CSMS& r, bool linked, int part, int reference, int count) override {
+        if (++calls == refuseCall) {
+            return false;
+        }
+        sent.append(Part{r.m_strToNumber, r.m_strToName, r.m_strText, linked, part, reference,
+                         count, r.m_bFlash});
+        return true;
+    }
+    void Close() override { ++closes; }
+
+    bool openResult = true;
+    int refuseCall = 0; // 1-based; 0 refuses none
+    int calls = 0;
+    int opens = 0;
+    int closes = 0;
+    QList<Part> sent;
+};
+
+CSMS OutboxRecord(const QString& names, const QString& numbers, const QString& text) {
+    CSMS r;
+    r.m_strDay = "01";
+    r.m_strMonth = "02";
+    r.m_strYear = "26";
+    r.m_strHour = "08";
+    r.m_strMinute = "09";
+    r.m_strSecond = "10";
+    r.m_strToName = names;
+    r.m_strToNumber = numbers;
+    r.m_strText = text;
+    r.m_strFolder = Folder::Outbox();
+    r.m_bFlash = 1;
+    return r;
+}
+
+class SendRoutineTest : public testing::Test {
+protected:
+    SendRoutineTest()
+        : store(profile.Paths(), ui), clock(QDateTime(QDate(2026, 12, 22), QTime(11, 5, 7))),
+          routine(store, ui, clock, link) {
+        routine.SetRandomSource([this] { return nextRandom++; });
+    }
+
+    bool SendNew(const QString& to, const QString& text, bool flash = false) {
+        SendRoutine::Compose c;
+        c.toText = to;
+        c.text = text;
+        c.flash = flash;
+        return routine.SendInteractive(c);
+    }
+
+    QStringList History() const {
+        QStringList h;
+        const CSetting s(profile.Paths());
+        for (int i = 0; i < CSetting::kHistorySlots; ++i) {
+            h.append(s.GetHistory(i));
+        }
+        while (!h.isEmpty() && h.last().isEmpty()) {
+            h.removeLast();
+        }
+        return h;
+    }
+
+    TempProfile profile;
+    RecordingUserInterface ui;
+    CMarvosa_smsDoc store;
+    FakeClock clock;
+    RecordingLink link;
+    SendRoutine routine;
+    quint32 nextRandom = 20;
+};
+
+struct PartsCase {
+    const char* label;
+    QString text;
+    int parts;
+    QList<int> partLengths; // empty: only the limits of a part are checked
+};
+
+class SendRoutineParts : public SendRoutineTest, public testing::WithParamInterface<PartsCase> {};
+
+TEST_P(SendRoutineParts, SplitsAsThePduAllowsWithOneReferencePerRecipient) {
+    const PartsCase& c = GetParam();
+    ASSERT_TRUE(SendNew("0811;0812", c.text));
+    const int n = c.parts;
+    ASSERT_EQ(link.sent.size(), 2 * n);
+    for (int r = 0; r < 2; ++r) {
+        QString joined;
+        for (int i = 0; i < n; ++i) {
+            const RecordingLink::Part& p = link.sent[r * n + i];
+            EXPECT_EQ(p.number, r == 0 ? "0811" : "0812");
+            if (!c.partLengths.isEmpty()) {
+                EXPECT_EQ(p.text.size(), c.partLengths[i]) << "part " << i + 1;
+            }
+            if (n > 1 && NeedsUcs2(p.text)) {
+                EXPECT_LE(p.text.size(), 67);
+            } else if (n > 1) {
+                EXPECT_LE(GsmSeptetCount(p.text), 153) << "part " << i + 1;
+            }
+            EXPECT_EQ(p.linked, n > 1);
+            EXPECT_EQ(p.part, n > 1 ? i + 1 : 0);
+            EXPECT_EQ(p.parts, n > 1 ? n : 0);
+            if (n > 1) {
+                EXPECT_GE(p.reference, 10);
+                EXPECT_LE(p.reference, 64);
+                EXPECT_EQ(p.reference, link.sent[r * n].reference);
+            } else {
+                EXPECT_EQ(p.reference, 0);
+            }
+            joined += p.text;
+        }
+        EXPECT_EQ(joined, c.text);
+    }
+    if (n > 1) {
+        EXPECT_NE(link.sent[0].reference, link.sent[n].reference) << "a new draw per recipient";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SendRoutineParts,
+    testing::Values(PartsCase{"Exactly160", QString(160, 'a'), 1, {160}},
+                    PartsCase{"Chars161", QString(161, 'a'), 2, {152, 9}},
+                    PartsCase{"Chars305", QString(305, 'a'), 3, {152, 152, 1}},
+                    // 160 characters but 170 septets: extension characters take two each.
+                    PartsCase{"ExtensionCharacters", QString(150, 'a') + QString(10, '{'), 2, {}},
+                    PartsCase{"Ucs2Fits", QString(70, QChar(0x0416)), 1, {70}},
+                    PartsCase{"Ucs2Linked", QString(71, QChar(0x0416)), 2, {67, 4}},
+                    PartsCase{"Empty", QString(), 1, {0}}),
+    [](const testing::TestParamInfo<PartsCase>& info) { return std::string(info.param.label); });
+
+TEST_F(SendRoutineTest, FilesNamesAndNumbersOfEveryRecipientAndKeepsHistory) {
+    ASSERT_TRUE(SendNew("Ann<+62811>;+0812", "hello", true));
+    ASSERT_EQ(link.sent.size(), 2);
+    EXPECT_EQ(link.sent[0].number, "62811");
+    EXPECT_EQ(link.sent[0].name, "Ann");
+    EXPECT_EQ(link.sent[0].flash, 1);
+    EXPECT_EQ(link.sent[1].number, "0812");
+    EXPECT_EQ(link.opens, 1);
+    EXPECT_EQ(link.closes, 1);
+
+    ASSERT_EQ(store.Count(), 1);
+    const CSMS& filed = store.Records().back();
+    EXPECT_EQ(filed.m_strToName, "Ann;0812");
+    EXPECT_EQ(filed.m_strToNumber, "62811;0812");
+    EXPECT_EQ(filed.m_strText, "hello");
+    EXPECT_EQ(filed.m_strFolder, "Sent");
+    EXPECT_EQ(filed.m_bFlash, 0);
+    EXPECT_EQ(filed.m_bRead, 1);
+    EXPECT_EQ(filed.m_strDay + filed.m_strMonth + filed.m_strYear, "221226");
+    EXPECT_EQ(filed.m_strHour + filed.m_strMinute + filed.m_strSecond, "110507");
+    EXPECT_EQ(History(), QStringList({"Ann<62811>", "0812"}));
+    EXPECT_EQ(ui.statuses.last(), "SMS has been sent");
+}
+
+TEST_F(SendRoutineTest, HistoryKeepsFifteenDistinctEntriesDroppingTheOldest) {
+    CSetting s(profile.Paths());
+    for (int i = 0; i < 15; ++i) {
+        s.SetHistory(i, QStringLiteral("08%1").arg(i, 2, 10, QLatin1Char('0')));
+    }
+    ASSERT_TRUE(SendNew("0805;0899", "x")); // 0805 is there already
+    const QStringList h = History();
+    ASSERT_EQ(h.size(), 15);
+    EXPECT_EQ(h.first(), "0801");
+    EXPECT_EQ(h.last(), "0899");
+    EXPECT_EQ(h.count("0805"), 1);
+}
+
+TEST_F(SendRoutineTest, RefusedPartStopsWithoutFilingOrHistory) {
+    store.AddRecord(OutboxRecord("0811", "0811", QString(400, 'b')));
+    link.refuseCall = 2;
+    EXPECT_FALSE(routine.SendSilent(store.Records().front()));
+    ASSERT_EQ(link.sent.size(), 1);
+    EXPECT_EQ(link.sent[0].part, 1);
+    EXPECT_EQ(link.sent[0].parts, 3);
+    EXPECT_GE(link.closes, 1);
+    ASSERT_EQ(store.Count(), 1);
+    EXPECT_EQ(store.Records().front().m_strFolder, "Outbox");
+    EXPECT_TRUE(History().isEmpty());
+    EXPECT_FALSE(ui.statuses.contains("SMS has been sent"));
+}
+
+TEST_F(SendRoutineTest, LinkThatDoesNotOpenSendsAndFilesNothing) {
+    link.openResult = false;
+    EXPECT_FALSE(SendNew("0811", "x"));
+    EXPECT_TRUE(link.sent.isEmpty());
+    EXPECT_EQ(store.Count(), 0);
+}
+
+TEST_F(SendRoutineTest, HostileRecipientIsRefusedBeforeThePhoneIsAsked) {
+    const QString hostile[] = {"0811;0812\rAT+CMGD=1", QStringLiteral("0811;08") + QChar(0x1A),
+                               QStringLiteral("Ann<08") + QChar(0x1B) + "11>", "0811;Bob", "Ann<>"};
+    for (const QString& to : hostile) {
+        ui.boxes.clear();
+        EXPECT_FALSE(SendNew(to, "x")) << to.toStdString();
+        ASSERT_EQ(ui.boxes.size(), 1);
+        EXPECT_EQ(ui.boxes[0].caption, "Error");
+        EXPECT_TRUE(ui.boxes[0].text.startsWith("Cannot send to \""))
+            << ui.boxes[0].text.toStdString();
+        EXPECT_FALSE(ui.boxes[0].text.contains(QChar('\r')));
+    }
+    EXPECT_EQ(link.opens, 0);
+    EXPECT_EQ(store.Count(), 0);
+}
+
+TEST_F(SendRoutineTest, InteractiveAsksAboutEmptyToAndEmptyMessage) {
+    EXPECT_FALSE(SendNew("+", "x"));
+    ASSERT_EQ(ui.boxes.size(), 1);
+    EXPECT_EQ(ui.boxes[0].text, "Please fill the 'TO' field !");
+    EXPECT_EQ(ui.boxes[0].caption, "Confirmation");
+
+    ui.QueueAnswers({MsgAnswer::No, MsgAnswer::Yes});
+    EXPECT_FALSE(SendNew("0811", ""));
+    EXPECT_EQ(ui.boxes[1].text,
+              "This sms doesn't have a message, are you sure you wan to send this sms  ?");
+    EXPECT_EQ(ui.boxes[1].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(link.opens, 0);
+    EXPECT_TRUE(SendNew("0811", ""));
+    EXPECT_EQ(link.sent.size(), 1);
+}
+
+struct FilingCase {
+    const char* label;
+    bool saveToSent;
+    bool fromOutbox; // silent send of a stored Outbox record, else a reply to it
+    int expectedCount;
+    int expectedSent;
+};
+
+class SendRoutineFiling : public SendRoutineTest, public testing::WithParamInterface<FilingCase> {};
+
+TEST_P(SendRoutineFiling, MovesRemovesOrAddsAsTheSettingSays) {
+    const FilingCase& c = GetParam();
+    CSetting(profile.Paths()).SetIsSaveToSent(c.saveToSent ? 1 : 0);
+    const CSMS source = OutboxRecord("Ann", "0811", "hi");
+    store.AddRecord(source);
+    store.AddRecord(source); // an equal copy
+    CSMS inbox = source;
+    inbox.m_strFolder = Folder::Inbox();
+    inbox.m_strText = "other";
+    store.AddRecord(inbox);
+
+    ASSERT_TRUE(c.fromOutbox ? routine.SendSilent(store.Records().front())
+                             : routine.SendSilent(source, "Reply"));
+    EXPECT_EQ(store.Count(), c.expectedCount);
+    int sent = 0;
+    for (const CSMS& r : store.Records()) {
+        sent += r.IsInFolder(Folder::Sent());
+    }
+    EXPECT_EQ(sent, c.expectedSent);
+    if (c.expectedSent == 1 && c.fromOutbox) {
+        EXPECT_TRUE(store.Records().front().IsInFolder(Folder::Sent())) << "overwritten in place";
+        EXPECT_EQ(store.Records().front().m_strToName, "Ann");
+        EXPECT_EQ(store.Records().front().m_bFlash, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SendRoutineFiling,
+                         testing::Values(FilingCase{"OutboxKept", true, true, 3, 1},
+                                         FilingCase{"OutboxRemoved", false, true, 1, 0},
+                                         FilingCase{"ReplyKept", true, false, 4, 1},
+                                         FilingCase{"ReplyNotKept", false, false, 3, 0}),
+                         [](const testing::TestParamInfo<FilingCase>& info) {
+                             return std::string(info.param.label);
+                         });
+
+TEST_F(SendRoutineTest, PrefixIsSentButNotFiled) {
+    CSetting s(profile.Paths());
+    s.SetIsSmsPrefix(1);
+    s.SetIsSaveSmsPrefix(1);
+    s.SetSmsPrefix("PRE:");
+    ASSERT_TRUE(SendNew("0811", "pre:hello"));
+    EXPECT_EQ(link.sent[0].text, "pre:hello");
+    EXPECT_EQ(store.Records().back().m_strText, "hello");
+
+    s.SetIsSaveSmsPrefix(0);
+    ASSERT_TRUE(SendNew("0811", "pre:again"));
+    EXPECT_EQ(store.Records().back().m_strText, "pre:again");
+}
+
+TEST_F(SendRoutineTest, LinkedLogHoldsEachPartOfTheLastRun) {
+    ASSERT_TRUE(SendNew("0811", "first"));
+    ASSERT_TRUE(SendNew("0811", QString(152, 'a') + "tail.tail"));
+    const QByteArray bytes = profile.Read("logLinkedSms.txt");
+    ASSERT_TRUE(bytes.startsWith("\xFF\xFE"));
+    const QString text = QString::fromUtf16(
+        reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2);
+    EXPECT_EQ(text, "linksms" + QStringLiteral("sending linked 1\n\rMessage:") + QString(152, 'a') +
+                        "\n\rsending linked 2\n\rMessage:tail.tail\n\r");
+}
+
+TEST_F(SendRoutineTest, ReferenceRedrawsRemaindersBelowTen) {
+    quint32 draws[] = {65 * 3 + 9, 130, 65 + 42};
+    int i = 0;
+    routine.SetRandomSource([&] { return draws[i++]; });
+    EXPECT_EQ(routine.DrawReference(), 42);
+    EXPECT_EQ(i, 3);
+}
+
+class OutboxTest : public SendRoutineTest {
+protected:
+    OutboxTest() : outbox(store, ui, clock, routine) {}
+    OutboxSender outbox;
+};
+
+TEST_F(OutboxTest, SendsEveryOutboxRecordAndMovesItToSent) {
+    store.AddRecord(OutboxRecord("0811", "0811", "one"));
+    CSMS inbox = OutboxRecord("0899", "0899", "in");
+    inbox.m_strFolder = Folder::Inbox();
+    store.AddRecord(inbox);
+    store.AddRecord(OutboxRecord("Bob;0813", "0812;0813", "two"));
+
+    const OutboxSender::Result r = outbox.SendOutbox();
+    EXPECT_EQ(r.tried, 2);
+    EXPECT_EQ(r.failed, 0);
+    ASSERT_EQ(link.sent.size(), 3);
+    EXPECT_EQ(link.sent[2].number, "0813");
+    EXPECT_EQ(link.sent[0].flash, 1) << "flash flag of the stored record";
+    int sent = 0;
+    for (const CSMS& rec : store.Records()) {
+        sent += rec.IsInFolder(Folder::Sent());
+    }
+    EXPECT_EQ(sent, 2);
+    EXPECT_TRUE(ui.statuses.contains("Sending sms no:2"));
+    EXPECT_EQ(ui.statuses.last(), "SMS from the Outbox has been sent");
+    EXPECT_EQ(ui.refreshCount, 1);
+}
+
+TEST_F(OutboxTest, EmptyOutboxSaysSoWithoutRefresh) {
+    EXPECT_EQ(outbox.SendOutbox().tried, 0);
+    EXPECT_EQ(ui.statuses.last(), "there's no SMS in outbox");
+    EXPECT_EQ(ui.refreshCount, 0);
+    EXPECT_EQ(link.opens, 0);
+}
+
+TEST_F(OutboxTest, FailedMessageStaysAndIsNotReportedAsSent) {
+    store.AddRecord(OutboxRecord("0811", "0811", "one"));
+    store.AddRecord(OutboxRecord("0812", "0812", "two"));
+    link.refuseCall = 1;
+    const OutboxSender::Result r = outbox.SendOutbox();
+    EXPECT_EQ(r.tried, 2);
+    EXPECT_EQ(r.failed, 1);
+    EXPECT_TRUE(store.Records().front().IsInFolder(Folder::Outbox()));
+    EXPECT_TRUE(store.Records().back().IsInFolder(Folder::Sent()));
+    EXPECT_NE(ui.statuses.last(), "SMS from the Outbox has been sent");
+}
+
+TEST_F(OutboxTest, EqualCopiesRemovedByOneSendAreNotSentTwice) {
+    CSetting(profile.Paths()).SetIsSaveToSent(0);
+    store.AddRecord(OutboxRecord("0811", "0811", "same"));
+    store.AddRecord(OutboxRecord("0811", "0811", "same"));
+    EXPECT_EQ(outbox.SendOutbox().tried, 1);
+    EXPECT_EQ(link.sent.size(), 1);
+    EXPECT_EQ(store.Count(), 0);
+}
+
+TEST_F(OutboxTest, SendAndReceiveWaitsTwoSecondsThenReceives) {
+    store.AddRecord(OutboxRecord("0811", "0811", "one"));
+    qint64 receivedAt = -1;
+    EXPECT_TRUE(outbox.SendAndReceive([&] {
+        receivedAt = clock.MonotonicMs();
+        return true;
+    }));
+    EXPECT_EQ(link.sent.size(), 1);
+    EXPECT_EQ(receivedAt, 2000);
+}
+
+} // namespace
