@@ -2,6 +2,7 @@
 #include "TempProfile.h"
 #include "contacts/VCardAddressBook.h"
 #include "contacts/VCardReader.h"
+#include "contacts/VCardWriter.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -123,6 +124,27 @@ TEST(VCardWrite, CreatedContactsReadBackInEveryVersion) {
             // No physical line of 3.0 and 4.0 cards goes past 75 octets (2.1 soft breaks: 76).
             for (const QByteArray& line : written.mid(original.size()).split('\n'))
                 EXPECT_LE(line.size(), 77) << line.constData();
+        }
+    }
+}
+
+// Every kind written into a new card of every version reads back as that kind and no other.
+TEST(VCardWrite, EveryKindReadsBackAsItself) {
+    for (const char* version : {"2.1", "3.0", "4.0"}) {
+        for (NumberKind kind : NumberKinds::All()) {
+            NewContact c;
+            c.fileAs = QStringLiteral("K");
+            c.kind = kind;
+            c.number = QStringLiteral("+123");
+            VCardFile file;
+            QString error;
+            ASSERT_TRUE(VCardReader::Read(VCardWriter::NewCard(c, version, "\r\n"), &file, &error));
+            ASSERT_EQ(file.cards.size(), 1u);
+            const AddressBookContact back = ContactCard::Read(file.cards[0]);
+            for (NumberKind other : NumberKinds::All())
+                EXPECT_EQ(back.Number(other), other == kind ? c.number : QString())
+                    << version << " " << NumberKinds::Label(kind).toStdString() << " as "
+                    << NumberKinds::Label(other).toStdString();
         }
     }
 }

@@ -97,8 +97,11 @@ QByteArray NewCard(const NewContact& c, const QByteArray& version, const QByteAr
     card += TextLine("X-FILE-AS", esc(c.fileAs), version, eol);
     if (!c.category.isEmpty()) // commas separate categories; the text is kept as one
         card += TextLine("CATEGORIES", VCardText::EscapeText(c.category, v21, false), version, eol);
-    if (!c.number.isEmpty())
+    if (!c.number.isEmpty()) {
+        if (NumberKinds::IsSecondOfPair(c.kind)) // an empty first so this one reads as second
+            card += TelLine(NumberKinds::FirstOfPair(c.kind), QString(), version, eol);
         card += TelLine(c.kind, c.number, version, eol);
+    }
     card += "END:VCARD" + eol;
     return card;
 }

@@ -1,0 +1,145 @@
+// The address-book commands: the contact table, the name lookup, rebuilding the stored names
+// and adding a contact.
+#include "CliArgs.h"
+#include "CliCommand.h"
+#include "CliContext.h"
+
+#include "contacts/AddContactForm.h"
+#include "contacts/CContactTable.h"
+#include "contacts/ContactNameRebuilder.h"
+#include "contacts/VCardAddressBook.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+// The table of the user's address book, loaded; null after telling why it could not be read.
+struct LoadedTable {
+    explicit LoadedTable(CliContext& ctx)
+        : book(VCardAddressBook::DefaultPath(ctx.Paths())), table(book, ctx.Ui()) {}
+    VCardAddressBook book;
+    CContactTable table;
+};
+
+bool Load(CliContext& ctx, LoadedTable& t) {
+    if (!ctx.Paths().EnsureFolders())
+        return false;
+    if (t.table.LoadContacts())
+        return true;
+    ctx.Err() << "mrsms-cli: " << t.table.LastError() << Qt::endl;
+    return false;
+}
+
+QJsonObject RowJson(const CContactEntry& row) {
+    return QJsonObject{{"entry", row.m_strEntry},
+                       {"name", row.Name()},
+                       {"number", row.Number()},
+                       {"kind", row.m_strEntry.right(3)},
+                       {"categories", row.m_strCategories}};
+}
+
+int RunContacts(CliContext& ctx, const QStringList& argv) {
+    const CliArgs args(argv, {QStringLiteral("json")}, {});
+    if (!args.Ok())
+        return ctx.UsageError(args.Error());
+    if (!args.Positional().isEmpty())
+        return ctx.UsageError(QStringLiteral("contacts takes no arguments"));
+    LoadedTable t(ctx);
+    if (!Load(ctx, t))
+        return kExitFailed;
+    if (!args.Has(QStringLiteral("json"))) {
+        for (const CContactEntry& row : t.table.Rows())
+            ctx.Out() << row.m_strEntry << "\n";
+        return kExitOk;
+    }
+    QJsonArray rows;
+    for (const CContactEntry& row : t.table.Rows())
+        rows.append(RowJson(row));
+    ctx.Out() << QJsonDocument(rows).toJson(QJsonDocument::Compact) << "\n";
+    return kExitOk;
+}
+
+int RunLookup(CliContext& ctx, const QStringList& argv) {
+    const CliArgs args(argv, {}, {});
+    if (!args.Ok())
+        return ctx.UsageError(args.Error());
+    if (args.Positional().size() != 1)
+        return ctx.UsageError(QStringLiteral("lookup needs one NUMBER"));
+    LoadedTable t(ctx);
+    if (!Load(ctx, t))
+        return kExitFailed;
+    ctx.Out() << t.table.LookupContactName(args.Positional().first()) << "\n";
+    return kExitOk;
+}
+
+int RunRebuildNames(CliContext& ctx, const QStringList& argv) {
+    const CliArgs args(argv, {}, {});
+    if (!args.Ok())
+        return ctx.UsageError(args.Error());
+    if (!args.Positional().isEmpty())
+        return ctx.UsageError(QStringLiteral("rebuild-names takes no arguments"));
+    CMarvosa_smsDoc* store = ctx.Store();
+    if (!store)
+        return kExitFailed;
+    LoadedTable t(ctx);
+    if (!Load(ctx, t))
+        return kExitFailed;
+    const int processed = RebuildContactNames(*store, t.table, ctx.Ui(), &ctx.GetNotifier());
+    if (processed < 0) {
+        ctx.Err() << "mrsms-cli: no names rebuilt" << Qt::endl;
+        return kExitFailed;
+    }
+    ctx.MarkStoreChanged();
+    ctx.Out() << processed << " processed\n";
+    return kExitOk;
+}
+
+int RunAddContact(CliContext& ctx, const QStringList& argv) {
+    const CliArgs args(argv, {},
+                       {QStringLiteral("first"), QStringLiteral("last"), QStringLiteral("file-as"),
+                        QStringLiteral("kind"), QStringLiteral("number"),
+                        QStringLiteral("category")});
+    if (!args.Ok())
+        return ctx.UsageError(args.Error());
+    if (!args.Positional().isEmpty())
+        return ctx.UsageError(QStringLiteral("add-contact takes options only"));
+    const QString first = args.Value(QStringLiteral("first"));
+    const QString last = args.Value(QStringLiteral("last"));
+    const QString kind = args.Value(QStringLiteral("kind"), QStringLiteral("Mobile Number"));
+    if (!NumberKinds::Labels().contains(kind))
+        return ctx.UsageError(QStringLiteral("--kind is one of: ") +
+                              NumberKinds::Labels().join(QStringLiteral(", ")));
+    // Without --file-as the first "Save As" choice is taken, as the form preselects it.
+    const QStringList choices = AddContactForm::SaveAsChoices(first, last);
+    const QString fileAs =
+        args.Value(QStringLiteral("file-as"), choices.isEmpty() ? QString() : choices.first());
+    const QString number = args.Value(QStringLiteral("number"));
+    if (!AddContactForm::ConfirmSave(first, last, fileAs, number, ctx.Ui()))
+        return kExitFailed;
+    LoadedTable t(ctx);
+    if (!Load(ctx, t))
+        return kExitFailed;
+    if (!t.table.CreateContact(first, last, kind, number, fileAs,
+                               args.Value(QStringLiteral("category")))) {
+        ctx.Err() << "mrsms-cli: " << t.table.LastError() << Qt::endl;
+        return kExitFailed;
+    }
+    ctx.Out() << "added " << fileAs << "\n";
+    return kExitOk;
+}
+
+const CliCommandRegistrar kContacts(QStringLiteral("contacts"), QStringLiteral("contacts [--json]"),
+                                    RunContacts);
+const CliCommandRegistrar kLookup(QStringLiteral("lookup"), QStringLiteral("lookup NUMBER"),
+                                  RunLookup);
+const CliCommandRegistrar kRebuildNames(QStringLiteral("rebuild-names"),
+                                        QStringLiteral("rebuild-names"), RunRebuildNames);
+const CliCommandRegistrar kAddContact(
+    QStringLiteral("add-contact"),
+    QStringLiteral("add-contact --first F --last L [--file-as A] [--kind LABEL] --number N "
+                   "[--category C]"),
+    RunAddContact);
+
+} // namespace

@@ -1,0 +1,85 @@
+#include "TempProfile.h"
+#include "app/CMarvosa_smsDoc.h"
+#include "services/RecordingUserInterface.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CliRun {
+    int code;
+    QString out;
+    QString err;
+};
+
+CliRun Cli(const TempProfile& profile, QStringList args) {
+    QProcess p;
+    p.start(QStringLiteral(MRSMS_CLI_BIN), QStringList{"--data-dir", profile.Dir()} + args);
+    p.waitForFinished(30000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+TEST(ContactCli, AddedContactIsListedLookedUpAndNamesRebuilt) {
+    TempProfile profile;
+    CliRun r =
+        Cli(profile, {"add-contact", "--first", "John", "--last", "Doe", "--file-as", "Doe, John",
+                      "--kind", "Business2", "--number", "+49 30 555 0101", "--category", "Work"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    r = Cli(profile, {"add-contact", "--first", "Ann", "--number", "0171 2223334"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+
+    r = Cli(profile, {"contacts", "--json"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QJsonArray rows = QJsonDocument::fromJson(r.out.toUtf8()).array();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].toObject()["entry"].toString(), "Doe, John<+49305550101>,WK2");
+    EXPECT_EQ(rows[0].toObject()["categories"].toString(), "Work");
+    EXPECT_EQ(rows[1].toObject()["entry"].toString(),
+              "Ann<01712223334>,MOB"); // file-as: first choice
+
+    r = Cli(profile, {"lookup", "030 5550101"});
+    EXPECT_EQ(r.out, "Doe, John\n");
+
+    {
+        RecordingUserInterface ui;
+        CMarvosa_smsDoc store(profile.Paths(), ui);
+        CSMS in;
+        in.m_strFrom = "+4917122233340";
+        in.m_strFromNumber = "+491712223334";
+        in.m_strFolder = "Inbox";
+        store.AddRecord(in);
+        ASSERT_TRUE(store.SaveStore());
+    }
+    r = Cli(profile, {"rebuild-names"}); // unanswered: nothing changes
+    EXPECT_EQ(r.code, 1);
+    r = Cli(profile, {"--yes", "rebuild-names"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("Lookup contacts finished. 1 SMS has been processed."));
+    RecordingUserInterface ui;
+    CMarvosa_smsDoc store(profile.Paths(), ui);
+    ASSERT_TRUE(store.LoadStore());
+    ASSERT_EQ(store.Count(), 1);
+    EXPECT_EQ(store.Records().front().m_strFrom, "Ann");
+}
+
+TEST(ContactCli, BadInputIsRefusedWithItsMessage) {
+    TempProfile profile;
+    CliRun r = Cli(profile, {"add-contact", "--first", "A", "--number", "1", "--kind", "Fax"});
+    EXPECT_EQ(r.code, 2);
+    r = Cli(profile, {"add-contact", "--number", "1"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains("Error: Last Name / First Name must be filled"));
+    ASSERT_TRUE(profile.Write("contacts.vcf", "BEGIN:VCARD\nFN:Cut"));
+    r = Cli(profile, {"contacts"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains("Error Login Outlook Contact"));
+    EXPECT_TRUE(r.err.contains("no END:VCARD"));
+    EXPECT_EQ(profile.Read("contacts.vcf"), "BEGIN:VCARD\nFN:Cut");
+}
+
+} // namespace
