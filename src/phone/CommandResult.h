@@ -1,0 +1,53 @@
+#pragma once
+
+#include "phone/PhoneState.h"
+
+#include <QByteArray>
+#include <QByteArrayList>
+#include <QVector>
+
+// Settings of the line that a handset keeps in RAM only (lost on ATZ or power-off).
+struct SessionSettings {
+    bool echo = true;
+    int cmee = 0;        // 0: plain ERROR, 1: +CME ERROR: n, 2: +CME ERROR: text
+    QString readMemory;  // <mem1> of AT+CPMS: listing, reading, deleting
+    QString writeMemory; // <mem2>
+    QString recvMemory;  // <mem3>
+    QString phonebook;   // AT+CPBS
+};
+
+// What one command produced. The engine frames it (CR LF around the information text,
+// the final result code at the end of the line).
+struct CommandResult {
+    QVector<QByteArrayList> entries; // information text; a listing has one entry per item
+    QByteArray final;                // empty: the command succeeded (OK at the end of the line)
+    bool listing = false;            // entries are items of a listing (a hang-up may cut it)
+    bool prompt = false;             // wait for a PDU ended by Ctrl-Z
+    bool changed = false;            // the phone's stored state changed
+    QString diagnostic;              // why a command was refused, for the phone's own log
+
+    static CommandResult Ok() { return {}; }
+    static CommandResult Info(const QByteArray& line) {
+        CommandResult r;
+        r.entries.append(QByteArrayList{line});
+        return r;
+    }
+    static CommandResult Error() { return Final("ERROR"); }
+    static CommandResult CmsError(int code) {
+        return Final("+CMS ERROR: " + QByteArray::number(code));
+    }
+    static CommandResult Final(const QByteArray& code) {
+        CommandResult r;
+        r.final = code;
+        return r;
+    }
+};
+
+// What a command handler works on.
+struct CommandContext {
+    PhoneState& state;
+    SessionSettings& session;
+
+    // +CME ERROR as AT+CMEE asks for it (plain ERROR by default, as handsets start).
+    CommandResult CmeError(int code) const;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "phone/CommandErrorFault.h"
+#include "phone/ListingHangupFault.h"
+#include "phone/SendRefusalFault.h"
+#include "phone/SilenceFault.h"
+#include "phone/UnsolicitedFault.h"
+
+#include <QStringList>
+#include <QVector>
+
+// Every way the phone has been told to misbehave.
+struct FaultPlan {
+    SilenceFault silence;
+    QVector<CommandErrorFault> errors;
+    UnsolicitedFault unsolicited;
+    ListingHangupFault hangup;
+    SendRefusalFault refusal;
+    int bytesPerSecond = 0; // 0: full speed
+
+    // Reads the fault options of the command line:
+    //   --silent-after N          no echo and no answer after N command lines
+    //   --error CMD               answer CMD with ERROR
+    //   --cms-error N:CMD         answer CMD with +CMS ERROR: N
+    //   --cme-error N:CMD         answer CMD with +CME ERROR: N
+    //   --urc K:LINE              send LINE (e.g. RING) before the answer to command line K
+    //   --urc-every N:LINE        send LINE before every N-th answer
+    //   --garbage K               send noise bytes before the answer to command line K
+    //   --slow BPS                send at most BPS bytes per second
+    //   --hangup-after K          drop the line after K entries of the first longer listing
+    //   --refuse-send N[:CODE]    refuse the N-th AT+CMGS (ERROR, or +CMS ERROR: CODE)
+    // Takes the options it knows out of args; false with a reason on a bad value.
+    static bool Parse(QStringList* args, FaultPlan* out, QString* error);
+};

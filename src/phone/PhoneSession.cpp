@@ -1,0 +1,19 @@
+#include "phone/PhoneSession.h"
+
+#include "phone/StateFile.h"
+
+PhoneSession::PhoneSession(PhoneEngine engine, QString statePath, LogFn log)
+    : m_engine(std::move(engine)), m_statePath(std::move(statePath)), m_log(std::move(log)) {}
+
+EngineOutput PhoneSession::Input(const QByteArray& bytes) {
+    EngineOutput out = m_engine.Feed(bytes);
+    if (m_log) {
+        for (const QString& d : out.diagnostics)
+            m_log(d);
+    }
+    QString error;
+    if (out.stateChanged && !m_statePath.isEmpty() &&
+        !StateFile::Save(m_statePath, m_engine.State(), &error) && m_log)
+        m_log(error);
+    return out;
+}

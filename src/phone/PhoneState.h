@@ -1,0 +1,101 @@
+#pragma once
+
+// What the virtual phone holds: identity, service centre, message memories, phone books,
+// and the logs of sent messages and dialled numbers.
+//
+// State file (JSON, UTF-8). Every key is optional; the defaults are shown.
+//
+// {
+//   "manufacturer": "Marvosa",          AT+CGMI
+//   "model": "VP-100",                  AT+CGMM / AT+GMM
+//   "revision": "1.0",                  AT+CGMR
+//   "imei": "350000000000006",          AT+CGSN
+//   "smsc": "+6281100000",              AT+CSCA? (number as the phone reports it)
+//   "smscType": 145,                    145 when the number starts with "+", else 129
+//   "memories": {                       message memories; AT+CPMS names them
+//     "ME": { "capacity": 50,
+//             "messages": [ { "index": 1, "status": 1, "pdu": "0791..." } ] },
+//     "SM": { "capacity": 20, "messages": [] }
+//   },
+//   "phonebooks": {                     AT+CPBS names them
+//     "ME": { "capacity": 100, "numberLength": 40, "textLength": 18,
+//             "entries": [ { "index": 1, "number": "6281234567", "type": 145,
+//                            "text": "Budi/M" } ] },
+//     "SM": { "capacity": 50, "entries": [] }
+//   },
+//   "sent": [ { "reference": 1, "pdu": "0011..." } ],   appended by AT+CMGS
+//   "calls": [ "0812345678" ]                          appended by ATD...;
+// }
+//
+// Without "memories" the phone has ME (capacity 50) and SM (capacity 20), both empty;
+// without "phonebooks" it has ME (100) and SM (50), both empty. A memory or phone book
+// that is missing from a given object does not exist on that phone (AT+CPMS / AT+CPBS
+// answer ERROR for it).
+//
+// "status" is the TS 27.005 PDU-mode <stat>: 0 received unread, 1 received read,
+// 2 stored unsent, 3 stored sent. "pdu" is upper-case hex including the service-centre
+// part, as AT+CMGL prints it. Indexes are 1..capacity and stay as they are (a delete
+// leaves a gap). Reading an unread message marks it read, as a handset does.
+
+#include <QJsonObject>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+struct StoredMessage {
+    int index = 0;
+    int status = 0;
+    QByteArray pdu; // upper-case hex, service-centre part included
+};
+
+struct MessageMemory {
+    int capacity = 0;
+    QMap<int, StoredMessage> messages; // by index
+
+    int FirstFreeIndex() const; // 0 when full
+};
+
+struct PhonebookEntry {
+    int index = 0;
+    QString number;
+    int type = 129;
+    QString text;
+};
+
+struct Phonebook {
+    int capacity = 0;
+    int numberLength = 40;
+    int textLength = 18;
+    QMap<int, PhonebookEntry> entries; // by index
+
+    int FirstFreeIndex() const; // 0 when full
+};
+
+struct SentMessage {
+    int reference = 0;
+    QByteArray pdu;
+};
+
+struct PhoneState {
+    QString manufacturer = QStringLiteral("Marvosa");
+    QString model = QStringLiteral("VP-100");
+    QString revision = QStringLiteral("1.0");
+    QString imei = QStringLiteral("350000000000006");
+    QString smsc;
+    int smscType = 129;
+    QMap<QString, MessageMemory> memories;
+    QMap<QString, Phonebook> phonebooks;
+    QVector<SentMessage> sent;
+    QStringList calls;
+
+    // A phone with the default memories and phone books, all empty.
+    static PhoneState Empty();
+
+    // Reads a state object; on failure says which field is wrong.
+    static bool FromJson(const QJsonObject& json, PhoneState* out, QString* error);
+    QJsonObject ToJson() const;
+
+    // The reference the next accepted AT+CMGS reports (0..255, wrapping).
+    int NextReference() const;
+};

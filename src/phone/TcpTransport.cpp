@@ -1,0 +1,73 @@
+#include "phone/TcpTransport.h"
+
+#include <QHostAddress>
+
+TcpTransport::TcpTransport(PhoneSession& session, int bytesPerSecond)
+    : m_session(session), m_bytesPerSecond(bytesPerSecond) {
+    QObject::connect(&m_server, &QTcpServer::newConnection, [this] { Accept(); });
+}
+
+TcpTransport::~TcpTransport() {
+    m_writer.reset();
+    if (m_client)
+        m_client->abort();
+}
+
+bool TcpTransport::Listen(quint16 port, QString* error) {
+    if (!m_server.listen(QHostAddress::LocalHost, port)) {
+        *error = QStringLiteral("cannot listen on 127.0.0.1:%1: %2")
+                     .arg(port)
+                     .arg(m_server.errorString());
+        return false;
+    }
+    return true;
+}
+
+QString TcpTransport::Device() const {
+    return QStringLiteral("tcp:127.0.0.1:%1").arg(m_server.serverPort());
+}
+
+void TcpTransport::Accept() {
+    while (QTcpSocket* s = m_server.nextPendingConnection()) {
+        if (m_client) {
+            s->abort();
+            s->deleteLater();
+            continue;
+        }
+        m_client = s;
+        m_session.NewConnection();
+        m_hangUpWhenDrained = false;
+        m_writer = std::make_unique<PacedWriter>(
+            m_bytesPerSecond,
+            [this](const char* d, qint64 n) { return m_client ? m_client->write(d, n) : -1; },
+            [this] {
+                if (m_hangUpWhenDrained)
+                    Drop();
+            },
+            [this] { Drop(); });
+        QObject::connect(s, &QTcpSocket::readyRead, s, [this] { Input(); });
+        QObject::connect(s, &QTcpSocket::disconnected, s, [this, s] {
+            if (m_client == s)
+                Drop();
+        });
+    }
+}
+
+void TcpTransport::Input() {
+    if (!m_client)
+        return;
+    const EngineOutput out = m_session.Input(m_client->readAll());
+    m_hangUpWhenDrained = out.hangUp;
+    m_writer->Send(out.bytes);
+    if (out.hangUp && m_writer->Empty())
+        Drop();
+}
+
+void TcpTransport::Drop() {
+    QTcpSocket* s = m_client;
+    m_client = nullptr;
+    if (!s)
+        return;
+    s->disconnectFromHost();
+    s->deleteLater();
+}
