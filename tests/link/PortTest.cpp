@@ -1,0 +1,156 @@
+#include "PtyPair.h"
+#include "link/CIrdaPort.h"
+#include "services/Clock.h"
+#include "services/RecordingUserInterface.h"
+
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+class PortTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(pty.Ok());
+        ASSERT_TRUE(port.Open(pty.SlavePath())) << port.LastError().toStdString();
+    }
+    PtyPair pty;
+    SystemClock clock;
+    CIrdaPort port{clock};
+};
+
+struct LineCase {
+    const char* name;
+    QByteArray input;
+    bool prompt;
+    QStringList expected; // lines in order; the last read after them must time out
+};
+
+class ReadLineTable : public PortTest, public ::testing::WithParamInterface<LineCase> {};
+
+TEST_P(ReadLineTable, GivesTheLinesThenTimesOut) {
+    const LineCase& c = GetParam();
+    pty.Send(c.input);
+    for (const QString& want : c.expected) {
+        QString got;
+        EXPECT_TRUE(port.ReadLine(got, 300, c.prompt));
+        EXPECT_EQ(got, want);
+    }
+    QString rest;
+    EXPECT_FALSE(port.ReadLine(rest, 100, c.prompt));
+}
+
+const LineCase kLineCases[] = {
+    {"EchoSkippedThenInfoAndOk", "AT+CGMI\r\r\nMarvosa\r\n\r\nOK\r\n", false, {"Marvosa", "OK"}},
+    {"NoEchoOk", "\r\nOK\r\n", false, {"OK"}},
+    {"OkWithoutLeadingCrLfIsNeverALine", "OK\r\n", false, {}},
+    {"NothingArrives", "", false, {}},
+    {"ControlAndHighBytesDropped",
+     "\r\nA\x1A\x80\x1B"
+     "B\r\n",
+     false,
+     {"AB"}},
+    {"PromptEndsAtOnce", "AT+CMGS=18\r\r\n> ", true, {">"}},
+    {"FullLineEndsPromptModeToo", "AT+CMGS=18\r\r\nERROR\r\n", true, {"ERROR"}},
+    {"UnsolicitedLineIsALine", "\r\nRING\r\n\r\nOK\r\n", false, {"RING", "OK"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Port, ReadLineTable, ::testing::ValuesIn(kLineCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PortTest, ReadLineTimeOutKeepsWhatWasCollected) {
+    pty.Send("\r\nPART");
+    QString got;
+    EXPECT_FALSE(port.ReadLine(got, 150));
+    EXPECT_EQ(got, QStringLiteral("PART"));
+}
+
+TEST_F(PortTest, ReadListingKeepsEchoAndSeparatesLines) {
+    RecordingUserInterface ui;
+    pty.Send("AT+CMGL=4\r\r\n+CMGL: 1,1,,23\r\n0791ABCD\r\n\r\nOK\r\n");
+    QString out;
+    ASSERT_TRUE(port.ReadListing(out, 500, &ui));
+    EXPECT_EQ(out, QStringLiteral("<CR><LF>AT+CMGL=4+CMGL: 1,1,,23<CR><LF>0791ABCD<CR><LF>OK"));
+    EXPECT_EQ(ui.statuses, (QStringList{"reading SMS : 1", "reading SMS : 2"}));
+}
+
+TEST_F(PortTest, ListingAndUntilOkEndOnLowerCaseOk) {
+    pty.Send("\r\nA\r\n\r\nok\r\n");
+    QString listing;
+    EXPECT_TRUE(port.ReadListing(listing, 300));
+    pty.Send("ECHO\r\r\n+CPBR: 1\r\n+CPBR: 2\r\n\r\nok\r\n");
+    QString joined;
+    EXPECT_TRUE(port.ReadUntilOk(joined, 300));
+    EXPECT_EQ(joined, QStringLiteral("+CPBR: 1+CPBR: 2ok"));
+}
+
+TEST_F(PortTest, ListingRefusedEndsWithoutWaitingOutTheTimeout) {
+    pty.Send("AT+CMGL=4\r\r\n+CMS ERROR: 321\r\n");
+    QString out;
+    QElapsedTimer t;
+    t.start();
+    EXPECT_FALSE(port.ReadListing(out, 3000));
+    EXPECT_LT(t.elapsed(), 2000);
+    EXPECT_TRUE(port.IsOpen());
+}
+
+TEST_F(PortTest, SendCommandDropsLateInputAndEndsWithCr) {
+    pty.Send("\r\nLATE\r\n");
+    pty.Received(50);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(port.SendCommand(QStringLiteral("AT+CMGF=0"), 1000));
+    EXPECT_EQ(pty.Received(), QByteArray("AT+CMGF=0\r"));
+    pty.Send("\r\nOK\r\n");
+    QString got;
+    EXPECT_TRUE(port.ReadLine(got, 300));
+    EXPECT_EQ(got, QStringLiteral("OK"));
+}
+
+TEST_F(PortTest, CommandWithControlCharacterIsNotWritten) {
+    for (const QString& hostile :
+         {QStringLiteral("ATD123;\rAT+CMGD=1"), QStringLiteral("AT+CSCA=\"1\x1A\""),
+          QStringLiteral("AT\x1B"), QStringLiteral("AT\n")}) {
+        EXPECT_FALSE(port.SendCommand(hostile, 500));
+    }
+    EXPECT_TRUE(pty.Received(100).isEmpty());
+}
+
+TEST_F(PortTest, DeviceThatGoesAwayEndsTheWaitAtOnce) {
+    std::thread hangUp([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        pty.CloseMaster();
+    });
+    QString got;
+    QElapsedTimer t;
+    t.start();
+    EXPECT_FALSE(port.ReadLine(got, 5000));
+    hangUp.join();
+    EXPECT_LT(t.elapsed(), 2000);
+    EXPECT_TRUE(port.Lost());
+    EXPECT_FALSE(port.IsOpen());
+    EXPECT_FALSE(port.SendCommand(QStringLiteral("AT"), 500));
+}
+
+TEST(PortNames, HandheldNamesAndSpeeds) {
+    EXPECT_EQ(CIrdaPort::MapHandheldName("BTC1:"), QStringLiteral("/dev/rfcomm0"));
+    EXPECT_EQ(CIrdaPort::MapHandheldName("COM3:"), QStringLiteral("/dev/ttyS2"));
+    EXPECT_EQ(CIrdaPort::MapHandheldName("/dev/ttyUSB0"), QStringLiteral("/dev/ttyUSB0"));
+    EXPECT_EQ(CIrdaPort::MapHandheldName("COM0:"), QStringLiteral("COM0:"));
+    EXPECT_EQ(CIrdaPort::BaudRateFor("BTC1:"), 115200);
+    EXPECT_EQ(CIrdaPort::BaudRateFor("/dev/rfcomm2"), 115200);
+    EXPECT_EQ(CIrdaPort::BaudRateFor("COM3:"), 2400);
+    EXPECT_EQ(CIrdaPort::BaudRateFor("/dev/ttyUSB0"), 2400);
+}
+
+TEST(PortOpen, MissingDeviceAndBadTcpNameFail) {
+    SystemClock clock;
+    CIrdaPort port(clock);
+    EXPECT_FALSE(port.Open(QStringLiteral("/dev/does-not-exist-42")));
+    EXPECT_FALSE(port.LastError().isEmpty());
+    EXPECT_FALSE(port.Open(QStringLiteral("tcp:localhost")));
+    EXPECT_FALSE(port.IsOpen());
+    EXPECT_FALSE(port.SendCommand(QStringLiteral("AT"), 100));
+}
+
+} // namespace
