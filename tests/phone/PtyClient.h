@@ -73,3 +73,10 @@ private:
     int m_fd = -1;
     bool m_hungUp = false;
 };
+
+#include <ostream>
+
+// Readable failure messages for byte strings with CR and LF in them.
+inline void PrintTo(const QByteArray& bytes, std::ostream* os) {
+    *os << '"' << bytes.toPercentEncoding(" +,:;\"=>?@*#()").constData() << '"';
+}

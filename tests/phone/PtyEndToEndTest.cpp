@@ -5,7 +5,7 @@
 
 namespace {
 
-// Part 2's SMS-DELIVER of "Hello" from 12345.
+// An SMS-DELIVER of "Hello" from 12345.
 const QString kHelloPdu =
     QStringLiteral("00040591214 3F5000062211210203082 05C8329BFD06").remove(' ');
 // SMS-SUBMIT of ABCDEFGH to 12345, 18 octets after the service-centre octet.
@@ -19,7 +19,7 @@ TEST(PtyEndToEnd, ListsSendsAndWritesTheStateBack) {
 
     EXPECT_EQ(line.Command("AT"), QByteArray("AT\r\r\nOK\r\n"));
     EXPECT_EQ(line.Command("AT+CMGL=4"),
-              "AT+CMGL=4\r\r\n+CMGL: 3,0,,20\r\n" + kHelloPdu.toLatin1() + "\r\n\r\nOK\r\n");
+              "AT+CMGL=4\r\r\n+CMGL: 3,0,,21\r\n" + kHelloPdu.toLatin1() + "\r\n\r\nOK\r\n");
     EXPECT_EQ(line.Command("AT+CMGS=18"), QByteArray("AT+CMGS=18\r\r\n> "));
     line.Write(kSubmit + "\x1A");
     EXPECT_EQ(line.ReadUntil({"\r\nOK\r\n", "ERROR\r\n"}), kSubmit + "\r\n+CMGS: 1\r\n\r\nOK\r\n");
