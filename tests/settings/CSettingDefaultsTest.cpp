@@ -189,7 +189,8 @@ TEST_P(WritablePreferenceTest, SetterAndGetterMeet) {
         p.type == kRegSz ? QVariant(QStringLiteral("C:\\a \"b\" c")) : QVariant(int(7));
     ASSERT_TRUE(p.set(writer, value));
     EXPECT_EQ(p.get(CSetting(profile.Paths())), value);
-    const RegValue* stored = ReadBack(profile).FindValue(KeyPath(p), QLatin1String(p.name));
+    const RegDocument doc = ReadBack(profile);
+    const RegValue* stored = doc.FindValue(KeyPath(p), QLatin1String(p.name));
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(stored->type, p.type);
 }
