@@ -6,6 +6,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -61,7 +63,10 @@ bool Configure(int fd, qint32 baud, QString* error) {
 
 } // namespace
 
-FdDevice::FdDevice(int fd) : m_fd(fd) {}
+FdDevice::FdDevice(int fd) : m_fd(fd) {
+    struct stat st {};
+    m_socket = fstat(fd, &st) == 0 && S_ISSOCK(st.st_mode);
+}
 
 FdDevice::~FdDevice() {
     if (m_fd >= 0) {
@@ -112,7 +117,9 @@ qint64 FdDevice::Read(char* buffer, qint64 max) {
 
 qint64 FdDevice::Write(const char* data, qint64 count) {
     for (;;) {
-        const ssize_t n = ::write(m_fd, data, static_cast<size_t>(count));
+        // A peer that hung up must not end this process with SIGPIPE.
+        const ssize_t n = m_socket ? ::send(m_fd, data, static_cast<size_t>(count), MSG_NOSIGNAL)
+                                   : ::write(m_fd, data, static_cast<size_t>(count));
         if (n >= 0) {
             return n;
         }

@@ -28,4 +28,5 @@ private:
     Wait WaitFor(short events, int ms);
 
     int m_fd = -1;
+    bool m_socket = false;
 };

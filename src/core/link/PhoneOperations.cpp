@@ -1,0 +1,186 @@
+#include "PhoneOperations.h"
+
+#include "AtArgument.h"
+#include "CIrdaPort.h"
+#include "CSMSConnection.h"
+#include "services/UserInterface.h"
+#include "settings/CSetting.h"
+
+namespace {
+
+constexpr int kSmscWaitMs = 10000;
+// A phone that keeps talking without ever finishing is given up on after this many lines.
+constexpr int kMaxAnswerLines = 32;
+
+const QString kNoResponse = QStringLiteral("Timeout, there's no response from mobilephone");
+
+// The text between the first and the second double quote.
+QString QuotedPart(const QString& line) {
+    const int first = line.indexOf(QLatin1Char('"'));
+    if (first < 0) {
+        return QString();
+    }
+    const int second = line.indexOf(QLatin1Char('"'), first + 1);
+    return second < 0 ? line.mid(first + 1) : line.mid(first + 1, second - first - 1);
+}
+
+} // namespace
+
+PhoneOperations::PhoneOperations(const DataPaths& paths, UserInterface& ui, Clock& clock)
+    : m_paths(paths), m_ui(ui), m_clock(clock) {}
+
+QString PhoneOperations::Device() const {
+    return m_device.isEmpty() ? CSetting(m_paths).GetConnection() : m_device;
+}
+
+bool PhoneOperations::TestConnection(const QString& device, const QString& displayName) {
+    m_ui.SetWaitCursor(true);
+    CSMSConnection link(m_paths, m_ui, m_clock);
+    CIrdaPort port(m_clock);
+    link.SetDevice(device);
+    link.WriteLog(QStringLiteral("Tes %1 %2").arg(displayName, device), false);
+    link.OpenLink(port);
+    if (!port.IsOpen()) {
+        m_ui.SetWaitCursor(false);
+        return false;
+    }
+    link.WriteLog(QStringLiteral("AT"), true);
+    bool ok = link.Exchange(port, QStringLiteral("AT"), nullptr, true);
+    if (ok) {
+        QString manufacturer;
+        QString model;
+        ok = link.DetectModel(port, manufacturer, model);
+        if (ok) {
+            m_ui.MessageBox(QStringLiteral("connected to mobilephone") + QStringLiteral(", Type:") +
+                                manufacturer + QStringLiteral(" \r\nModel:") + model,
+                            QStringLiteral("Success"), MsgButtons::Ok, MsgIcon::Information);
+            CSetting(m_paths).SetConnection(device);
+        }
+    }
+    port.Close();
+    m_ui.SetWaitCursor(false);
+    return ok;
+}
+
+bool PhoneOperations::ReadUntilFinal(CIrdaPort& port, CSMSConnection& link, QString* info) {
+    QString line;
+    for (int n = 0; n < kMaxAnswerLines; ++n) {
+        if (!port.ReadLine(line, kSmscWaitMs)) {
+            if (!link.ReportIfLost(port)) {
+                port.Close();
+                m_ui.MessageBox(kNoResponse, QStringLiteral("Error"), MsgButtons::Ok,
+                                MsgIcon::Error);
+            }
+            return false;
+        }
+        if (CSMSConnection::IsErrorResult(line)) {
+            port.Close();
+            m_ui.MessageBox(QStringLiteral("Error : ") + line, QStringLiteral("Error"),
+                            MsgButtons::Ok, MsgIcon::Error);
+            return false;
+        }
+        if (line.compare(QLatin1String("OK"), Qt::CaseInsensitive) == 0) {
+            return true;
+        }
+        if (!line.isEmpty() && info) {
+            *info = line;
+        }
+    }
+    port.Close();
+    m_ui.MessageBox(kNoResponse, QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Error);
+    return false;
+}
+
+bool PhoneOperations::ReadSmsc(QString& number) {
+    m_ui.SetWaitCursor(true);
+    CSMSConnection link(m_paths, m_ui, m_clock);
+    CIrdaPort port(m_clock);
+    link.SetDevice(Device());
+    QString info;
+    bool ok = link.OpenLink(port) && port.SendCommand(QStringLiteral("AT+CSCA?"), kSmscWaitMs);
+    if (ok) {
+        ok = ReadUntilFinal(port, link, &info);
+    } else {
+        link.ReportIfLost(port);
+    }
+    link.CloseLink(port);
+    if (ok) {
+        number = QuotedPart(info);
+        if (!number.isEmpty() && !number.startsWith(QLatin1Char('0')) &&
+            !number.startsWith(QLatin1Char('+'))) {
+            number.prepend(QLatin1Char('+'));
+        }
+        m_ui.MessageBox(QStringLiteral("SMSC : ") + number, QStringLiteral("Success"),
+                        MsgButtons::Ok, MsgIcon::Information);
+    }
+    m_ui.SetWaitCursor(false);
+    return ok;
+}
+
+bool PhoneOperations::WriteSmsc(const QString& typed) {
+    QString digits = typed;
+    digits.remove(QLatin1Char('+'));
+    QString checked;
+    if (digits.isEmpty() || !AtArgument::Number(digits, checked) ||
+        checked.startsWith(QLatin1Char('+')) || checked != digits) {
+        m_ui.MessageBox(QStringLiteral("service centre number you've been entered is not valid"),
+                        QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Error);
+        return false;
+    }
+    const MsgAnswer answer =
+        m_ui.MessageBox(QStringLiteral("Warning !, this command will write the SMSC number to your "
+                                       "mobile phone permanently. Do you want to continue ?"),
+                        QStringLiteral("Warning"), MsgButtons::YesNo, MsgIcon::Warning);
+    if (answer != MsgAnswer::Yes) {
+        return false;
+    }
+    m_ui.SetWaitCursor(true);
+    CSMSConnection link(m_paths, m_ui, m_clock);
+    CIrdaPort port(m_clock);
+    link.SetDevice(Device());
+    const QString type =
+        digits.startsWith(QLatin1Char('0')) ? QStringLiteral("161") : QStringLiteral("145");
+    const QString command = QStringLiteral("AT+CSCA=\"") + digits + QStringLiteral("\",") + type;
+    bool ok = link.OpenLink(port) && port.SendCommand(command, kSmscWaitMs);
+    if (ok) {
+        ok = ReadUntilFinal(port, link, nullptr);
+    } else {
+        link.ReportIfLost(port);
+    }
+    link.CloseLink(port);
+    if (ok) {
+        m_ui.MessageBox(QStringLiteral("New SMSC : ") + digits, QStringLiteral("Success"),
+                        MsgButtons::Ok, MsgIcon::Information);
+    }
+    m_ui.SetWaitCursor(false);
+    return ok;
+}
+
+bool PhoneOperations::Dial(const QString& number) {
+    if (number.isEmpty()) {
+        return false;
+    }
+    QString checked;
+    QString why;
+    if (!AtArgument::Number(number, checked, &why)) {
+        m_ui.MessageBox(QStringLiteral("Cannot dial: ") + why, QStringLiteral("Error"),
+                        MsgButtons::Ok, MsgIcon::Error);
+        return false;
+    }
+    m_ui.SetWaitCursor(true);
+    CSMSConnection link(m_paths, m_ui, m_clock);
+    CIrdaPort port(m_clock);
+    link.SetDevice(Device());
+    bool ok = false;
+    if (link.OpenLink(port)) {
+        ok = link.Exchange(port, QStringLiteral("atd") + checked + QStringLiteral(";"), nullptr,
+                           true);
+        if (!ok) {
+            m_ui.MessageBox(QStringLiteral("sorry your mobilephone do not support this feature"),
+                            QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Error);
+        }
+    }
+    link.CloseLink(port);
+    m_ui.SetWaitCursor(false);
+    return ok;
+}

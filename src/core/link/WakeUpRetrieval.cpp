@@ -1,0 +1,45 @@
+#include "WakeUpRetrieval.h"
+
+#include "services/Clock.h"
+#include "services/UserInterface.h"
+#include "settings/CNotify.h"
+
+bool WakeUpRetrieval::IsWakeUpCommandLine(const QStringList& arguments) {
+    return arguments.join(QLatin1Char(' ')).compare(QLatin1String("WakeUp"), Qt::CaseInsensitive) ==
+           0;
+}
+
+WakeUpRetrieval::WakeUpRetrieval(const DataPaths& paths, UserInterface& ui, Clock& clock)
+    : m_paths(paths), m_ui(ui), m_clock(clock) {}
+
+CSMSConnection::Notices WakeUpRetrieval::NoticesFor(CNotify* notify) {
+    CSMSConnection::Notices n;
+    if (notify) {
+        n.playRecSound = [notify] { notify->PlayRecSound(); };
+        n.playNewMsgSound = [notify] { notify->PlayNewMsgSound(); };
+        n.ledBlink = [notify] { notify->SetLedBlink(true); };
+    }
+    return n;
+}
+
+bool WakeUpRetrieval::Run(CMarvosa_smsDoc& store, int* newCount) {
+    m_ui.SetWaitCursor(true);
+    if (m_notify) {
+        m_notify->DisplayOn();
+    }
+    for (int p = 10; p <= 100; p += 10) {
+        QString text = QStringLiteral("preparing connection  ##%");
+        text.replace(QLatin1String("##"), QString::number(p));
+        m_ui.SetStatus(text);
+        m_clock.SleepMs(1000);
+    }
+    CSMSConnection link(m_paths, m_ui, m_clock);
+    if (!m_device.isEmpty()) {
+        link.SetDevice(m_device);
+    }
+    link.SetNameLookup(m_lookup);
+    link.SetNotices(NoticesFor(m_notify));
+    const bool ok = link.ReadMessages(store, newCount);
+    m_ui.SetWaitCursor(false);
+    return ok;
+}
