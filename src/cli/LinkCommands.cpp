@@ -1,0 +1,153 @@
+// The phone link from the command line: one retrieval, the service-centre number, the
+// connection test and the dial.
+#include "CliArgs.h"
+#include "CliCommand.h"
+#include "CliContext.h"
+
+#include "link/CSMSConnection.h"
+#include "link/PhoneOperations.h"
+#include "link/WakeUpRetrieval.h"
+#include "settings/CNotify.h"
+#include "settings/CSetting.h"
+
+#include <iterator>
+
+namespace {
+
+// A new message on one line; breaks and tabs of the text are shown escaped.
+QString NewMessageLine(const CSMS& r) {
+    QString text = r.m_strText;
+    text.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('\r'), QStringLiteral("\\r"))
+        .replace(QLatin1Char('\n'), QStringLiteral("\\n"))
+        .replace(QLatin1Char('\t'), QStringLiteral("\\t"));
+    const QString who =
+        r.IsInFolder(Folder::Sent()) ? QStringLiteral("to ") + r.m_strToNumber : r.m_strFrom;
+    return QStringLiteral("%1/%2/%3 %4:%5:%6\t%7\t%8\t")
+               .arg(r.m_strDay, r.m_strMonth, r.m_strYear, r.m_strHour, r.m_strMinute,
+                    r.m_strSecond, r.m_strFolder, who) +
+           text;
+}
+
+bool NoArguments(const CliArgs& args) {
+    return args.Ok() && args.Positional().isEmpty();
+}
+
+bool EnsureDataFolder(CliContext& ctx) {
+    QString error;
+    if (!ctx.Paths().EnsureFolders(&error)) {
+        ctx.Err() << "mrsms-cli: " << error << Qt::endl;
+        return false;
+    }
+    return true;
+}
+
+int RunReceive(CliContext& ctx, const QStringList& argv) {
+    const CliArgs args(argv, {}, {});
+    if (!NoArguments(args)) {
+        return ctx.UsageError(args.Ok() ? QStringLiteral("receive takes no arguments")
+                                        : args.Error());
+    }
+    CMarvosa_smsDoc* store = ctx.Store();
+    if (!store) {
+        return kExitFailed;
+    }
+    CNotify notify(ctx.Paths(), ctx.GetNotifier(), ctx.Ui());
+    CSMSConnection link(ctx.Paths(), ctx.Ui(), ctx.GetClock());
+    if (!ctx.Device().isEmpty()) {
+        link.SetDevice(ctx.Device());
+    }
+    link.SetNotices(WakeUpRetrieval::NoticesFor(&notify));
+    const int before = store->Count();
+    int added = 0;
+    const bool ok = link.ReadMessages(*store, &added);
+    if (store->Count() != before) {
+        ctx.MarkStoreChanged();
+    }
+    if (!ok) {
+        return kExitFailed;
+    }
+    ctx.Out() << added << " new SMS\n";
+    auto it = store->Records().cend();
+    std::advance(it, -qMin(added, store->Count()));
+    for (; it != store->Records().cend(); ++it) {
+        ctx.Out() << NewMessageLine(*it) << "\n";
+    }
+    return kExitOk;
+}
+
+int RunSmsc(CliContext& ctx, const QStringList& argv) {
+    const CliArgs args(argv, {}, {QStringLiteral("write")});
+    if (!NoArguments(args)) {
+        return ctx.UsageError(args.Ok() ? QStringLiteral("smsc takes only --write NUMBER")
+                                        : args.Error());
+    }
+    if (!EnsureDataFolder(ctx)) {
+        return kExitFailed;
+    }
+    PhoneOperations phone(ctx.Paths(), ctx.Ui(), ctx.GetClock());
+    phone.SetDevice(ctx.Device());
+    if (args.Has(QStringLiteral("write"))) {
+        const QString number = args.Value(QStringLiteral("write"));
+        if (!phone.WriteSmsc(number)) {
+            return kExitFailed;
+        }
+        ctx.Out() << QString(number).remove(QLatin1Char('+')) << "\n";
+        return kExitOk;
+    }
+    QString number;
+    if (!phone.ReadSmsc(number)) {
+        return kExitFailed;
+    }
+    ctx.Out() << number << "\n";
+    return kExitOk;
+}
+
+int RunTestConnection(CliContext& ctx, const QStringList& argv) {
+    const CliArgs args(argv, {}, {});
+    if (!NoArguments(args)) {
+        return ctx.UsageError(args.Ok() ? QStringLiteral("test-connection takes no arguments")
+                                        : args.Error());
+    }
+    if (!EnsureDataFolder(ctx)) {
+        return kExitFailed;
+    }
+    const QString device =
+        ctx.Device().isEmpty() ? CSetting(ctx.Paths()).GetConnection() : ctx.Device();
+    PhoneOperations phone(ctx.Paths(), ctx.Ui(), ctx.GetClock());
+    if (!phone.TestConnection(device, device)) {
+        return kExitFailed;
+    }
+    ctx.Out() << "connected to " << device << "\n";
+    return kExitOk;
+}
+
+int RunDial(CliContext& ctx, const QStringList& argv) {
+    const CliArgs args(argv, {}, {});
+    if (!args.Ok()) {
+        return ctx.UsageError(args.Error());
+    }
+    if (args.Positional().size() != 1 || args.Positional().first().isEmpty()) {
+        return ctx.UsageError(QStringLiteral("dial needs one NUMBER"));
+    }
+    if (!EnsureDataFolder(ctx)) {
+        return kExitFailed;
+    }
+    PhoneOperations phone(ctx.Paths(), ctx.Ui(), ctx.GetClock());
+    phone.SetDevice(ctx.Device());
+    if (!phone.Dial(args.Positional().first())) {
+        return kExitFailed;
+    }
+    ctx.Out() << "dialling " << args.Positional().first().trimmed() << "\n";
+    return kExitOk;
+}
+
+const CliCommandRegistrar kReceive(QStringLiteral("receive"), QStringLiteral("receive"),
+                                   RunReceive);
+const CliCommandRegistrar kSmsc(QStringLiteral("smsc"), QStringLiteral("smsc [--write NUMBER]"),
+                                RunSmsc);
+const CliCommandRegistrar kTestConnection(QStringLiteral("test-connection"),
+                                          QStringLiteral("test-connection"), RunTestConnection);
+const CliCommandRegistrar kDial(QStringLiteral("dial"), QStringLiteral("dial NUMBER"), RunDial);
+
+} // namespace
