@@ -61,7 +61,10 @@ bool CSMSConnection::SendPart(CIrdaPort& port, const CSMS& record, bool linked, 
     if (!Exchange(port, QStringLiteral("AT"), nullptr, true)) {
         return false;
     }
-    SetMessageFormat(port, true);
+    // Its answer is not needed, but a failure that closed the port ends the part here.
+    if (!SetMessageFormat(port, true) && !port.IsOpen()) {
+        return false;
+    }
 
     const QString command = QStringLiteral("AT+CMGS=%1").arg(CSMSMessage::TpduLength(pdu));
     WriteLog(command, true);

@@ -1,0 +1,83 @@
+// Sending from the command line: one message now, or the whole Outbox.
+#include "CliArgs.h"
+#include "CliCommand.h"
+#include "CliContext.h"
+
+#include "link/OutboxSender.h"
+#include "link/SendRoutine.h"
+#include "link/SendRoutineLink.h"
+#include "settings/CNotify.h"
+
+namespace {
+
+int RunSend(CliContext& ctx, const QStringList& argv) {
+    const CliArgs args(argv, {QStringLiteral("flash")},
+                       {QStringLiteral("to"), QStringLiteral("text")});
+    if (!args.Ok()) {
+        return ctx.UsageError(args.Error());
+    }
+    if (!args.Positional().isEmpty() || !args.Has(QStringLiteral("to")) ||
+        !args.Has(QStringLiteral("text"))) {
+        return ctx.UsageError(QStringLiteral("send needs --to RECIPIENTS and --text TEXT"));
+    }
+    CMarvosa_smsDoc* store = ctx.Store();
+    if (!store) {
+        return kExitFailed;
+    }
+    CNotify notify(ctx.Paths(), ctx.GetNotifier(), ctx.Ui());
+    PhoneSendLink link(ctx.Paths(), ctx.Ui(), ctx.GetClock(), ctx.Device());
+    SendRoutine routine(*store, ctx.Ui(), ctx.GetClock(), link);
+    routine.SetSentHook([&notify] { notify.PlaySentSound(); });
+
+    SendRoutine::Compose compose;
+    compose.toText = args.Value(QStringLiteral("to"));
+    compose.text = args.Value(QStringLiteral("text"));
+    compose.flash = args.Has(QStringLiteral("flash"));
+    if (!routine.SendInteractive(compose)) {
+        return kExitFailed;
+    }
+    ctx.MarkStoreChanged();
+    ctx.Out() << "SMS has been sent\n";
+    return kExitOk;
+}
+
+int RunOutbox(CliContext& ctx, const QStringList& argv) {
+    const CliArgs args(argv, {}, {});
+    if (!args.Ok()) {
+        return ctx.UsageError(args.Error());
+    }
+    if (!args.Positional().isEmpty()) {
+        return ctx.UsageError(QStringLiteral("outbox takes no arguments"));
+    }
+    CMarvosa_smsDoc* store = ctx.Store();
+    if (!store) {
+        return kExitFailed;
+    }
+    CNotify notify(ctx.Paths(), ctx.GetNotifier(), ctx.Ui());
+    PhoneSendLink link(ctx.Paths(), ctx.Ui(), ctx.GetClock(), ctx.Device());
+    SendRoutine routine(*store, ctx.Ui(), ctx.GetClock(), link);
+    routine.SetSentHook([&notify] { notify.PlaySentSound(); });
+    OutboxSender outbox(*store, ctx.Ui(), ctx.GetClock(), routine);
+    outbox.SetStartHook([&notify] { notify.PlayRecSound(); });
+
+    const OutboxSender::Result result = outbox.SendOutbox();
+    if (result.tried > 0) {
+        ctx.MarkStoreChanged();
+    }
+    if (result.tried == 0) {
+        ctx.Out() << "there's no SMS in outbox\n";
+        return kExitOk;
+    }
+    ctx.Out() << QStringLiteral("%1 of %2 SMS sent\n")
+                     .arg(result.tried - result.failed)
+                     .arg(result.tried);
+    return result.failed == 0 ? kExitOk : kExitFailed;
+}
+
+const CliCommandRegistrar sendCommand(QStringLiteral("send"),
+                                      QStringLiteral("send --to RECIPIENTS --text TEXT [--flash]"),
+                                      RunSend);
+const CliCommandRegistrar outboxCommand(QStringLiteral("outbox"), QStringLiteral("outbox"),
+                                        RunOutbox);
+
+} // namespace
