@@ -21,7 +21,7 @@ struct SessionSettings {
 struct CommandResult {
     QVector<QByteArrayList> entries; // information text; a listing has one entry per item
     QByteArray final;                // empty: the command succeeded (OK at the end of the line)
-    bool listing = false;            // entries are items of a listing (a hang-up may cut it)
+    bool cut = false;                // a listing stopped at the context's limit: hang up
     bool prompt = false;             // wait for a PDU ended by Ctrl-Z
     bool changed = false;            // the phone's stored state changed
     QString diagnostic;              // why a command was refused, for the phone's own log
@@ -47,6 +47,7 @@ struct CommandResult {
 struct CommandContext {
     PhoneState& state;
     SessionSettings& session;
+    int listingLimit = -1; // entries a listing may send before the line drops (-1: all)
 
     // +CME ERROR as AT+CMEE asks for it (plain ERROR by default, as handsets start).
     CommandResult CmeError(int code) const;

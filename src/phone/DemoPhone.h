@@ -29,7 +29,8 @@ public:
     // The one phone of this process for a state file, started on first use.
     static std::shared_ptr<DemoPhone> Shared(const QString& statePath, QString* error);
 
-    // A descriptor connected to the phone (the caller owns it), or -1 with a reason.
+    // A non-blocking descriptor connected to the phone (the caller owns it), or -1 with a
+    // reason.
     int Connect(QString* error);
 
     QString StatePath() const { return m_statePath; }

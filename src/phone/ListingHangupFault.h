@@ -6,14 +6,10 @@ class ListingHangupFault {
 public:
     explicit ListingHangupFault(int afterEntries = -1) : m_after(afterEntries) {}
 
-    // The number of entries to send before hanging up, or -1 to send the whole listing.
-    // Fires once.
-    int Cut(int entries) {
-        if (m_after < 0 || m_fired || entries <= m_after)
-            return -1;
-        m_fired = true;
-        return m_after;
-    }
+    // Entries a listing may send before the line drops, or -1 for no limit.
+    int Limit() const { return m_fired ? -1 : m_after; }
+    // The limit cut a listing short; it fires once.
+    void Fire() { m_fired = true; }
 
 private:
     int m_after;

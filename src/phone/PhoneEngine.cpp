@@ -125,13 +125,6 @@ bool PhoneEngine::RunCommands(const QVector<AtCommand>& commands, EngineOutput& 
             *final = r.final;
             return true;
         }
-        const int cut = r.listing ? m_faults.hangup.Cut(r.entries.size()) : -1;
-        if (cut >= 0) {
-            if (cut > 0)
-                out.bytes += InformationText(r.entries, cut);
-            out.hangUp = true;
-            return false;
-        }
         if (!r.entries.isEmpty())
             out.bytes += InformationText(r.entries, r.entries.size());
         if (r.prompt) {
@@ -142,6 +135,11 @@ bool PhoneEngine::RunCommands(const QVector<AtCommand>& commands, EngineOutput& 
             AtCommandLine::ToInt(AtArg{true, false, cmd.args}, &m_pduLength);
             out.bytes += "\r\n> ";
             return true;
+        }
+        if (r.cut) {
+            m_faults.hangup.Fire();
+            out.hangUp = true;
+            return false;
         }
     }
     return true;
@@ -154,7 +152,7 @@ void PhoneEngine::Collect(const CommandResult& r, EngineOutput& out) {
 }
 
 CommandResult PhoneEngine::Dispatch(const AtCommand& cmd) {
-    CommandContext ctx{m_state, m_session};
+    CommandContext ctx{m_state, m_session, m_faults.hangup.Limit()};
     CommandResult r;
     if (SmsCommands::Run(cmd, ctx, &r) || PhonebookCommands::Run(cmd, ctx, &r) ||
         GeneralCommands::Run(cmd, ctx, &r))

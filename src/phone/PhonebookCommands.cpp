@@ -69,10 +69,14 @@ CommandResult Cpbr(const AtCommand& cmd, CommandContext& ctx) {
     if (first < 1 || last < first || last > book->capacity)
         return ctx.CmeError(kInvalidIndex);
     CommandResult r;
-    r.listing = true;
     for (auto it = book->entries.lowerBound(first); it != book->entries.end() && it.key() <= last;
-         ++it)
+         ++it) {
+        if (r.entries.size() == ctx.listingLimit) {
+            r.cut = true;
+            break;
+        }
         r.entries.append(QByteArrayList{EntryLine(*it)});
+    }
     return r;
 }
 

@@ -87,10 +87,14 @@ CommandResult Cmgl(const AtCommand& cmd, CommandContext& ctx) {
     if (!ctx.state.memories.contains(ctx.session.readMemory))
         return CommandResult::CmsError(kOperationNotAllowed);
     CommandResult r;
-    r.listing = true;
     for (StoredMessage& m : ctx.state.memories[ctx.session.readMemory].messages) {
         if (stat != 4 && m.status != stat)
             continue;
+        if (r.entries.size() == ctx.listingLimit) {
+            // The line drops here: what was not sent stays unread.
+            r.cut = true;
+            break;
+        }
         r.entries.append(
             QByteArrayList{"+CMGL: " + QByteArray::number(m.index) + ',' + Header(m), m.pdu});
         r.changed |= MarkRead(m);

@@ -80,3 +80,7 @@ private:
 inline void PrintTo(const QByteArray& bytes, std::ostream* os) {
     *os << '"' << bytes.toPercentEncoding(" +,:;\"=>?@*#()").constData() << '"';
 }
+
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << text.toStdString();
+}
