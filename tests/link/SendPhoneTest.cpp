@@ -2,6 +2,7 @@
 #include "TempProfile.h"
 #include "VirtualPhone.h"
 #include "app/CMarvosa_smsDoc.h"
+#include "link/OutboxSender.h"
 #include "link/SendRoutine.h"
 #include "link/SendRoutineLink.h"
 #include "pdu/CSMSDecoder.h"
@@ -114,16 +115,17 @@ TEST_P(SendPhoneParts, EveryPartReachesBothRecipientsAndTheMessageIsFiled) {
     EXPECT_FALSE(link->Port().IsOpen());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SendPhoneParts,
-    testing::Values(PartsCase{"OnePart", "Hello from the send test", 1},
-                    PartsCase{"TwoParts", QString(200, 'x'), 2},
-                    // 304 characters, but the second part's brackets take it past 153 septets: a
-                    // third part is needed.
-                    PartsCase{"ThreePartsWithExtensionCharacters",
-                              QString(300, 'y') + QString(4, '['), 3},
-                    PartsCase{"TwoUcs2Parts", QString(100, QChar(0x0416)), 2}),
-    [](const testing::TestParamInfo<PartsCase>& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Cases, SendPhoneParts,
+                         testing::Values(PartsCase{"OnePart", "Hello from the send test", 1},
+                                         PartsCase{"TwoParts", QString(200, 'x'), 2},
+                                         // 304 characters, but the second part's brackets take it
+                                         // past 153 septets: a third part is needed.
+                                         PartsCase{"ThreePartsWithExtensionCharacters",
+                                                   QString(300, 'y') + QString(4, '['), 3},
+                                         PartsCase{"TwoUcs2Parts", QString(100, QChar(0x0416)), 2}),
+                         [](const testing::TestParamInfo<PartsCase>& info) {
+                             return std::string(info.param.label);
+                         });
 
 TEST_F(SendPhoneTest, FlashMessageGoesAsClassZero) {
     ASSERT_TRUE(StartPhone());
@@ -163,6 +165,7 @@ struct RefusalCase {
     QStringList faults;
     QString box;      // the message shown
     int pdusAccepted; // PDUs the phone took before the failure
+    int boxes = 1;    // a failure is told once (no time-out after a final error)
 };
 
 class SendPhoneRefusal : public SendPhoneTest, public testing::WithParamInterface<RefusalCase> {};
@@ -184,6 +187,7 @@ TEST_P(SendPhoneRefusal, StopsAtTheFailingPartAndFilesNothing) {
     ASSERT_FALSE(ui.boxes.isEmpty());
     EXPECT_EQ(ui.boxes.first().text, c.box);
     EXPECT_EQ(ui.boxes.first().caption, "Error");
+    EXPECT_EQ(ui.boxes.size(), c.boxes) << ui.BoxTexts().join('|').toStdString();
     EXPECT_EQ(phone->SentPdus().size(), c.pdusAccepted);
     ASSERT_EQ(store.Count(), 1);
     EXPECT_TRUE(store.Records().front().IsInFolder(Folder::Outbox()));
@@ -200,10 +204,15 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{
             "CmsErrorInsteadOfPrompt", {"--cms-error", "302:AT+CMGS"}, "+CMS ERROR: 302", 0},
         RefusalCase{"CmeErrorToFormat", {"--cme-error", "10:AT+CMGF"}, "+CME ERROR: 10", 0},
+        RefusalCase{"SilentAfterPdu",
+                    {"--silent-after", "3"},
+                    "Timeout, there's no response from mobilephone",
+                    0},
         RefusalCase{"NoPrompt",
                     {"--silent-after", "2"},
                     "Timeout, there's no response from mobile phone",
-                    0}),
+                    0,
+                    2}),
     [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.label); });
 
 TEST_F(SendPhoneTest, UnsolicitedLinesBetweenRepliesDoNotDisturbTheSend) {
@@ -246,6 +255,30 @@ TEST_F(SendPhoneTest, ControlCharactersInTheTextTravelInsideThePdu) {
     shown.replace("\r\n", "\r\r\n"); // the decoder shows a line feed as CR LF
     EXPECT_EQ(sent[0].record.m_strText, shown);
     EXPECT_EQ(phone->MessageIndexes("ME"), QList<int>{1});
+}
+
+TEST_F(SendPhoneTest, SendAndReceiveSendsTheOutboxThenRetrieves) {
+    ASSERT_TRUE(StartPhone());
+    CSMS queued;
+    queued.m_strHour = "09";
+    queued.m_strToName = "Ann";
+    queued.m_strToNumber = "0811223344";
+    queued.m_strText = "queued";
+    queued.m_strFolder = Folder::Outbox();
+    store.AddRecord(queued);
+    FakeClock pause(QDateTime::currentDateTime()); // the two-second pause, without waiting
+    OutboxSender quick(store, ui, pause, *routine);
+
+    EXPECT_TRUE(quick.SendAndReceive(
+        OutboxSender::PhoneReceive(store, ui, clock, phone->Device(), NoLookup, {})))
+        << ui.BoxTexts().join('|').toStdString();
+    EXPECT_EQ(pause.MonotonicMs(), 2000);
+    EXPECT_EQ(phone->SentPdus().size(), 1);
+    QStringList folders;
+    for (const CSMS& r : store.Records()) {
+        folders.append(r.m_strFolder);
+    }
+    EXPECT_EQ(folders, QStringList({"Sent", "Inbox"}));
 }
 
 } // namespace

@@ -74,3 +74,21 @@ bool OutboxSender::SendAndReceive(const std::function<bool()>& receive) {
     const bool received = receive ? receive() : true;
     return sent.failed == 0 && received;
 }
+
+std::function<bool()> OutboxSender::PhoneReceive(CMarvosa_smsDoc& store, UserInterface& ui,
+                                                 Clock& clock, const QString& device,
+                                                 NameLookup lookup,
+                                                 CSMSConnection::Notices notices) {
+    return [&store, &ui, &clock, device, lookup, notices] {
+        CSMSConnection link(store.Paths(), ui, clock);
+        if (!device.isEmpty()) {
+            link.SetDevice(device);
+        }
+        link.SetNameLookup(lookup);
+        link.SetNotices(notices);
+        ui.SetWaitCursor(true);
+        const bool ok = link.ReadMessages(store);
+        ui.SetWaitCursor(false);
+        return ok;
+    };
+}

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "CSMSConnection.h"
+
+#include <QString>
 #include <functional>
 
 class CMarvosa_smsDoc;
@@ -25,6 +28,12 @@ public:
     // The Outbox, a pause of two seconds for the phone, then receive(). True when every Outbox
     // message went and the retrieval succeeded.
     bool SendAndReceive(const std::function<bool()>& receive);
+
+    // "Receive" on a link of its own, as the main view runs it: the wait cursor around one
+    // ReadMessages into store. device empty: the Connection setting.
+    static std::function<bool()> PhoneReceive(CMarvosa_smsDoc& store, UserInterface& ui,
+                                              Clock& clock, const QString& device,
+                                              NameLookup lookup, CSMSConnection::Notices notices);
 
 private:
     CMarvosa_smsDoc& m_store;
