@@ -91,6 +91,12 @@ INSTANTIATE_TEST_SUITE_P(
                  ImportFormat::Own,
                  "Drafts\t01/02/03 04:05:06\t\t\tt",
                  {"Drafts", "01", "02", "03", "", "", "", "", "", "", "", "t"}},
+        // Form feed and escape come from the GSM alphabet: text, not binary data.
+        LineCase{
+            "gsm_control_characters",
+            ImportFormat::Own,
+            "Inbox\t01/02/03  04:05:06\t1\tOne\tpage\fbreak \x1B",
+            {"Inbox", "01", "02", "03", "04", "05", "06", "One", "1", "", "", "page\fbreak \x1B"}},
         LineCase{"mphone",
                  ImportFormat::MPhone,
                  "Hallo\\, wie geht's?,REC READ,+628111,2005/03/07 09:15:00,",

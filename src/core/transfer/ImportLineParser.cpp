@@ -51,9 +51,13 @@ QStringList SplitCsv(const QString& line) {
     return fields;
 }
 
+// Control characters that no message text holds; TAB, CR, form feed and escape can come from
+// the GSM alphabet and stay.
 bool IsBinary(QChar c) {
     const char16_t u = c.unicode();
-    return (u < 0x20 && u != u'\t' && u != u'\r') || u == 0xFFFE || u == 0xFFFF;
+    if (u < 0x20)
+        return u != u'\t' && u != u'\r' && u != u'\f' && u != 0x1B;
+    return u == 0xFFFE || u == 0xFFFF;
 }
 
 // The index of the first unpaired surrogate, or -1.

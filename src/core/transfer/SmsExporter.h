@@ -14,6 +14,8 @@ class SmsExporter {
 public:
     explicit SmsExporter(UserInterface& ui) : m_ui(ui) {}
 
+    // The name the export offers first.
+    static QString DefaultFileName() { return QStringLiteral("MarvosaSms.bck.txt"); }
     // The export line of one record, CR LF included.
     static QString Line(const CSMS& record);
     // A record without hour and second has no time to export and is left out.

@@ -48,6 +48,10 @@ public:
     Result AddLines(const QStringList& lines, ImportFormat format);
 
     static QString FinishedText(int lines);
+    // The file chooser's pattern for a format.
+    static QString FilePattern(ImportFormat format) {
+        return format == ImportFormat::MPhone ? QStringLiteral("*.csv") : QStringLiteral("*.txt");
+    }
 
 private:
     void TellUnreadable() const;
