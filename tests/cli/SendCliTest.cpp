@@ -1,0 +1,117 @@
+#include "TempProfile.h"
+#include "VirtualPhone.h"
+#include "app/CMarvosa_smsDoc.h"
+#include "services/RecordingUserInterface.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CliRun {
+    int code;
+    QString out;
+    QString err;
+};
+
+CliRun Cli(const TempProfile& profile, const QString& device, const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral(MRSMS_CLI_BIN),
+            QStringList{"--data-dir", profile.Dir(), "--device", device} + args);
+    p.waitForFinished(60000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+std::list<CSMS> StoredRecords(const TempProfile& profile) {
+    RecordingUserInterface ui;
+    CMarvosa_smsDoc store(profile.Paths(), ui);
+    store.LoadStore();
+    return store.Records();
+}
+
+CSMS Queued(const QString& number, const QString& text, const QString& second) {
+    CSMS r;
+    r.m_strDay = "01";
+    r.m_strMonth = "12";
+    r.m_strYear = "26";
+    r.m_strHour = "10";
+    r.m_strMinute = "00";
+    r.m_strSecond = second;
+    r.m_strToName = number;
+    r.m_strToNumber = number;
+    r.m_strText = text;
+    r.m_strFolder = Folder::Outbox();
+    return r;
+}
+
+TEST(SendCli, SendsToEveryRecipientAndFilesInSent) {
+    TempProfile profile;
+    VirtualPhone phone;
+    ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+    const CliRun r = Cli(
+        profile, phone.Device(),
+        {"send", "--to", "Ann<0811223344>;+62812345678", "--text", QString(200, 'c'), "--flash"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "SMS has been sent\n");
+    EXPECT_EQ(phone.SentPdus().size(), 4);
+    const std::list<CSMS> records = StoredRecords(profile);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records.front().m_strFolder, "Sent");
+    EXPECT_EQ(records.front().m_strToNumber, "0811223344;62812345678");
+    EXPECT_EQ(records.front().m_strText, QString(200, 'c'));
+}
+
+TEST(SendCli, RefusesBadInputWithoutTouchingThePhone) {
+    TempProfile profile;
+    VirtualPhone phone;
+    ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+
+    CliRun r = Cli(profile, phone.Device(), {"send", "--to", "0811\rAT+CMGD=1", "--text", "x"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains("Cannot send to")) << r.err.toStdString();
+
+    r = Cli(profile, phone.Device(), {"send", "--to", "0811"});
+    EXPECT_EQ(r.code, 2);
+
+    // An empty message is a question; unanswered it is not sent.
+    r = Cli(profile, phone.Device(), {"send", "--to", "0811", "--text", ""});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains("doesn't have a message")) << r.err.toStdString();
+
+    EXPECT_TRUE(phone.SentPdus().isEmpty());
+    EXPECT_TRUE(StoredRecords(profile).empty());
+}
+
+TEST(SendCli, OutboxSendsWhatItCanAndKeepsTheRest) {
+    TempProfile profile;
+    {
+        RecordingUserInterface ui;
+        CMarvosa_smsDoc store(profile.Paths(), ui);
+        store.AddRecord(Queued("0811223344", "first", "01"));
+        store.AddRecord(Queued("0811223355", "second", "02"));
+        ASSERT_TRUE(store.SaveStore());
+    }
+    VirtualPhone phone(VirtualPhone::State({}, {}), {"--refuse-send", "2"});
+    ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+
+    CliRun r = Cli(profile, phone.Device(), {"outbox"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "1 of 2 SMS sent\n");
+    EXPECT_TRUE(r.err.contains("Error while sending SMS.")) << r.err.toStdString();
+    const std::list<CSMS> records = StoredRecords(profile);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records.front().m_strFolder, "Sent");
+    EXPECT_EQ(records.back().m_strFolder, "Outbox");
+    EXPECT_EQ(records.back().m_strText, "second");
+
+    r = Cli(profile, phone.Device(), {"outbox"}); // the phone takes the third try
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(phone.SentPdus().size(), 2);
+
+    r = Cli(profile, phone.Device(), {"outbox"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "there's no SMS in outbox\n");
+}
+
+} // namespace
