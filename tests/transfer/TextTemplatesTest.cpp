@@ -2,19 +2,13 @@
 #include "services/RecordingUserInterface.h"
 
 #include "TempProfile.h"
+#include "TransferFixtures.h"
 
 #include <gtest/gtest.h>
 
-namespace {
+using TransferFixtures::Utf16File;
 
-QByteArray Utf16File(const QString& text) {
-    QByteArray bytes("\xFF\xFE", 2);
-    for (QChar c : text) {
-        bytes.append(char(c.unicode() & 0xFF));
-        bytes.append(char(c.unicode() >> 8));
-    }
-    return bytes;
-}
+namespace {
 
 class TextTemplatesTest : public ::testing::Test {
 protected:
