@@ -1,0 +1,202 @@
+// The codec's commands: decoding listed PDUs into records and encoding a text as SMS-SUBMIT.
+#include "CliArgs.h"
+#include "CliCommand.h"
+#include "CliContext.h"
+
+#include "contacts/CContactTable.h"
+#include "contacts/VCardAddressBook.h"
+#include "pdu/CSMSDecoder.h"
+#include "pdu/CSMSMessage.h"
+#include "pdu/MessageSplitter.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTextStream>
+#include <cstdio>
+
+namespace {
+
+QString TypeName(PduType type) {
+    switch (type) {
+    case PduType::Submit:
+        return QStringLiteral("SMS-SUBMIT");
+    case PduType::StatusReport:
+        return QStringLiteral("SMS-STATUS-REPORT");
+    default:
+        return QStringLiteral("SMS-DELIVER");
+    }
+}
+
+QJsonObject RecordJson(const CSMS& r, const DecodeResult& d) {
+    QJsonObject o{
+        {"day", r.m_strDay},           {"month", r.m_strMonth},
+        {"year", r.m_strYear},         {"hour", r.m_strHour},
+        {"minute", r.m_strMinute},     {"second", r.m_strSecond},
+        {"from", r.m_strFrom},         {"fromNumber", r.m_strFromNumber},
+        {"toNumber", r.m_strToNumber}, {"toName", r.m_strToName},
+        {"text", r.m_strText},         {"folder", r.m_strFolder},
+        {"read", r.m_bRead},           {"linkRef", r.m_nLinkRef},
+        {"linked", r.m_bLinked},       {"linkSeq", r.m_nLinkSeq},
+        {"flash", r.m_bFlash},         {"pduType", TypeName(d.type)},
+    };
+    if (r.m_bLinked)
+        o.insert(QStringLiteral("linkTotal"), d.linkTotal);
+    if (!d.ok)
+        o.insert(QStringLiteral("error"), d.error);
+    return o;
+}
+
+// Line breaks and tabs shown escaped, so that the text stays on its line.
+QString Escaped(QString text) {
+    return text.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('\r'), QStringLiteral("\\r"))
+        .replace(QLatin1Char('\n'), QStringLiteral("\\n"))
+        .replace(QLatin1Char('\t'), QStringLiteral("\\t"));
+}
+
+void PrintRecord(QTextStream& out, const CSMS& r, const DecodeResult& d) {
+    out << "pduType: " << TypeName(d.type) << "\n"
+        << "folder: " << r.m_strFolder << "\n"
+        << "date: " << r.m_strDay << "/" << r.m_strMonth << "/" << r.m_strYear << " " << r.m_strHour
+        << ":" << r.m_strMinute << ":" << r.m_strSecond << "\n";
+    if (d.type == PduType::Submit)
+        out << "to: " << r.m_strToName << " (" << r.m_strToNumber << ")\n";
+    else
+        out << "from: " << r.m_strFrom << " (" << r.m_strFromNumber << ")\n";
+    if (r.m_bLinked)
+        out << "linked: reference " << r.m_nLinkRef << ", part " << r.m_nLinkSeq << " of "
+            << d.linkTotal << "\n";
+    out << "text: " << Escaped(r.m_strText) << "\n";
+    if (!d.ok)
+        out << "error: " << d.error << "\n";
+}
+
+QStringList PdusFromStdin() {
+    QTextStream in(stdin);
+    QStringList pdus;
+    QString line;
+    while (in.readLineInto(&line)) {
+        line = line.trimmed();
+        if (!line.isEmpty())
+            pdus << line;
+    }
+    return pdus;
+}
+
+int RunDecodePdu(CliContext& ctx, const QStringList& argv) {
+    const CliArgs args(argv, {QStringLiteral("json")}, {});
+    if (!args.Ok())
+        return ctx.UsageError(args.Error());
+    const QStringList pdus = args.Positional().isEmpty() ? PdusFromStdin() : args.Positional();
+
+    // Names as the retrieval shows them: from the user's address book when it can be read.
+    VCardAddressBook book(VCardAddressBook::DefaultPath(ctx.Paths()));
+    CContactTable contacts(book, ctx.Ui());
+    NameLookup lookup = NoLookup;
+    if (contacts.LoadContacts())
+        lookup = contacts.MakeNameLookup();
+    const CSMSDecoder decoder(lookup, ctx.GetClock().Now());
+
+    const bool json = args.Has(QStringLiteral("json"));
+    QJsonArray array;
+    int failed = 0;
+    for (int i = 0; i < pdus.size(); ++i) {
+        CSMS record;
+        const DecodeResult d = decoder.DecodePdu(pdus[i], record);
+        if (!d.ok) {
+            ++failed;
+            ctx.Err() << "mrsms-cli: PDU " << (i + 1) << ": " << d.error << Qt::endl;
+        }
+        if (json) {
+            array.append(RecordJson(record, d));
+        } else {
+            if (i > 0)
+                ctx.Out() << "\n";
+            PrintRecord(ctx.Out(), record, d);
+        }
+    }
+    if (json)
+        ctx.Out() << QJsonDocument(array).toJson(QJsonDocument::Compact) << "\n";
+    return failed ? kExitFailed : kExitOk;
+}
+
+struct PartOption {
+    int part = 0, parts = 0; // 0: not given
+};
+
+bool ParsePart(const QString& value, PartOption& out) {
+    static const QRegularExpression re(QStringLiteral("^(\\d{1,3})/(\\d{1,3})$"));
+    const QRegularExpressionMatch m = re.match(value);
+    if (!m.hasMatch())
+        return false;
+    out.part = m.captured(1).toInt();
+    out.parts = m.captured(2).toInt();
+    return out.parts >= 1 && out.parts <= 255 && out.part >= 1 && out.part <= out.parts;
+}
+
+int RunEncodePdu(CliContext& ctx, const QStringList& argv) {
+    const CliArgs args(argv, {QStringLiteral("flash")},
+                       {QStringLiteral("to"), QStringLiteral("text"), QStringLiteral("part"),
+                        QStringLiteral("ref")});
+    if (!args.Ok())
+        return ctx.UsageError(args.Error());
+    if (!args.Positional().isEmpty())
+        return ctx.UsageError(QStringLiteral("encode-pdu takes no positional arguments"));
+    if (!args.Has(QStringLiteral("to")) || !args.Has(QStringLiteral("text")))
+        return ctx.UsageError(QStringLiteral("encode-pdu needs --to NUMBER and --text TEXT"));
+    PartOption part;
+    if (args.Has(QStringLiteral("part")) && !ParsePart(args.Value(QStringLiteral("part")), part))
+        return ctx.UsageError(QStringLiteral("--part is I/N with 1 <= I <= N <= 255"));
+    bool refOk = true;
+    const int ref = args.Value(QStringLiteral("ref"), QStringLiteral("0")).toInt(&refOk);
+    if (!refOk || ref < 0 || ref > 255)
+        return ctx.UsageError(QStringLiteral("--ref is a number from 0 to 255"));
+
+    QString number = args.Value(QStringLiteral("to")).trimmed();
+    const bool international = number.startsWith(QLatin1Char('+'));
+    if (international)
+        number.remove(0, 1);
+    static const QRegularExpression kAddress(QStringLiteral("^[0-9*#abc]+$"));
+    if (!kAddress.match(number).hasMatch()) {
+        ctx.Err() << "mrsms-cli: " << args.Value(QStringLiteral("to"))
+                  << " is no phone number: digits only, with an optional leading +" << Qt::endl;
+        return kExitFailed;
+    }
+    CSMSMessage message(&ctx.Ui());
+    message.m_strDestination = number;
+    message.m_nDestinationType = international ? 0x91 : 0x81;
+    message.m_bValidityPresent = true;
+    message.m_nValiditySeconds = 86400;
+    message.m_bStatusReport = true;
+    const bool flash = args.Has(QStringLiteral("flash"));
+    const QString text = args.Value(QStringLiteral("text"));
+
+    const QStringList texts = part.parts ? QStringList{text} : SplitMessageText(text);
+    const bool linked = part.parts > 0 || texts.size() > 1;
+    for (int i = 0; i < texts.size(); ++i) {
+        message.m_strMessage = texts[i];
+        QString hex;
+        const int index = part.parts ? part.part : i + 1;
+        const int total = part.parts ? part.parts : int(texts.size());
+        if (!message.EncodePdu(hex, linked, index, ref, total, flash)) {
+            // A number too long has been reported by the encoder itself.
+            ctx.Err() << "mrsms-cli: part " << index << " cannot be encoded: the number is too "
+                      << "long or the text does not fit one message" << Qt::endl;
+            return kExitFailed;
+        }
+        ctx.Out() << hex << "\n";
+    }
+    return kExitOk;
+}
+
+const CliCommandRegistrar kDecodePdu(QStringLiteral("decode-pdu"),
+                                     QStringLiteral("decode-pdu [--json] [HEX ...]"), RunDecodePdu);
+const CliCommandRegistrar kEncodePdu(QStringLiteral("encode-pdu"),
+                                     QStringLiteral("encode-pdu --to NUMBER --text TEXT [--flash] "
+                                                    "[--part I/N --ref R]"),
+                                     RunEncodePdu);
+
+} // namespace

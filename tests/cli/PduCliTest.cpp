@@ -1,0 +1,136 @@
+#include "TempProfile.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct PduRun {
+    int code;
+    QString out;
+    QString err;
+};
+
+PduRun Cli(const TempProfile& profile, const QStringList& args, const QByteArray& input = {}) {
+    QProcess p;
+    p.start(QStringLiteral(MRSMS_CLI_BIN), QStringList{"--data-dir", profile.Dir()} + args);
+    p.waitForStarted();
+    p.write(input);
+    p.closeWriteChannel();
+    p.waitForFinished(30000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+QJsonArray Records(const PduRun& r) {
+    return QJsonDocument::fromJson(r.out.toUtf8()).array();
+}
+
+} // namespace
+
+TEST(PduCli, DecodesEachPduGoesOnPastABadOneAndFailsAtTheEnd) {
+    TempProfile profile;
+    ASSERT_EQ(Cli(profile, {"add-contact", "--first", "Ann", "--number", "+49 151 12345678"}).code,
+              0);
+    const PduRun r =
+        Cli(profile,
+            {"decode-pdu", "--json", "004405912143F50000622122110354000C0500032A030200E877BB0C",
+             "0004059121ZZ", "0006000B910221815716F2709021510121807090215101718000",
+             "0011000D91945111325476F80000A709F6303B4D06C9CB6C"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains("PDU 2: PDU is not hexadecimal")) << r.err.toStdString();
+    const QJsonArray records = Records(r);
+    ASSERT_EQ(records.size(), 4) << r.out.toStdString();
+
+    const QJsonObject linked = records[0].toObject();
+    EXPECT_EQ(linked["pduType"].toString(), "SMS-DELIVER");
+    EXPECT_EQ(linked["from"].toString(), "+12345");
+    EXPECT_EQ(linked["fromNumber"].toString(), "12345");
+    EXPECT_EQ(linked["text"].toString(), "@home");
+    EXPECT_EQ(linked["folder"].toString(), "Inbox");
+    EXPECT_EQ(linked["linked"].toInt(), 1);
+    EXPECT_EQ(linked["linkRef"].toInt(), 42);
+    EXPECT_EQ(linked["linkSeq"].toInt(), 2);
+    EXPECT_EQ(linked["linkTotal"].toInt(), 3);
+    EXPECT_EQ(linked["year"].toString(), "26");
+
+    EXPECT_TRUE(records[1].toObject()["error"].toString().contains("not hexadecimal"));
+    const QJsonObject report = records[2].toObject();
+    EXPECT_EQ(report["pduType"].toString(), "SMS-STATUS-REPORT");
+    EXPECT_FALSE(report.contains("linkTotal"));
+    EXPECT_FALSE(report.contains("error"));
+    // Names come from the address book, as the retrieval shows them.
+    const QJsonObject sent = records[3].toObject();
+    EXPECT_EQ(sent["folder"].toString(), "Sent");
+    EXPECT_EQ(sent["toName"].toString(), "Ann");
+}
+
+TEST(PduCli, ReadsOnePduPerLineFromStdin) {
+    TempProfile profile;
+    const PduRun r = Cli(profile, {"decode-pdu"},
+                         "000405912143F500006221221103540005C8329BFD06\n\n"
+                         "0011000D91945111325476F80000A709F6303B4D06C9CB6C\n");
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("pduType: SMS-DELIVER\nfolder: Inbox\ndate: 22/12/26 11:30:45\n"
+                               "from: +12345 (12345)\ntext: Hello\n"))
+        << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("pduType: SMS-SUBMIT\nfolder: Sent\n"));
+    EXPECT_TRUE(r.out.contains("to: +4915112345678 (4915112345678)\ntext: valid rel\n"));
+}
+
+TEST(PduCli, EncodesPartsThatDecodeBackToTheText) {
+    TempProfile profile;
+    PduRun r = Cli(profile, {"encode-pdu", "--to", "+12345", "--text", "ABCDEFGH"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "00310005912143F50000A70841E19058341E91\n");
+
+    r = Cli(profile, {"encode-pdu", "--to", "0812", "--text", "ABCDEFGH", "--flash"});
+    EXPECT_EQ(r.out, "003100048180210010A70841E19058341E91\n");
+
+    const QString text =
+        QString(150, QLatin1Char('a')) + QStringLiteral("{€} ") + QString(60, QLatin1Char('b'));
+    r = Cli(profile, {"encode-pdu", "--to", "+4915112345678", "--text", text, "--ref", "77"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const PduRun back = Cli(profile, {"decode-pdu", "--json"}, r.out.toUtf8());
+    ASSERT_EQ(back.code, 0) << back.err.toStdString();
+    const QJsonArray parts = Records(back);
+    ASSERT_EQ(parts.size(), 2);
+    QString joined;
+    for (int i = 0; i < 2; ++i) {
+        const QJsonObject p = parts[i].toObject();
+        EXPECT_EQ(p["linkRef"].toInt(), 77);
+        EXPECT_EQ(p["linkSeq"].toInt(), i + 1);
+        EXPECT_EQ(p["linkTotal"].toInt(), 2);
+        EXPECT_EQ(p["toName"].toString(), "+4915112345678");
+        joined += p["text"].toString();
+    }
+    EXPECT_EQ(joined, text);
+
+    r = Cli(profile,
+            {"encode-pdu", "--to", "+12345", "--text", "Привет", "--part", "2/3", "--ref", "7"});
+    EXPECT_EQ(r.out, "00710005912143F50008A712050003070302041F04400438043204350442\n");
+}
+
+TEST(PduCli, EncodeRefusesBadInput) {
+    TempProfile profile;
+    const struct {
+        QStringList args;
+        int code;
+    } cases[] = {
+        {{"--to", "12-34", "--text", "x"}, 1},
+        {{"--to", "", "--text", "x"}, 1},
+        {{"--to", "1", "--text", QString(200, QChar(0x416)), "--part", "1/1", "--ref", "1"}, 1},
+        {{"--to", "1"}, 2},
+        {{"--to", "1", "--text", "x", "--part", "3/2", "--ref", "1"}, 2},
+        {{"--to", "1", "--text", "x", "--ref", "256"}, 2},
+    };
+    for (const auto& c : cases) {
+        const PduRun r = Cli(profile, QStringList{"encode-pdu"} + c.args);
+        EXPECT_EQ(r.code, c.code) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+        EXPECT_FALSE(r.err.isEmpty());
+    }
+}
