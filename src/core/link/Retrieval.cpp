@@ -27,6 +27,9 @@ void Call(const std::function<void()>& hook) {
 
 bool CSMSConnection::ReadStorage(CIrdaPort& port, const QString& storageCommand,
                                  const QString& listingCommand) {
+    if (!port.IsOpen()) {
+        return false;
+    }
     WriteLog(storageCommand, true);
     port.SendCommand(storageCommand, m_nTimeout);
     ReadAnswerLine(port, m_nTimeout);
@@ -144,6 +147,10 @@ bool CSMSConnection::ReadMessages(CMarvosa_smsDoc& store, int* newCount) {
     m_ui.SetStatus(QStringLiteral("setting SMS mode"));
     m_arrRead.clear();
     SetMessageFormat(port, true);
+    if (!port.IsOpen()) {
+        // The exchange failed and said so; the storages cannot be read now.
+        return false;
+    }
     m_ui.SetStatus(QStringLiteral("setting SMS storage mode"));
     if (!ReadStorage(port, kStorageME, kListAll) || !ReadStorage(port, kStorageSM, kListAll)) {
         port.Close();

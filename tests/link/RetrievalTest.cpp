@@ -1,0 +1,266 @@
+// Retrieval end to end against the virtual phone on a pseudo-terminal.
+#include "FastClock.h"
+#include "LinkPdus.h"
+#include "QtPrinters.h"
+#include "TempProfile.h"
+#include "VirtualPhone.h"
+#include "app/CMarvosa_smsDoc.h"
+#include "link/CSMSConnection.h"
+#include "services/RecordingUserInterface.h"
+#include "settings/CSetting.h"
+
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+using namespace LinkPdus;
+
+namespace {
+
+QJsonArray Messages(std::initializer_list<std::pair<int, const char*>> list, int status = 1) {
+    QJsonArray a;
+    for (const auto& [index, pdu] : list) {
+        a.append(VirtualPhone::Message(index, status, QString::fromLatin1(pdu)));
+    }
+    return a;
+}
+
+class RetrievalTest : public ::testing::Test {
+protected:
+    bool Receive(VirtualPhone& phone, int* count = nullptr) {
+        CSMSConnection link(profile.Paths(), ui, clock);
+        link.SetDevice(phone.Device());
+        CSMSConnection::Notices n;
+        n.playRecSound = [this] { ++recSounds; };
+        n.playNewMsgSound = [this] { ++newSounds; };
+        n.ledBlink = [this] { ++leds; };
+        link.SetNotices(n);
+        return link.ReadMessages(store, count);
+    }
+    QStringList Texts(const QString& folder = QString()) const {
+        QStringList texts;
+        for (const CSMS& r : store.Records()) {
+            if (folder.isEmpty() || r.IsInFolder(folder)) {
+                texts.append(r.m_strText);
+            }
+        }
+        return texts;
+    }
+    QString Log() const {
+        const QByteArray bytes = profile.Read(QStringLiteral("logMaroSms.txt"));
+        return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2),
+                                  (bytes.size() - 2) / 2);
+    }
+    void SetHapus() { CSetting(profile.Paths()).SetIsHapus(1); }
+
+    TempProfile profile;
+    RecordingUserInterface ui;
+    FastClock clock;
+    CMarvosa_smsDoc store{profile.Paths(), ui};
+    int recSounds = 0;
+    int newSounds = 0;
+    int leds = 0;
+};
+
+TEST_F(RetrievalTest, BothStoragesJoinedDeduplicatedAndFiled) {
+    // Parts of one message spread over both storages; Ann's message listed in both.
+    VirtualPhone phone(
+        VirtualPhone::State(Messages({{1, kAnn}, {2, kPart1}, {5, kPart3}, {6, kReport}}),
+                            Messages({{1, kPart2}, {2, kAnn}, {3, kBudi}})));
+    QJsonObject state = phone.ReadState();
+    ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+    // The SUBMIT is stored as sent (status 3) in the phone memory.
+    int n = -1;
+    ASSERT_TRUE(Receive(phone, &n)) << ui.BoxTexts().join('|').toStdString();
+    EXPECT_EQ(n, 4);
+    EXPECT_TRUE(ui.boxes.isEmpty());
+    const QStringList inbox = Texts(Folder::Inbox());
+    EXPECT_EQ(inbox.count(QStringLiteral("Hello from Ann")), 1);
+    EXPECT_TRUE(inbox.contains(QStringLiteral("Part one, part two, part three.")));
+    EXPECT_TRUE(inbox.contains(QStringLiteral("Meeting at nine")));
+    EXPECT_EQ(store.Count(), 4);
+    EXPECT_EQ(ui.statuses.last(), QStringLiteral("there's 4 new SMS"));
+    EXPECT_TRUE(ui.statuses.contains(QStringLiteral("processing SMS :  5")));
+    EXPECT_EQ(recSounds, 1);
+    EXPECT_EQ(newSounds, 1);
+    // Saved, and nothing deleted without isHapus.
+    CMarvosa_smsDoc reloaded(profile.Paths(), ui);
+    ASSERT_TRUE(reloaded.LoadStore());
+    EXPECT_EQ(reloaded.Count(), 4);
+    EXPECT_EQ(phone.MessageIndexes("ME"), (QList<int>{1, 2, 5, 6}));
+    EXPECT_TRUE(Log().startsWith(QStringLiteral("Open connection=") + phone.Device()));
+    EXPECT_TRUE(Log().endsWith(QStringLiteral("Read SMS successfull")));
+
+    // A second retrieval finds everything stored already.
+    ASSERT_TRUE(Receive(phone, &n));
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(store.Count(), 4);
+    EXPECT_EQ(ui.statuses.last(), QStringLiteral("there's 0 new SMS"));
+    EXPECT_EQ(newSounds, 1);
+}
+
+TEST_F(RetrievalTest, SentMessageFoundInPhoneGoesToSentOnce) {
+    VirtualPhone phone(VirtualPhone::State(Messages({{4, kSubmit}}, 3), {}));
+    ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+    int n = -1;
+    ASSERT_TRUE(Receive(phone, &n));
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(Texts(Folder::Sent()), QStringList{"See you at noon"});
+    ASSERT_TRUE(Receive(phone, &n));
+    EXPECT_EQ(n, 0);
+}
+
+TEST_F(RetrievalTest, MissingPartLeavesShorterTextAndOtherSenderIsNotJoined) {
+    VirtualPhone phone(
+        VirtualPhone::State(Messages({{1, kPart1}, {2, kPart3}, {3, kOtherRef}}), {}));
+    ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+    ASSERT_TRUE(Receive(phone));
+    EXPECT_EQ(store.Count(), 2);
+    EXPECT_TRUE(Texts().contains(QStringLiteral("Part one, part three.")));
+    EXPECT_TRUE(Texts().contains(QStringLiteral("Other sender same ref")));
+}
+
+TEST_F(RetrievalTest, PhoneWithoutMessageMemoryStillGivesSimMessages) {
+    QJsonObject state = VirtualPhone::State({}, Messages({{7, kBudi}}));
+    QJsonObject memories = state.value("memories").toObject();
+    memories.remove("ME");
+    state["memories"] = memories;
+    VirtualPhone phone(state);
+    ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+    int n = -1;
+    ASSERT_TRUE(Receive(phone, &n));
+    EXPECT_EQ(n, 1);
+    EXPECT_TRUE(Log().contains(QStringLiteral("Phone doesnt support AT+CPMS=\"ME\"")));
+}
+
+TEST_F(RetrievalTest, EmptyStorageIsNotListed) {
+    VirtualPhone phone(VirtualPhone::State({}, {}));
+    ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+    int n = -1;
+    ASSERT_TRUE(Receive(phone, &n));
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(Log().count(QStringLiteral("SMS count=0")), 2);
+    EXPECT_FALSE(Log().contains(QStringLiteral("AT+CMGL=4")));
+    EXPECT_FALSE(profile.Read("MarvosaSms.dat").size() > 0);
+}
+
+TEST_F(RetrievalTest, DeletesOnlyWhatIsSafeInTheStoreFile) {
+    SetHapus();
+    VirtualPhone phone(VirtualPhone::State(Messages({{2, kAnn}, {5, kBudi}, {7, kNational}}),
+                                           Messages({{3, kBroken}, {4, kPart1}})));
+    ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+    int n = -1;
+    ASSERT_TRUE(Receive(phone, &n));
+    EXPECT_EQ(n, 4);
+    EXPECT_TRUE(phone.MessageIndexes("ME").isEmpty());
+    // The PDU that could not be read stays on the phone, and the user is told.
+    EXPECT_EQ(phone.MessageIndexes("SM"), QList<int>{3});
+    EXPECT_TRUE(Log().contains(QStringLiteral("could not be decoded")));
+    EXPECT_TRUE(ui.statuses.last().contains(QStringLiteral("1 unreadable SMS left on the phone")));
+    const int first = ui.statuses.indexOf(QStringLiteral("deleting SMS :1"));
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(ui.statuses.mid(first, 3),
+              (QStringList{"deleting SMS :1", "deleting SMS :2", "deleting SMS :3"}));
+    EXPECT_TRUE(Log().contains(QStringLiteral("AT+CMGD=2\r\n")));
+    EXPECT_TRUE(Log().contains(QStringLiteral("AT+CMGD=7")));
+    CMarvosa_smsDoc reloaded(profile.Paths(), ui);
+    ASSERT_TRUE(reloaded.LoadStore());
+    EXPECT_EQ(reloaded.Count(), 4);
+}
+
+// A store that cannot be written: every save fails part-way.
+class FailingSink : public ByteSink {
+public:
+    bool Write(const char*, qint64) override { return false; }
+};
+
+TEST_F(RetrievalTest, NothingIsDeletedWhenTheStoreCannotBeSaved) {
+    SetHapus();
+    store.SetSaveFilter([](ByteSink&) { return std::make_unique<FailingSink>(); });
+    VirtualPhone phone(VirtualPhone::State(Messages({{1, kAnn}, {2, kBudi}}), {}));
+    ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+    EXPECT_FALSE(Receive(phone));
+    EXPECT_EQ(phone.MessageIndexes("ME"), (QList<int>{1, 2}));
+}
+
+TEST_F(RetrievalTest, HangUpInTheListingEndsAtOnceAndDeletesNothing) {
+    SetHapus();
+    VirtualPhone phone(VirtualPhone::State(Messages({{1, kAnn}, {2, kBudi}, {3, kNational}}), {}),
+                       {"--hangup-after", "1"});
+    ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+    QElapsedTimer t;
+    t.start();
+    EXPECT_FALSE(Receive(phone));
+    EXPECT_LT(t.elapsed(), 3000);
+    EXPECT_TRUE(ui.SawBox(QStringLiteral("fail opening the connection, check your "
+                                         "bluetooth/distance between your PDA and mobilephone."),
+                          QStringLiteral("Error")));
+    EXPECT_EQ(ui.boxes.size(), 1);
+    EXPECT_EQ(store.Count(), 0);
+    EXPECT_EQ(phone.MessageIndexes("ME"), (QList<int>{1, 2, 3}));
+}
+
+TEST_F(RetrievalTest, UnsolicitedLinesAndNoiseBetweenRepliesAreSkipped) {
+    VirtualPhone phone(VirtualPhone::State(Messages({{1, kAnn}}), Messages({{1, kBudi}})),
+                       {"--urc", "2:RING", "--urc-every", "3:+CMTI: \"SM\",2", "--garbage", "4"});
+    ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+    int n = -1;
+    ASSERT_TRUE(Receive(phone, &n)) << ui.BoxTexts().join('|').toStdString();
+    EXPECT_EQ(n, 2);
+}
+
+struct FailureCase {
+    const char* name;
+    QStringList faults;
+    QString box; // the one message the user sees
+};
+
+class RetrievalFailures : public RetrievalTest,
+                          public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(RetrievalFailures, EndWithTheirMessageAndTheLinkClosed) {
+    const FailureCase& c = GetParam();
+    SetHapus();
+    VirtualPhone phone(VirtualPhone::State(Messages({{1, kAnn}}), {}), c.faults);
+    ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+    EXPECT_FALSE(Receive(phone));
+    EXPECT_EQ(ui.BoxTexts(), QStringList{c.box});
+    EXPECT_EQ(store.Count(), 0);
+    EXPECT_EQ(phone.MessageIndexes("ME"), QList<int>{1});
+}
+
+const FailureCase kFailures[] = {
+    {"AtRefused", {"--error", "AT"}, "Error while writing AT command to mobile phone."},
+    {"AtCmsError", {"--cms-error", "500:AT"}, "+CMS ERROR: 500"},
+    {"SilentBeforeFormat",
+     {"--silent-after", "3"},
+     "Timeout, there's no response from mobilephone"},
+    {"SilentAfterAt", {"--silent-after", "1"}, "Timeout 1, no response from mobilephone."},
+    {"ModelRefused", {"--error", "AT+CGMI"}, "Invalid command."},
+    {"ModelCmeError", {"--cme-error", "10:AT+GMM"}, "Invalid command."},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, RetrievalFailures, ::testing::ValuesIn(kFailures),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RetrievalTest, DeviceThatCannotBeOpened) {
+    CSMSConnection link(profile.Paths(), ui, clock);
+    link.SetDevice(QStringLiteral("/dev/no-such-phone"));
+    EXPECT_FALSE(link.ReadMessages(store));
+    EXPECT_EQ(ui.BoxTexts(), QStringList{"fail opening the connection, check your "
+                                         "bluetooth/distance between your PDA and mobilephone."});
+    EXPECT_EQ(ui.boxes.first().caption, QStringLiteral("Error"));
+}
+
+TEST_F(RetrievalTest, RefusedListingSkipsThatStorage) {
+    VirtualPhone phone(VirtualPhone::State(Messages({{1, kAnn}}), Messages({{1, kBudi}})),
+                       {"--cms-error", "321:AT+CMGL=4"});
+    ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+    int n = -1;
+    QElapsedTimer t;
+    t.start();
+    EXPECT_TRUE(Receive(phone, &n));
+    EXPECT_EQ(n, 0);
+    EXPECT_TRUE(ui.boxes.isEmpty());
+}
+
+} // namespace
