@@ -21,12 +21,13 @@ int TpduLength(const QByteArray& hexPdu, QString* error) {
         return -1;
     };
     if (!IsHex(hexPdu))
-        return fail(QStringLiteral("not an even run of hex digits"));
+        return fail(QStringLiteral("is not an even run of hex digits"));
     const int octets = hexPdu.size() / 2;
     const int scaLength = hexPdu.left(2).toInt(nullptr, 16);
     const int tpdu = octets - 1 - scaLength;
     if (tpdu < 1)
-        return fail(QStringLiteral("service-centre length %1 leaves no TPDU").arg(scaLength));
+        return fail(
+            QStringLiteral("has a service-centre part of %1 octets and no TPDU").arg(scaLength));
     return tpdu;
 }
 

@@ -63,7 +63,7 @@ bool Check(const QByteArray& hexPdu, int announcedLength, QString* error) {
     QString why;
     const int tpdu = PduHex::TpduLength(hexPdu, &why);
     if (tpdu < 0)
-        return Fail(error, why);
+        return Fail(error, QStringLiteral("PDU ") + why);
     if (tpdu != announcedLength)
         return Fail(error,
                     QStringLiteral("PDU has %1 octets after the service centre, %2 announced")
