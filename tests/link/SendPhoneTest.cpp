@@ -204,6 +204,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{
             "CmsErrorInsteadOfPrompt", {"--cms-error", "302:AT+CMGS"}, "+CMS ERROR: 302", 0},
         RefusalCase{"CmeErrorToFormat", {"--cme-error", "10:AT+CMGF"}, "+CME ERROR: 10", 0},
+        // Plain ERROR is as final: no PDU follows it into the phone's command line.
+        RefusalCase{"ErrorInsteadOfPrompt", {"--error", "AT+CMGS"}, "Error while sending SMS.", 0},
         RefusalCase{"SilentAfterPdu",
                     {"--silent-after", "3"},
                     "Timeout, there's no response from mobilephone",
@@ -255,6 +257,19 @@ TEST_F(SendPhoneTest, ControlCharactersInTheTextTravelInsideThePdu) {
     shown.replace("\r\n", "\r\r\n"); // the decoder shows a line feed as CR LF
     EXPECT_EQ(sent[0].record.m_strText, shown);
     EXPECT_EQ(phone->MessageIndexes("ME"), QList<int>{1});
+}
+
+TEST_F(SendPhoneTest, PhoneThatGoesAwayEndsThePartAtOnce) {
+    ASSERT_TRUE(StartPhone());
+    ASSERT_TRUE(link->Open());
+    phone->Stop();
+    CSMS part;
+    part.m_strToNumber = "0811223344";
+    part.m_strText = "x";
+    EXPECT_FALSE(link->SendPart(part, false, 0, 0, 0));
+    ASSERT_EQ(ui.boxes.size(), 1) << ui.BoxTexts().join('|').toStdString();
+    EXPECT_TRUE(ui.boxes[0].text.startsWith("fail opening the connection"));
+    EXPECT_FALSE(link->Port().IsOpen());
 }
 
 TEST_F(SendPhoneTest, SendAndReceiveSendsTheOutboxThenRetrieves) {

@@ -8,6 +8,7 @@ namespace {
 
 const QString kCaption = QStringLiteral("Error");
 const QString kNoPrompt = QStringLiteral("Timeout, there's no response from mobile phone");
+const QString kSendError = QStringLiteral("Error while sending SMS.");
 const QString kNoAnswer = QStringLiteral("Timeout, there's no response from mobilephone");
 constexpr char kCtrlZ = 0x1A;
 // Lines other than OK or an error a phone may send after the PDU (the +CMGS: reference among
@@ -89,11 +90,18 @@ bool CSMSConnection::SendPart(CIrdaPort& port, const CSMS& record, bool linked, 
         Ui().MessageBox(m_strResponse, kCaption, MsgButtons::Ok, MsgIcon::Error);
         return false;
     }
-    // A coded error instead of the prompt is final: nothing waits for a PDU.
+    // An error instead of the prompt is final: the phone waits for no PDU, and one written
+    // anyway would only sit in its command line while four time-outs run out.
     if (IsCodedError(m_strResponse)) {
         port.Close();
         WriteLog(AtError::Describe(m_strResponse), true);
         Ui().MessageBox(m_strResponse, kCaption, MsgButtons::Ok, MsgIcon::Error);
+        return false;
+    }
+    if (IsLine(m_strResponse, "ERROR")) {
+        port.Close();
+        WriteLog(m_strResponse, true);
+        Ui().MessageBox(kSendError, kCaption, MsgButtons::Ok, MsgIcon::Error);
         return false;
     }
 
@@ -110,8 +118,7 @@ bool CSMSConnection::SendPart(CIrdaPort& port, const CSMS& record, bool linked, 
         }
         if (IsLine(m_strResponse, "ERROR")) {
             port.Close();
-            Ui().MessageBox(QStringLiteral("Error while sending SMS."), kCaption, MsgButtons::Ok,
-                            MsgIcon::Error);
+            Ui().MessageBox(kSendError, kCaption, MsgButtons::Ok, MsgIcon::Error);
             return false;
         }
         if (IsCodedError(m_strResponse)) {
