@@ -97,6 +97,7 @@ TEST(RegValueTextTest, FormatReadsBackAsTheSameValue) {
                      QStringLiteral("x\r\n[HKEY_LOCAL_MACHINE\\X]\r\n\"IsActivePass\"=dword:1")),
         RegValue::Sz(QStringLiteral("nul"), QStringLiteral("a") + QChar(0) + QStringLiteral("b")),
         RegValue::Sz(QStringLiteral("unicode"), QStringLiteral("Sélamat ☺ 日本")),
+        RegValue::Sz(QStringLiteral("bom"), QChar(0xFEFF) + QStringLiteral("text")),
         RegValue::Dword(QStringLiteral("neg"), -1),
         RegValue::Dword(QStringLiteral("big"), 0x00FFF3BD),
         RegValue{QStringLiteral("long"), kRegBinary, QByteArray(200, '\x5a')},
@@ -196,7 +197,35 @@ TEST(RegDocumentTest, ReadsTheEncodingsAndLineEndsItMeets) {
         const RegValue* v = doc->FindValue(kSetting, QStringLiteral("t"));
         ASSERT_NE(v, nullptr);
         EXPECT_EQ(v->Text(), QStringLiteral("Sélamat"));
+        EXPECT_EQ(doc->Serialize(), bytes); // written back in its own encoding and line ends
     }
+}
+
+// Found by fuzzing: stray carriage returns and a doubled byte-order mark must not make each
+// rewrite differ from the one before.
+TEST(RegDocumentTest, RewritingIsStable) {
+    const QByteArray inputs[] = {
+        "Windows Registry Editor Version 5.00\n\r\r\r\n[HKEY_LOCAL_MACHINE\\A]\r\r\n\"a\"=\"b\"\n",
+        "\xEF\xBB\xBF\xEF\xBB\xBFWindows Registry Editor Version 5.00\n\n",
+    };
+    for (const QByteArray& bytes : inputs) {
+        const std::optional<RegDocument> doc = RegDocument::Parse(bytes);
+        ASSERT_TRUE(doc);
+        const QByteArray once = doc->Serialize();
+        EXPECT_EQ(RegDocument::Parse(once)->Serialize(), once);
+    }
+    // An ANSI file takes UTF-8 once it holds a character that Latin-1 lacks.
+    std::optional<RegDocument> ansi =
+        RegDocument::Parse("REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\A]\r\n\"t\"=\"caf\xE9\"\r\n");
+    ASSERT_TRUE(ansi);
+    ansi->SetValue(QStringLiteral("HKEY_LOCAL_MACHINE\\A"),
+                   RegValue::Sz(QStringLiteral("u"), QStringLiteral("☺")));
+    const std::optional<RegDocument> back = RegDocument::Parse(ansi->Serialize());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->FindValue(QStringLiteral("HKEY_LOCAL_MACHINE\\A"), QStringLiteral("t"))->Text(),
+              QStringLiteral("café"));
+    EXPECT_EQ(back->FindValue(QStringLiteral("HKEY_LOCAL_MACHINE\\A"), QStringLiteral("u"))->Text(),
+              QStringLiteral("☺"));
 }
 
 TEST(RegDocumentTest, LaterEntriesWinAndDeletionsAreNoKeys) {

@@ -50,8 +50,7 @@ std::optional<QString> DecodeText(const QByteArray& bytes, RegDocument::Encoding
     if (bytes.startsWith("\xFF\xFE")) {
         *encoding = RegDocument::Encoding::Utf16Le;
         const QByteArray body = bytes.mid(2);
-        return QString::fromUtf16(reinterpret_cast<const char16_t*>(body.constData()),
-                                  body.size() / 2);
+        return QString(reinterpret_cast<const QChar*>(body.constData()), body.size() / 2);
     }
     if (bytes.startsWith("\xFE\xFF")) {
         *encoding = RegDocument::Encoding::Utf16Le; // written back the common way
@@ -66,8 +65,10 @@ std::optional<QString> DecodeText(const QByteArray& bytes, RegDocument::Encoding
     }
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8(body);
-    if (utf8.hasError()) // an old ANSI export: Latin-1 keeps every byte
+    if (utf8.hasError()) { // an old ANSI export: Latin-1 keeps every byte
+        *encoding = RegDocument::Encoding::Latin1;
         text = QString::fromLatin1(body);
+    }
     return text;
 }
 
@@ -99,7 +100,8 @@ QString RegValue::Text() const {
     int length = 0;
     while (length < count && chars[length] != 0)
         ++length;
-    return QString::fromUtf16(chars, length);
+    // Not fromUtf16: that would drop a leading U+FEFF that belongs to the text.
+    return QString(reinterpret_cast<const QChar*>(chars), length);
 }
 
 RegDocument::RegDocument() : m_header(kHeader5), m_eol(QStringLiteral("\r\n")) {
@@ -113,7 +115,7 @@ QStringList RegDocument::SplitLines(const QString& text, QString* eol) {
                : QStringLiteral("\n");
     QStringList lines = text.split(QLatin1Char('\n'));
     for (QString& line : lines) {
-        if (line.endsWith(QLatin1Char('\r')))
+        while (line.endsWith(QLatin1Char('\r'))) // stray carriage returns go with the line end
             line.chop(1);
     }
     if (!lines.isEmpty() && lines.last().isEmpty())
@@ -130,7 +132,9 @@ std::optional<RegDocument> RegDocument::Parse(const QByteArray& bytes, QString* 
     int first = 0;
     while (first < lines.size() && lines.at(first).trimmed().isEmpty())
         ++first;
-    const QString header = first < lines.size() ? lines.at(first).trimmed() : QString();
+    QString header = first < lines.size() ? lines.at(first).trimmed() : QString();
+    while (header.startsWith(QChar(0xFEFF))) // a byte-order mark given twice
+        header.remove(0, 1);
     if (first == lines.size()) {
         return doc; // only blank lines: an empty registry
     }
@@ -200,6 +204,14 @@ QByteArray RegDocument::Serialize() const {
     }
     case Encoding::Utf8Bom:
         return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    case Encoding::Latin1: {
+        // Kept byte for byte while every character fits; UTF-8 once one does not.
+        const bool fits =
+            std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0xFF; });
+        if (fits)
+            return text.toLatin1();
+        break;
+    }
     case Encoding::Utf8:
         break;
     }

@@ -38,7 +38,7 @@ struct RegValue {
 // values changed through SetValue are written anew. Pure: bytes in, bytes out.
 class RegDocument {
 public:
-    enum class Encoding { Utf16Le, Utf8Bom, Utf8 };
+    enum class Encoding { Utf16Le, Utf8Bom, Utf8, Latin1 };
 
     // An empty registry: the header line only (written UTF-16LE with CR LF, as regedit does).
     RegDocument();

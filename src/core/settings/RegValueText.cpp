@@ -91,8 +91,9 @@ bool IsCleanSz(const RegValue& v) {
         return false;
     if (v.data.at(v.data.size() - 1) != 0 || v.data.at(v.data.size() - 2) != 0)
         return false;
-    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(v.data.constData()),
-                                            v.data.size() / 2 - 1);
+    const QString text = v.Text();
+    if (text.size() != v.data.size() / 2 - 1)
+        return false; // a zero inside the text
     for (const QChar c : text) {
         if (c == QChar(0) || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
             return false;
