@@ -18,6 +18,19 @@ bool AllDigits(QStringView text) {
     return true;
 }
 
+// Only blanks are trimmed: a CR or LF pasted with a number is refused, not hidden.
+QString TrimBlanks(const QString& text) {
+    int start = 0;
+    int end = text.size();
+    while (start < end && text.at(start) == QLatin1Char(' ')) {
+        ++start;
+    }
+    while (end > start && text.at(end - 1) == QLatin1Char(' ')) {
+        --end;
+    }
+    return text.mid(start, end - start);
+}
+
 void SetError(QString* error, const QString& text) {
     if (error) {
         *error = text;
@@ -27,7 +40,7 @@ void SetError(QString* error, const QString& text) {
 } // namespace
 
 bool Number(const QString& text, QString& out, QString* error) {
-    const QString t = text.trimmed();
+    const QString t = TrimBlanks(text);
     const bool plus = t.startsWith(QLatin1Char('+'));
     const QStringView digits = QStringView(t).mid(plus ? 1 : 0);
     if (digits.isEmpty()) {
@@ -49,7 +62,7 @@ bool Number(const QString& text, QString& out, QString* error) {
 }
 
 bool Index(const QString& text, QString& out, QString* error) {
-    const QString t = text.trimmed();
+    const QString t = TrimBlanks(text);
     if (t.isEmpty() || t.size() > 6 || !AllDigits(t)) {
         SetError(error, QStringLiteral("the index \"%1\" is not a number").arg(Printable(t)));
         return false;

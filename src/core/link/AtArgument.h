@@ -10,12 +10,12 @@ namespace AtArgument {
 // Longest number accepted for AT+CMGS, AT+CSCA, ATD and the phone book.
 constexpr int kMaxNumberDigits = 32;
 
-// A phone number: an optional leading "+" and digits only, at least one. Blanks at either end
+// A phone number: an optional leading "+" and digits only, at least one. Spaces at either end
 // are trimmed; anything else (letters, "-", spaces inside, control characters) is refused with
 // a reason in error. out is set only on success.
 bool Number(const QString& text, QString& out, QString* error = nullptr);
 
-// A message or phone-book index as listed by the phone: digits only (1 to 6 of them), blanks
+// A message or phone-book index as listed by the phone: digits only (1 to 6 of them), spaces
 // at either end trimmed. Refused otherwise.
 bool Index(const QString& text, QString& out, QString* error = nullptr);
 

@@ -1,0 +1,256 @@
+// The AT channel and the phone operations end to end against the virtual phone, with hostile
+// arguments that must never reach it.
+#include "FastClock.h"
+#include "LinkPdus.h"
+#include "QtPrinters.h"
+#include "TempProfile.h"
+#include "VirtualPhone.h"
+#include "app/CMarvosa_smsDoc.h"
+#include "link/AtArgument.h"
+#include "link/CIrdaPort.h"
+#include "link/CSMSConnection.h"
+#include "link/PhoneOperations.h"
+#include "link/WakeUpRetrieval.h"
+#include "services/RecordingUserInterface.h"
+#include "settings/CSetting.h"
+
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ChannelTest : public ::testing::Test {
+protected:
+    bool StartPhone(QJsonObject state = VirtualPhone::State({}, {}), QStringList faults = {}) {
+        phone = std::make_unique<VirtualPhone>(state, faults);
+        if (!phone->Start()) {
+            ADD_FAILURE() << phone->Error().toStdString();
+            return false;
+        }
+        link.SetDevice(phone->Device());
+        ops.SetDevice(phone->Device());
+        return true;
+    }
+    bool OpenLink() { return link.OpenLink(port); }
+    QString Log() const {
+        const QByteArray bytes = profile.Read(QStringLiteral("logMaroSms.txt"));
+        return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2),
+                                  (bytes.size() - 2) / 2);
+    }
+
+    TempProfile profile;
+    RecordingUserInterface ui;
+    FastClock clock;
+    CSMSConnection link{profile.Paths(), ui, clock};
+    CIrdaPort port{clock};
+    PhoneOperations ops{profile.Paths(), ui, clock};
+    std::unique_ptr<VirtualPhone> phone;
+};
+
+TEST_F(ChannelTest, UnsolicitedLineBeforeOkStillSucceedsAndIsCollected) {
+    ASSERT_TRUE(StartPhone(VirtualPhone::State({}, {}), {"--urc", "1:RING"}));
+    ASSERT_TRUE(OpenLink());
+    QStringList lines;
+    EXPECT_TRUE(link.Exchange(port, QStringLiteral("AT"), &lines, true));
+    EXPECT_EQ(lines, QStringList{"RING"});
+    EXPECT_TRUE(port.IsOpen());
+}
+
+TEST_F(ChannelTest, CodedErrorEndsTheExchangeAtOnceShowingTheLine) {
+    ASSERT_TRUE(StartPhone(VirtualPhone::State({}, {}), {"--cme-error", "3:AT+CPBS"}));
+    ASSERT_TRUE(OpenLink());
+    QElapsedTimer t;
+    t.start();
+    EXPECT_FALSE(link.Exchange(port, QStringLiteral("AT+CPBS=\"SM\""), nullptr, true));
+    // Three more line waits would be 15 s of this clock, 600 ms of real time.
+    EXPECT_LT(t.elapsed(), 300);
+    EXPECT_EQ(ui.BoxTexts(), QStringList{"+CME ERROR: 3"});
+    EXPECT_FALSE(port.IsOpen());
+    EXPECT_TRUE(Log().contains(QStringLiteral("+CME ERROR: 3 (operation not allowed)")));
+}
+
+TEST_F(ChannelTest, DeleteSendsOnlyDigitIndexes) {
+    ASSERT_TRUE(
+        StartPhone(VirtualPhone::State(QJsonArray{VirtualPhone::Message(2, 1, LinkPdus::kAnn),
+                                                  VirtualPhone::Message(3, 1, LinkPdus::kBudi)},
+                                       {})));
+    ASSERT_TRUE(OpenLink());
+    ASSERT_TRUE(link.Exchange(port, QStringLiteral("AT+CPMS=\"ME\""), nullptr, true));
+    EXPECT_TRUE(link.DeleteMessage(port, QString()));
+    for (const QString& hostile : {QStringLiteral("2\r\nAT+CMGD=3"), QStringLiteral("2;+CMGD=3"),
+                                   QStringLiteral("-1"), QStringLiteral("2\x1A")}) {
+        EXPECT_FALSE(link.DeleteMessage(port, hostile)) << hostile.toStdString();
+    }
+    EXPECT_EQ(phone->MessageIndexes("ME"), (QList<int>{2, 3}));
+    EXPECT_TRUE(link.DeleteMessage(port, QStringLiteral(" 3 ")));
+    EXPECT_EQ(phone->MessageIndexes("ME"), QList<int>{2});
+}
+
+TEST_F(ChannelTest, TestConnectionNamesThePhoneAndStoresThePort) {
+    ASSERT_TRUE(StartPhone());
+    EXPECT_TRUE(ops.TestConnection(phone->Device(), QStringLiteral("Phone")));
+    ASSERT_EQ(ui.boxes.size(), 1);
+    EXPECT_EQ(ui.boxes.first().text,
+              QStringLiteral("connected to mobilephone, Type:Marvosa \r\nModel:VP-100"));
+    EXPECT_EQ(ui.boxes.first().caption, QStringLiteral("Success"));
+    EXPECT_EQ(CSetting(profile.Paths()).GetConnection(), phone->Device());
+    EXPECT_TRUE(Log().startsWith(QStringLiteral("Tes Phone ") + phone->Device()));
+}
+
+TEST_F(ChannelTest, TestConnectionThatFailsKeepsTheSetting) {
+    ASSERT_TRUE(StartPhone(VirtualPhone::State({}, {}), {"--error", "AT+CGMI"}));
+    const QString before = CSetting(profile.Paths()).GetConnection();
+    EXPECT_FALSE(ops.TestConnection(phone->Device(), QStringLiteral("Phone")));
+    EXPECT_EQ(ui.BoxTexts(), QStringList{"Invalid command."});
+    EXPECT_EQ(CSetting(profile.Paths()).GetConnection(), before);
+    EXPECT_FALSE(ops.TestConnection(QStringLiteral("/dev/no-such-phone"), QStringLiteral("X")));
+    EXPECT_EQ(ui.boxes.last().text,
+              QStringLiteral("fail opening the connection, check your bluetooth/distance between "
+                             "your PDA and mobilephone."));
+}
+
+struct SmscReadCase {
+    const char* name;
+    const char* stored;
+    int type;
+    const char* shown;
+};
+
+class SmscRead : public ChannelTest, public ::testing::WithParamInterface<SmscReadCase> {};
+
+TEST_P(SmscRead, ShowsTheQuotedNumberWithItsPlus) {
+    QJsonObject state = VirtualPhone::State({}, {});
+    state["smsc"] = GetParam().stored;
+    state["smscType"] = GetParam().type;
+    ASSERT_TRUE(StartPhone(state));
+    QString number;
+    ASSERT_TRUE(ops.ReadSmsc(number)) << ui.BoxTexts().join('|').toStdString();
+    EXPECT_EQ(number, QString::fromLatin1(GetParam().shown));
+    EXPECT_EQ(ui.BoxTexts(), QStringList{QStringLiteral("SMSC : ") + number});
+}
+
+const SmscReadCase kSmscReads[] = {
+    {"International", "+6281100000", 145, "+6281100000"},
+    {"PlusMissing", "6281100000", 145, "+6281100000"},
+    {"National", "0811000", 129, "0811000"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Smsc, SmscRead, ::testing::ValuesIn(kSmscReads),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ChannelTest, SmscReadRefusedShowsTheLine) {
+    ASSERT_TRUE(StartPhone(VirtualPhone::State({}, {}), {"--cms-error", "330:AT+CSCA"}));
+    QString number;
+    EXPECT_FALSE(ops.ReadSmsc(number));
+    EXPECT_EQ(ui.BoxTexts(), QStringList{"Error : +CMS ERROR: 330"});
+}
+
+struct SmscWriteCase {
+    const char* name;
+    QString typed;
+    bool accepted;
+    const char* stored; // the phone's number afterwards
+    int type;           // checked when accepted
+};
+
+class SmscWrite : public ChannelTest, public ::testing::WithParamInterface<SmscWriteCase> {};
+
+TEST_P(SmscWrite, WritesDigitsWithTheirTypeOrRefuses) {
+    const SmscWriteCase& c = GetParam();
+    ASSERT_TRUE(StartPhone());
+    EXPECT_EQ(ops.WriteSmsc(c.typed), c.accepted);
+    const QJsonObject state = phone->ReadState();
+    EXPECT_EQ(state.value("smsc").toString(), QString::fromLatin1(c.stored));
+    if (!c.accepted) {
+        EXPECT_EQ(ui.BoxTexts(),
+                  QStringList{"service centre number you've been entered is not valid"});
+    } else {
+        EXPECT_EQ(state.value("smscType").toInt(), c.type);
+        EXPECT_EQ(ui.boxes.first().caption, QStringLiteral("Warning"));
+        EXPECT_EQ(ui.boxes.last().text,
+                  QStringLiteral("New SMSC : ") + c.typed.mid(c.typed.startsWith('+') ? 1 : 0));
+    }
+}
+
+const SmscWriteCase kSmscWrites[] = {
+    {"International", "+62811", true, "+62811", 145},
+    {"National", "0811", true, "0811", 161},
+    {"Hyphen", "08-11", false, "+6281100000", 145},
+    {"Empty", "", false, "+6281100000", 145},
+    {"QuoteAndNewCommand", "0811\",129\r\nAT+CMGD=1", false, "+6281100000", 145},
+    {"CtrlZ", "0811\x1A", false, "+6281100000", 145},
+};
+
+INSTANTIATE_TEST_SUITE_P(Smsc, SmscWrite, ::testing::ValuesIn(kSmscWrites),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ChannelTest, SmscWriteNotConfirmedWritesNothing) {
+    ASSERT_TRUE(StartPhone());
+    ui.QueueAnswers({MsgAnswer::No});
+    EXPECT_FALSE(ops.WriteSmsc(QStringLiteral("0811")));
+    EXPECT_EQ(phone->ReadState().value("smsc").toString(), QStringLiteral("+6281100000"));
+}
+
+TEST_F(ChannelTest, DialSendsTheNumberOnly) {
+    ASSERT_TRUE(StartPhone());
+    EXPECT_TRUE(ops.Dial(QStringLiteral("0812345678")));
+    EXPECT_TRUE(ops.Dial(QStringLiteral("+6281234567")));
+    for (const QString& hostile :
+         {QStringLiteral("0812;\rAT+CMGD=1"), QStringLiteral("0812\n"), QStringLiteral("12 34"),
+          QStringLiteral("*123#"), QStringLiteral("0812\x1B")}) {
+        EXPECT_FALSE(ops.Dial(hostile)) << hostile.toStdString();
+    }
+    EXPECT_FALSE(ops.Dial(QString()));
+    EXPECT_EQ(phone->Calls(), (QStringList{"0812345678", "+6281234567"}));
+}
+
+TEST_F(ChannelTest, DialRefusedByThePhone) {
+    ASSERT_TRUE(StartPhone(VirtualPhone::State({}, {}), {"--error", "ATD0812345678;"}));
+    EXPECT_FALSE(ops.Dial(QStringLiteral("0812345678")));
+    EXPECT_EQ(ui.BoxTexts(), (QStringList{"Error while writing AT command to mobile phone.",
+                                          "sorry your mobilephone do not support this feature"}));
+}
+
+TEST(AtArgumentTest, NumbersIndexesAndQuotedText) {
+    QString out;
+    EXPECT_TRUE(AtArgument::Number(QStringLiteral(" +6281 "), out));
+    EXPECT_EQ(out, QStringLiteral("+6281"));
+    for (const char* bad : {"", "+", "62+81", "0812-3", "0812\r", "08 12", "٠١٢", "0812;"}) {
+        QString why;
+        EXPECT_FALSE(AtArgument::Number(QString::fromUtf8(bad), out, &why)) << bad;
+        EXPECT_FALSE(why.isEmpty());
+    }
+    EXPECT_FALSE(AtArgument::Number(QString(40, QLatin1Char('1')), out));
+    EXPECT_TRUE(AtArgument::Index(QStringLiteral(" 12 "), out));
+    EXPECT_EQ(out, QStringLiteral("12"));
+    EXPECT_FALSE(AtArgument::Index(QStringLiteral("1,2"), out));
+    EXPECT_EQ(AtArgument::QuotedText(QStringLiteral("Bu\"di\\22\r\n\x1A\x1B Z")),
+              QStringLiteral("Budi22 Z"));
+    EXPECT_EQ(AtArgument::QuotedText(QStringLiteral("Budi Santoso"), 4), QStringLiteral("Budi"));
+}
+
+TEST(WakeUpTest, OnlyTheWholeWordInAnyCase) {
+    EXPECT_TRUE(WakeUpRetrieval::IsWakeUpCommandLine({"WakeUp"}));
+    EXPECT_TRUE(WakeUpRetrieval::IsWakeUpCommandLine({"wAKEuP"}));
+    EXPECT_FALSE(WakeUpRetrieval::IsWakeUpCommandLine({}));
+    EXPECT_FALSE(WakeUpRetrieval::IsWakeUpCommandLine({"WakeUp", "now"}));
+    EXPECT_FALSE(WakeUpRetrieval::IsWakeUpCommandLine({"-WakeUp"}));
+}
+
+TEST_F(ChannelTest, WakeUpShowsTenStepsThenRetrieves) {
+    ASSERT_TRUE(StartPhone(
+        VirtualPhone::State(QJsonArray{VirtualPhone::Message(1, 1, LinkPdus::kAnn)}, {})));
+    CMarvosa_smsDoc store(profile.Paths(), ui);
+    WakeUpRetrieval wake(profile.Paths(), ui, clock);
+    wake.SetDevice(phone->Device());
+    int n = -1;
+    ASSERT_TRUE(wake.Run(store, &n));
+    EXPECT_EQ(n, 1);
+    ASSERT_GE(ui.statuses.size(), 11);
+    EXPECT_EQ(ui.statuses.first(), QStringLiteral("preparing connection  10%"));
+    EXPECT_EQ(ui.statuses.at(9), QStringLiteral("preparing connection  100%"));
+    EXPECT_EQ(ui.statuses.at(10), QStringLiteral("receiving SMS from mobilephone"));
+    EXPECT_EQ(ui.waitCursorCalls, (QList<bool>{true, false}));
+}
+
+} // namespace
