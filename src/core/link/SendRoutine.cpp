@@ -16,6 +16,7 @@ namespace {
 
 const QString kSending = QStringLiteral("sending SMS");
 const QString kCaptionConfirm = QStringLiteral("Confirmation");
+const QString kCaptionError = QStringLiteral("Error");
 const QString kFillTo = QStringLiteral("Please fill the 'TO' field !");
 const QString kNoMessage =
     QStringLiteral("This sms doesn't have a message, are you sure you wan to "
@@ -33,9 +34,21 @@ bool IsKeptMode(const QString& mode) {
     return true;
 }
 
-struct Stamp {
+} // namespace
+
+struct SendRoutine::Stamp {
     QString day, month, year, hour, minute, second;
 };
+
+struct SendRoutine::Addressee {
+    QString entry;
+    QString name;
+    QString number; // checked: digits, a leading "+" at most
+};
+
+namespace {
+
+using Stamp = SendRoutine::Stamp;
 
 Stamp MakeStamp(const QDateTime& now) {
     return {now.toString(QStringLiteral("dd")), now.toString(QStringLiteral("MM")),
@@ -51,13 +64,6 @@ void ApplyStamp(CSMS& r, const Stamp& s) {
     r.m_strMinute = s.minute;
     r.m_strSecond = s.second;
 }
-
-// A checked recipient, ready for SendPart.
-struct Addressee {
-    QString entry;
-    QString name;
-    QString number;
-};
 
 } // namespace
 
@@ -117,35 +123,9 @@ int SendRoutine::DrawReference() {
 bool SendRoutine::Execute(const Run& run) {
     StartLinkedLog();
     const Stamp stamp = MakeStamp(m_clock.Now());
-
-    // Every recipient is checked before the phone is asked anything, so a bad
-    // entry cannot leave the message sent to some recipients and not filed.
     QVector<Addressee> addressees;
-    for (const Recipient& r : ParseRecipients(run.toText)) {
-        Addressee a{r.entry, r.name, QString()};
-        QString reason;
-        if (!NormalizeSendNumber(r.number, a.number, reason)) {
-            m_ui.MessageBox(QStringLiteral("Cannot send to \"%1\": %2.")
-                                .arg(AtArgument::Printable(r.entry), reason),
-                            QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Error);
-            return false;
-        }
-        addressees.append(a);
-    }
-    if (addressees.isEmpty()) {
-        m_ui.MessageBox(kFillTo, kCaptionConfirm, MsgButtons::Ok);
-        return false;
-    }
-    QStringList parts = SplitMessageText(run.text);
-    if (parts.isEmpty()) {
-        parts.append(run.text);
-    }
-    if (parts.size() > kMaxParts) {
-        m_ui.MessageBox(QStringLiteral("The message is too long: it would need %1 SMS, at most "
-                                       "%2 can be linked.")
-                            .arg(parts.size())
-                            .arg(kMaxParts),
-                        QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Error);
+    QStringList parts;
+    if (!CheckRecipients(run.toText, addressees) || !SplitParts(run.text, parts)) {
         return false;
     }
 
@@ -154,35 +134,15 @@ bool SendRoutine::Execute(const Run& run) {
         return false;
     }
     Progress(QStringLiteral("Log:sending sms"));
-
     QStringList history = LoadHistory();
     QStringList sentNames;
     QStringList sentNumbers;
     for (const Addressee& a : addressees) {
         sentNames.append(a.name);
         sentNumbers.append(a.number);
-        CSMS work;
-        ApplyStamp(work, stamp);
-        work.m_strFolder = Folder::Sent();
-        work.m_strToNumber = a.number;
-        work.m_strToName = a.name;
-        work.m_bRead = 1;
-        work.m_bFlash = run.flash ? 1 : 0;
-        const int reference = DrawReference();
-        const bool linked = parts.size() > 1;
-        for (int i = 0; i < parts.size(); ++i) {
-            const QString line = linked ? QStringLiteral("sending linked %1").arg(i + 1)
-                                        : QStringLiteral("sending single sms");
-            Progress(line);
-            AppendLinkedLog(line + QStringLiteral("\n\r"));
-            AppendLinkedLog(QStringLiteral("Message:%1\n\r").arg(parts.at(i)));
-            work.m_strText = parts.at(i);
-            const bool ok = linked ? m_link.SendPart(work, true, i + 1, reference, parts.size())
-                                   : m_link.SendPart(work, false, 0, 0, 0);
-            if (!ok) {
-                m_link.Close();
-                return false;
-            }
+        if (!SendToRecipient(a, parts, stamp, run.flash)) {
+            m_link.Close();
+            return false;
         }
         AddToHistory(history, a.entry);
     }
@@ -202,6 +162,70 @@ bool SendRoutine::Execute(const Run& run) {
     m_ui.SetStatus(kHasBeenSent);
     if (m_sentHook) {
         m_sentHook();
+    }
+    return true;
+}
+
+// Every recipient is checked before the phone is asked anything, so that a bad entry cannot
+// leave the message sent to some recipients and not filed.
+bool SendRoutine::CheckRecipients(const QString& toText, QVector<Addressee>& out) {
+    for (const Recipient& r : ParseRecipients(toText)) {
+        Addressee a{r.entry, r.name, QString()};
+        QString reason;
+        if (!NormalizeSendNumber(r.number, a.number, reason)) {
+            m_ui.MessageBox(QStringLiteral("Cannot send to \"%1\": %2.")
+                                .arg(AtArgument::Printable(r.entry), reason),
+                            kCaptionError, MsgButtons::Ok, MsgIcon::Error);
+            return false;
+        }
+        out.append(a);
+    }
+    if (out.isEmpty()) {
+        m_ui.MessageBox(kFillTo, kCaptionConfirm, MsgButtons::Ok);
+        return false;
+    }
+    return true;
+}
+
+bool SendRoutine::SplitParts(const QString& text, QStringList& parts) {
+    parts = SplitMessageText(text);
+    if (parts.isEmpty()) {
+        parts.append(text);
+    }
+    if (parts.size() > kMaxParts) {
+        m_ui.MessageBox(QStringLiteral("The message is too long: it would need %1 SMS, at most "
+                                       "%2 can be linked.")
+                            .arg(parts.size())
+                            .arg(kMaxParts),
+                        kCaptionError, MsgButtons::Ok, MsgIcon::Error);
+        return false;
+    }
+    return true;
+}
+
+bool SendRoutine::SendToRecipient(const Addressee& a, const QStringList& parts, const Stamp& stamp,
+                                  bool flash) {
+    CSMS work;
+    ApplyStamp(work, stamp);
+    work.m_strFolder = Folder::Sent();
+    work.m_strToNumber = a.number;
+    work.m_strToName = a.name;
+    work.m_bRead = 1;
+    work.m_bFlash = flash ? 1 : 0;
+    const int reference = DrawReference();
+    const bool linked = parts.size() > 1;
+    for (int i = 0; i < parts.size(); ++i) {
+        const QString line = linked ? QStringLiteral("sending linked %1").arg(i + 1)
+                                    : QStringLiteral("sending single sms");
+        Progress(line);
+        AppendLinkedLog(line + QStringLiteral("\n\r"));
+        AppendLinkedLog(QStringLiteral("Message:%1\n\r").arg(parts.at(i)));
+        work.m_strText = parts.at(i);
+        const bool ok = linked ? m_link.SendPart(work, true, i + 1, reference, parts.size())
+                               : m_link.SendPart(work, false, 0, 0, 0);
+        if (!ok) {
+            return false;
+        }
     }
     return true;
 }

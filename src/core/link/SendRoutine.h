@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVector>
 #include <functional>
 
 class CMarvosa_smsDoc;
@@ -46,6 +47,10 @@ public:
     // A reference number for the parts of one message to one recipient: 10 to 64.
     int DrawReference();
 
+    // The time stamp of one run, and one checked recipient.
+    struct Stamp;
+    struct Addressee;
+
 private:
     struct Run {
         QString toText;
@@ -57,6 +62,10 @@ private:
     };
 
     bool Execute(const Run& run);
+    bool CheckRecipients(const QString& toText, QVector<Addressee>& out);
+    bool SplitParts(const QString& text, QStringList& parts);
+    bool SendToRecipient(const Addressee& a, const QStringList& parts, const Stamp& stamp,
+                         bool flash);
     void Progress(const QString& text);
     void StartLinkedLog();
     void AppendLinkedLog(const QString& text);
