@@ -87,6 +87,45 @@ INSTANTIATE_TEST_SUITE_P(
                  "TEL;TYPE=\"home,voice\":+46 8 555 0200\r\n", "TEL;TYPE=pager:+46700000001\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Lines a writer added must not become part of a broken neighbour: a quoted-printable value
+// whose last line ends in a soft break before END, or a TEL we cannot re-encode in place.
+TEST(VCardWrite, MalformedNeighboursDoNotSwallowTheChange) {
+    struct Case {
+        const char* name;
+        QByteArray card;
+        NumberKind kind;
+        QByteArray expected;
+    } cases[] = {
+        {"DanglingNote",
+         "BEGIN:VCARD\r\nVERSION:2.1\r\nFN:A\r\nNOTE;ENCODING=QUOTED-PRINTABLE:x=\r\n"
+         "END:VCARD\r\n",
+         NumberKind::Mobile,
+         "BEGIN:VCARD\r\nVERSION:2.1\r\nFN:A\r\nTEL;CELL:+123\r\n"
+         "NOTE;ENCODING=QUOTED-PRINTABLE:x=\r\nEND:VCARD\r\n"},
+        {"DanglingTel",
+         "BEGIN:VCARD\r\nVERSION:2.1\r\nFN:A\r\nTEL;WORK;QUOTED-PRINTABLE:1=\r\n"
+         "END:VCARD\r\n",
+         NumberKind::Business2,
+         "BEGIN:VCARD\r\nVERSION:2.1\r\nFN:A\r\nTEL;WORK;QUOTED-PRINTABLE:1\r\n"
+         "TEL;WORK;VOICE:+123\r\nEND:VCARD\r\n"},
+        {"Base64Tel",
+         "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:A\r\nTEL;TYPE=CELL;ENCODING=b:KzE=\r\n"
+         "END:VCARD\r\n",
+         NumberKind::Mobile,
+         "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:A\r\nTEL;TYPE=CELL:+123\r\nEND:VCARD\r\n"},
+    };
+    for (const Case& c : cases) {
+        VCardFile file;
+        QString error;
+        ASSERT_TRUE(VCardReader::Read(c.card, &file, &error)) << c.name;
+        const QByteArray written = VCardWriter::SetNumber(file, 0, c.kind, "+123");
+        EXPECT_EQ(written, c.expected) << c.name;
+        VCardFile back;
+        ASSERT_TRUE(VCardReader::Read(written, &back, &error));
+        EXPECT_EQ(ContactCard::Read(back.cards[0]).Number(c.kind), "+123") << c.name;
+    }
+}
+
 // A new card goes after the last byte, in the version of the file's last card, and reads back
 // with every field, whatever the name holds.
 TEST(VCardWrite, CreatedContactsReadBackInEveryVersion) {

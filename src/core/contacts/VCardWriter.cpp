@@ -35,6 +35,31 @@ QByteArray TelLine(NumberKind kind, const QString& number, const QByteArray& ver
                     version, eol);
 }
 
+// The property's group, name and parameters without its encoding and character set.
+QByteArray PlainPrefix(const VCardProperty& p) {
+    QByteArray prefix = p.group.isEmpty() ? p.name : p.group + '.' + p.name;
+    for (const VCardParam& param : p.params) {
+        if (param.name == "ENCODING" || param.name == "CHARSET")
+            continue;
+        QList<QByteArray> values;
+        for (const QByteArray& v : param.values) {
+            const QByteArray upper = v.toUpper();
+            if (param.name.isEmpty() && (upper == "QUOTED-PRINTABLE" || upper == "BASE64" ||
+                                         upper == "8BIT" || upper == "7BIT"))
+                continue;
+            const bool quote = v.contains(',') || v.contains(';') || v.contains(':');
+            values << (quote ? '"' + QByteArray(v).replace('"', "") + '"' : v);
+        }
+        if (values.isEmpty())
+            continue;
+        prefix += ';';
+        if (!param.name.isEmpty())
+            prefix += param.name + '=';
+        prefix += values.join(',');
+    }
+    return prefix;
+}
+
 // The TEL rewritten with a new value, keeping what stands before the value's colon.
 QByteArray RewriteTel(const VCardProperty& tel, const VCardCard& card, const QString& number,
                       const QByteArray& eol) {
@@ -44,15 +69,15 @@ QByteArray RewriteTel(const VCardProperty& tel, const VCardCard& card, const QSt
                      tel.ParamValues("VALUE").contains("uri");
     if (uri)
         value = QStringLiteral("tel:") + number.simplified().remove(QLatin1Char(' '));
-    const QByteArray charset = tel.Charset();
-    QByteArray prefix = tel.prefix;
-    QByteArray bytes;
-    if (VCardText::CanEncodeCharset(charset)) {
-        bytes = VCardText::EncodeCharset(value, charset);
-    } else {
-        bytes = value.toUtf8(); // a character set we cannot write: the number is ASCII anyway
-    }
-    if (tel.Encoding() == "QUOTED-PRINTABLE")
+    const QByteArray encoding = tel.Encoding();
+    const bool plainEncoding = encoding.isEmpty() || encoding == "QUOTED-PRINTABLE" ||
+                               encoding == "8BIT" || encoding == "7BIT";
+    const bool keepPrefix = plainEncoding && VCardText::CanEncodeCharset(tel.Charset());
+    // A base64 number or a character set we cannot write: this line is written plain.
+    const QByteArray prefix = keepPrefix ? tel.prefix : PlainPrefix(tel);
+    const QByteArray bytes =
+        keepPrefix ? VCardText::EncodeCharset(value, tel.Charset()) : value.toUtf8();
+    if (keepPrefix && encoding == "QUOTED-PRINTABLE")
         return prefix + ':' +
                VCardText::EncodeQuotedPrintable(bytes, eol, static_cast<int>(prefix.size()) + 1) +
                eol;
@@ -66,6 +91,27 @@ QByteArray Splice(const QByteArray& bytes, qsizetype at, qsizetype length, const
     out += with;
     out += bytes.mid(at + length);
     return out;
+}
+
+// Bytes of the line end just before offset end.
+qsizetype LineEndLength(const QByteArray& bytes, qsizetype end) {
+    qsizetype n = 0;
+    if (end - n > 0 && bytes[end - n - 1] == '\n')
+        ++n;
+    if (end - n > 0 && bytes[end - n - 1] == '\r')
+        ++n;
+    return n;
+}
+
+// Where the trailing "=" of a quoted-printable property's last line begin, or -1.
+qsizetype DanglingSoftBreak(const QByteArray& bytes, const VCardProperty& p) {
+    if (p.Encoding() != "QUOTED-PRINTABLE")
+        return -1;
+    qsizetype contentEnd = p.end - LineEndLength(bytes, p.end);
+    qsizetype from = contentEnd;
+    while (from > p.begin && bytes[from - 1] == '=')
+        --from;
+    return from < contentEnd ? from : -1;
 }
 
 } // namespace
@@ -133,6 +179,17 @@ QByteArray SetNumber(const VCardFile& file, size_t cardIndex, NumberKind kind,
     for (const VCardProperty& p : card.properties) {
         if (p.name == "TEL")
             at = p.end;
+    }
+    // Only the card's last property can end in a quoted-printable soft break (the END line
+    // stopped it); a line put after it would be read as its continuation.
+    if (!card.properties.empty() && card.properties.back().end == at) {
+        const VCardProperty& last = card.properties.back();
+        const qsizetype danglingFrom = DanglingSoftBreak(file.bytes, last);
+        if (danglingFrom >= 0 && last.name != "TEL")
+            at = last.begin;        // before it: the order of other properties does not matter
+        else if (danglingFrom >= 0) // the TEL's meaningless "=" goes, so it stays one line
+            return Splice(Splice(file.bytes, at, 0, lines), danglingFrom,
+                          at - danglingFrom - LineEndLength(file.bytes, at), QByteArray());
     }
     return Splice(file.bytes, at, 0, lines);
 }
