@@ -1,0 +1,81 @@
+// mrsms-cli's phone commands against the virtual phone and the demo phone.
+#include "TempProfile.h"
+#include "VirtualPhone.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A DELIVER from +6281234567890, "Hello from Ann".
+constexpr const char* kAnn =
+    "07916218010000F0040D91261832547698F00000622102010010000EC8329BFD0699E5EF3628E87603";
+
+struct CliRun {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+CliRun RunCli(const TempProfile& profile, const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral(MRSMS_CLI_BIN), QStringList{"--data-dir", profile.Dir()} + args);
+    p.waitForFinished(60000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+TEST(LinkCli, ReceivePrintsTheCountThenEachNewMessage) {
+    VirtualPhone phone(VirtualPhone::State({}, QJsonArray{VirtualPhone::Message(3, 1, kAnn)}));
+    ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+    TempProfile profile;
+    CliRun r = RunCli(profile, {"--device", phone.Device(), "receive"});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << r.out.toStdString();
+    EXPECT_EQ(lines.at(0), QStringLiteral("1 new SMS"));
+    EXPECT_TRUE(lines.at(1).endsWith(QStringLiteral("\tInbox\t+6281234567890\tHello from Ann")))
+        << lines.at(1).toStdString();
+    r = RunCli(profile, {"--device", phone.Device(), "receive"});
+    EXPECT_EQ(r.out, QStringLiteral("0 new SMS\n"));
+}
+
+TEST(LinkCli, FailureExitsOneWithTheMessageOnStderr) {
+    TempProfile profile;
+    const CliRun r = RunCli(profile, {"--device", "/dev/no-such-phone", "receive"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("fail opening the connection")))
+        << r.err.toStdString();
+}
+
+TEST(LinkCli, SmscDialAndTheirUsageErrors) {
+    VirtualPhone phone;
+    ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+    TempProfile profile;
+    CliRun r = RunCli(profile, {"--device", phone.Device(), "smsc"});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("+6281100000\n"));
+    r = RunCli(profile, {"--device", phone.Device(), "--yes", "smsc", "--write", "0811"});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(phone.ReadState().value("smsc").toString(), QStringLiteral("0811"));
+    r = RunCli(profile, {"--device", phone.Device(), "dial", "0812;ATH"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(phone.Calls().isEmpty());
+    EXPECT_EQ(RunCli(profile, {"dial"}).code, 2);
+    EXPECT_EQ(RunCli(profile, {"receive", "extra"}).code, 2);
+    r = RunCli(profile, {"--device", phone.Device(), "test-connection"});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+}
+
+TEST(LinkCli, DemoPhoneGivesItsSampleMessagesOnce) {
+    TempProfile profile;
+    CliRun r = RunCli(profile, {"--device", "demo:", "receive"});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    const int count = r.out.section(' ', 0, 0).toInt();
+    EXPECT_GE(count, 5) << r.out.toStdString();
+    r = RunCli(profile, {"--device", "demo:", "receive"});
+    EXPECT_EQ(r.out, QStringLiteral("0 new SMS\n"));
+}
+
+} // namespace
