@@ -19,36 +19,113 @@ bool IsLine(const QString& line, const char* word) {
     return line.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
 }
 
+// Closes the port and tells the user; logText, when given, goes to the log first.
+void Fail(CSMSConnection& link, CIrdaPort& port, const QString& message,
+          const QString& logText = QString()) {
+    port.Close();
+    if (!logText.isEmpty()) {
+        link.WriteLog(logText, true);
+    }
+    link.Ui().MessageBox(message, kCaption, MsgButtons::Ok, MsgIcon::Error);
+}
+
+// A final error line ends the part: the coded ones are shown as they are.
+bool FailOnError(CSMSConnection& link, CIrdaPort& port, const QString& line) {
+    if (CSMSConnection::IsCodedError(line)) {
+        Fail(link, port, line, AtError::Describe(line));
+        return true;
+    }
+    if (IsLine(line, "ERROR")) {
+        Fail(link, port, kSendError);
+        return true;
+    }
+    return false;
+}
+
+// Fills the outgoing-message parameters for the record. The number becomes semi-octets of the
+// PDU; anything but digits would be encoded as garbage, so it is refused here.
+bool SetParameters(CSMSConnection& link, const CSMS& record) {
+    QString number;
+    QString why;
+    if (!AtArgument::Number(record.m_strToNumber, number, &why)) {
+        link.WriteLog(why, true);
+        link.Ui().MessageBox(QStringLiteral("Cannot send to \"%1\": %2.")
+                                 .arg(AtArgument::Printable(record.m_strToNumber), why),
+                             kCaption, MsgButtons::Ok, MsgIcon::Error);
+        return false;
+    }
+    const bool plus = number.startsWith(QLatin1Char('+'));
+    const QString digits = plus ? number.mid(1) : number;
+    CSMSMessage& m = link.m_message;
+    m.m_strMessage = record.m_strText;
+    m.m_strDestination = digits;
+    m.m_nDestinationType =
+        !plus && (digits.startsWith(QLatin1Char('0')) || digits.size() < 5) ? 0x81 : 0x91;
+    m.m_strServiceCentre.clear();
+    m.m_bValidityPresent = true;
+    m.m_nValiditySeconds = 86400;
+    m.m_bStatusReport = true;
+    m.m_chReplacement =
+        link.m_strReplacement.isEmpty() ? QLatin1Char('_') : link.m_strReplacement.at(0);
+    return true;
+}
+
+// AT+CMGS and its prompt. An error instead of the prompt is final: the phone waits for no PDU,
+// and one written anyway would only sit in its command line while four time-outs run out.
+bool Submit(CSMSConnection& link, CIrdaPort& port, const QString& pdu) {
+    const QString command = QStringLiteral("AT+CMGS=%1").arg(CSMSMessage::TpduLength(pdu));
+    link.WriteLog(command, true);
+    if (!port.SendCommand(command, link.m_nTimeout)) {
+        if (!link.ReportIfLost(port)) {
+            const QString failed = QStringLiteral("Failed when sending SMS.");
+            Fail(link, port, failed, failed);
+        }
+        return false;
+    }
+    if (!port.ReadLine(link.m_strResponse, link.m_nTimeout, true)) {
+        if (!link.ReportIfLost(port)) {
+            const QString received = link.m_strResponse;
+            Fail(link, port, kNoPrompt, kNoPrompt);
+            link.WriteLog(received, true);
+            link.Ui().MessageBox(received, kCaption, MsgButtons::Ok, MsgIcon::Error);
+        }
+        return false;
+    }
+    return !FailOnError(link, port, link.m_strResponse);
+}
+
+// After the PDU: "OK", or a final error, or too many other lines.
+bool AwaitResult(CSMSConnection& link, CIrdaPort& port) {
+    link.WriteLog(QStringLiteral("Waiting Respon"), true);
+    link.m_strResponse.clear();
+    int unexpected = 0;
+    for (;;) {
+        const bool gotLine = port.ReadLine(link.m_strResponse, link.m_nTimeout);
+        if (!gotLine && link.ReportIfLost(port)) {
+            return false;
+        }
+        if (FailOnError(link, port, link.m_strResponse)) {
+            return false;
+        }
+        if (IsLine(link.m_strResponse, "OK")) {
+            link.WriteLog(QStringLiteral("Sending SMS Successfull"), true);
+            return true;
+        }
+        if (++unexpected > kMaxUnexpected) {
+            Fail(link, port, kNoAnswer);
+            return false;
+        }
+    }
+}
+
 } // namespace
 
 bool CSMSConnection::SendPart(CIrdaPort& port, const CSMS& record, bool linked, int part,
                               int reference, int parts) {
     WriteLog(QStringLiteral("Dest:") + AtArgument::Printable(record.m_strToNumber), false);
-
-    // The number becomes semi-octets of the PDU; anything but digits would be encoded as
-    // garbage, so it is refused before the phone is asked anything.
-    QString number;
-    QString why;
-    if (!AtArgument::Number(record.m_strToNumber, number, &why)) {
-        WriteLog(why, true);
-        Ui().MessageBox(QStringLiteral("Cannot send to \"%1\": %2.")
-                            .arg(AtArgument::Printable(record.m_strToNumber), why),
-                        kCaption, MsgButtons::Ok, MsgIcon::Error);
+    if (!SetParameters(*this, record)) {
         return false;
     }
-    const bool plus = number.startsWith(QLatin1Char('+'));
-    const QString digits = plus ? number.mid(1) : number;
-    m_message.m_strMessage = record.m_strText;
-    m_message.m_strDestination = digits;
-    m_message.m_nDestinationType =
-        !plus && (digits.startsWith(QLatin1Char('0')) || digits.size() < 5) ? 0x81 : 0x91;
-    m_message.m_strServiceCentre.clear();
-    m_message.m_bValidityPresent = true;
-    m_message.m_nValiditySeconds = 86400;
-    m_message.m_bStatusReport = true;
-    m_message.m_chReplacement =
-        m_strReplacement.isEmpty() ? QLatin1Char('_') : m_strReplacement.at(0);
-
     QString pdu;
     m_message.EncodePdu(pdu, linked, part, reference, parts, record.m_bFlash != 0);
     WriteLog(QStringLiteral("PDU:") + pdu, true);
@@ -66,75 +143,10 @@ bool CSMSConnection::SendPart(CIrdaPort& port, const CSMS& record, bool linked, 
     if (!SetMessageFormat(port, true) && !port.IsOpen()) {
         return false;
     }
-
-    const QString command = QStringLiteral("AT+CMGS=%1").arg(CSMSMessage::TpduLength(pdu));
-    WriteLog(command, true);
-    if (!port.SendCommand(command, m_nTimeout)) {
-        if (ReportIfLost(port)) {
-            return false;
-        }
-        port.Close();
-        WriteLog(QStringLiteral("Failed when sending SMS."), true);
-        Ui().MessageBox(QStringLiteral("Failed when sending SMS."), kCaption, MsgButtons::Ok,
-                        MsgIcon::Error);
+    if (!Submit(*this, port, pdu)) {
         return false;
     }
-    if (!port.ReadLine(m_strResponse, m_nTimeout, true)) {
-        if (ReportIfLost(port)) {
-            return false;
-        }
-        port.Close();
-        WriteLog(kNoPrompt, true);
-        WriteLog(m_strResponse, true);
-        Ui().MessageBox(kNoPrompt, kCaption, MsgButtons::Ok, MsgIcon::Error);
-        Ui().MessageBox(m_strResponse, kCaption, MsgButtons::Ok, MsgIcon::Error);
-        return false;
-    }
-    // An error instead of the prompt is final: the phone waits for no PDU, and one written
-    // anyway would only sit in its command line while four time-outs run out.
-    if (IsCodedError(m_strResponse)) {
-        port.Close();
-        WriteLog(AtError::Describe(m_strResponse), true);
-        Ui().MessageBox(m_strResponse, kCaption, MsgButtons::Ok, MsgIcon::Error);
-        return false;
-    }
-    if (IsLine(m_strResponse, "ERROR")) {
-        port.Close();
-        WriteLog(m_strResponse, true);
-        Ui().MessageBox(kSendError, kCaption, MsgButtons::Ok, MsgIcon::Error);
-        return false;
-    }
-
     WriteLog(QStringLiteral("Sending SMS using PDU"), true);
     port.WriteAll(pdu.toLatin1() + kCtrlZ, m_nTimeout);
-
-    WriteLog(QStringLiteral("Waiting Respon"), true);
-    m_strResponse.clear();
-    int unexpected = 0;
-    for (;;) {
-        const bool gotLine = port.ReadLine(m_strResponse, m_nTimeout);
-        if (!gotLine && ReportIfLost(port)) {
-            return false;
-        }
-        if (IsLine(m_strResponse, "ERROR")) {
-            port.Close();
-            Ui().MessageBox(kSendError, kCaption, MsgButtons::Ok, MsgIcon::Error);
-            return false;
-        }
-        if (IsCodedError(m_strResponse)) {
-            port.Close();
-            WriteLog(AtError::Describe(m_strResponse), true);
-            Ui().MessageBox(m_strResponse, kCaption, MsgButtons::Ok, MsgIcon::Error);
-            return false;
-        }
-        if (IsLine(m_strResponse, "OK")) {
-            WriteLog(QStringLiteral("Sending SMS Successfull"), true);
-            return true;
-        }
-        if (++unexpected > kMaxUnexpected) {
-            port.Close();
-            Ui().MessageBox(kNoAnswer, kCaption, MsgButtons::Ok, MsgIcon::Error);
-            return false;
-        }
-    }
+    return AwaitResult(*this, port);
 }
