@@ -152,6 +152,7 @@ int CIrdaPort::Read(char* buffer, int count) {
         MarkLost(QStringLiteral("the device went away"));
         return -1;
     }
+    m_bytesIn += n;
     return static_cast<int>(n);
 }
 
@@ -164,6 +165,7 @@ int CIrdaPort::Write(const char* buffer, int count) {
         MarkLost(QStringLiteral("the device went away"));
         return -1;
     }
+    m_bytesOut += n;
     return static_cast<int>(n);
 }
 
@@ -197,6 +199,7 @@ CIrdaPort::Next CIrdaPort::NextByte(char& byte, qint64 deadline) {
         }
         m_pending.resize(static_cast<int>(n));
         m_pendingPos = 0;
+        m_bytesIn += n;
         if (n > 0) {
             byte = m_pending.at(m_pendingPos++);
             return Next::Byte;

@@ -34,6 +34,10 @@ public:
     // Why the last Open failed or the device was lost.
     QString LastError() const { return m_lastError; }
 
+    // Bytes taken from and given to the device since this object was made.
+    qint64 BytesReceived() const { return m_bytesIn; }
+    qint64 BytesSent() const { return m_bytesOut; }
+
     // State file of the phone "demo:" starts in-process.
     void SetDemoStateFile(const QString& path) { m_demoStateFile = path; }
 
@@ -77,4 +81,6 @@ private:
     bool m_lost = false;
     QString m_lastError;
     QString m_demoStateFile;
+    qint64 m_bytesIn = 0;
+    qint64 m_bytesOut = 0;
 };

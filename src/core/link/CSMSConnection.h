@@ -92,6 +92,10 @@ public:
     // once and gives true. Callers check it after a wait ends without an answer.
     bool ReportIfLost(CIrdaPort& port);
 
+    // Bytes the last ReadMessages received from and sent to the phone.
+    qint64 BytesReceived() const { return m_bytesIn; }
+    qint64 BytesSent() const { return m_bytesOut; }
+
     int Timeout() const { return m_nTimeout; }
     QString LastResponse() const { return m_strResponse; }
     QString Model() const { return m_strModel; }
@@ -139,4 +143,6 @@ private:
     NameLookup m_lookup = NoLookup;
     Notices m_notices;
     bool m_lostReported = false;
+    qint64 m_bytesIn = 0;
+    qint64 m_bytesOut = 0;
 };

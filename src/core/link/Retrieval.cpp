@@ -127,6 +127,16 @@ bool CSMSConnection::ReadMessages(CMarvosa_smsDoc& store, int* newCount) {
     WriteLog(QStringLiteral("Open connection=") + device, false);
 
     CIrdaPort port(m_clock);
+    // Keeps the byte counts of this retrieval on every way out.
+    struct Counts {
+        CIrdaPort& port;
+        qint64& in;
+        qint64& out;
+        ~Counts() {
+            in = port.BytesReceived();
+            out = port.BytesSent();
+        }
+    } counts{port, m_bytesIn, m_bytesOut};
     if (!OpenLink(port)) {
         port.Close();
         return false;

@@ -1,0 +1,142 @@
+// Retrieval of 250 messages from the virtual phone on a pseudo-terminal, throttled to the
+// byte rate of a 115200-baud line (11520 bytes per second). Reports the wall time against the
+// line time (bytes received / 11520) and the CPU time this process spent.
+#include "TempProfile.h"
+#include "VirtualPhone.h"
+#include "app/CMarvosa_smsDoc.h"
+#include "link/CSMSConnection.h"
+#include "services/Clock.h"
+#include "services/UserInterface.h"
+
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <sys/resource.h>
+
+namespace {
+
+constexpr int kMessages = 250;
+constexpr int kLineBytesPerSecond = 11520;
+
+class QuietUi : public UserInterface {
+public:
+    MsgAnswer MessageBox(const QString& text, const QString&, MsgButtons, MsgIcon) override {
+        lastBox = text;
+        return MsgAnswer::Ok;
+    }
+    void SetStatus(const QString&) override {}
+    void SetWaitCursor(bool) override {}
+    QString lastBox;
+};
+
+// GSM 7-bit packing of plain ASCII letters, digits and blanks.
+QString Packed(const QByteArray& text) {
+    QByteArray out;
+    quint32 acc = 0;
+    int bits = 0;
+    for (const char c : text) {
+        acc |= static_cast<quint32>(c & 0x7F) << bits;
+        bits += 7;
+        while (bits >= 8) {
+            out.append(static_cast<char>(acc & 0xFF));
+            acc >>= 8;
+            bits -= 8;
+        }
+    }
+    if (bits > 0) {
+        out.append(static_cast<char>(acc & 0xFF));
+    }
+    return QString::fromLatin1(out.toHex().toUpper());
+}
+
+// An SMS-DELIVER from one of ten senders with a text of about 120 characters.
+QString DeliverPdu(int n) {
+    const QByteArray text = QByteArray("Message number ") + QByteArray::number(n) +
+                            " of the benchmark, long enough to look like a real text from a "
+                            "friend about lunch plans";
+    const QString sender = QStringLiteral("0D91261832547698F%1").arg(n % 10);
+    const QString stamp = QStringLiteral("62210201001000");
+    return QStringLiteral("07916218010000F004") + sender + QStringLiteral("0000") + stamp +
+           QStringLiteral("%1").arg(text.size(), 2, 16, QLatin1Char('0')).toUpper() + Packed(text);
+}
+
+QJsonObject BenchState() {
+    QJsonArray me;
+    QJsonArray sm;
+    for (int i = 1; i <= kMessages; ++i) {
+        QJsonObject m = VirtualPhone::Message(i <= 200 ? i : i - 200, 1, DeliverPdu(i));
+        (i <= 200 ? me : sm).append(m);
+    }
+    QJsonObject state = VirtualPhone::State(me, sm);
+    QJsonObject memories = state.value("memories").toObject();
+    memories["ME"] = QJsonObject{{"capacity", 255}, {"messages", me}};
+    memories["SM"] = QJsonObject{{"capacity", 60}, {"messages", sm}};
+    state["memories"] = memories;
+    return state;
+}
+
+double CpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+void BM_Retrieve250(benchmark::State& state) {
+    VirtualPhone phone(BenchState(), {"--slow", QString::number(kLineBytesPerSecond)});
+    if (!phone.Start()) {
+        state.SkipWithError(phone.Error().toStdString().c_str());
+        return;
+    }
+    double wall = 0;
+    double cpu = 0;
+    double received = 0;
+    double sent = 0;
+    int stored = 0;
+    for (auto _ : state) {
+        TempProfile profile;
+        QuietUi ui;
+        SystemClock clock;
+        CMarvosa_smsDoc store(profile.Paths(), ui);
+        CSMSConnection link(profile.Paths(), ui, clock);
+        link.SetDevice(phone.Device());
+        const double cpu0 = CpuSeconds();
+        const auto t0 = std::chrono::steady_clock::now();
+        int added = 0;
+        const bool ok = link.ReadMessages(store, &added);
+        const auto t1 = std::chrono::steady_clock::now();
+        cpu += CpuSeconds() - cpu0;
+        const double seconds = std::chrono::duration<double>(t1 - t0).count();
+        wall += seconds;
+        state.SetIterationTime(seconds);
+        received += static_cast<double>(link.BytesReceived());
+        sent += static_cast<double>(link.BytesSent());
+        if (!ok) {
+            state.SkipWithError(ui.lastBox.toStdString().c_str());
+            return;
+        }
+        stored = added;
+    }
+    const double n = static_cast<double>(state.iterations());
+    const double line = received / n / kLineBytesPerSecond;
+    state.counters["messages"] = stored;
+    state.counters["bytes_in"] = received / n;
+    state.counters["bytes_out"] = sent / n;
+    state.counters["line_s"] = line;
+    state.counters["wall_s"] = wall / n;
+    state.counters["cpu_s"] = cpu / n;
+    state.counters["wall_per_line"] = wall / n / line;
+    state.counters["cpu_pct_of_wall"] = 100.0 * cpu / wall;
+}
+
+BENCHMARK(BM_Retrieve250)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
