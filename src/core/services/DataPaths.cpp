@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QStringList>
 
 namespace {
 QString Stripped(QString dir) {
@@ -62,10 +63,19 @@ QString DataPaths::RegistryPath() const {
 }
 
 QString DataPaths::ShareDir() const {
-    const QString beside =
-        QCoreApplication::applicationDirPath() + QStringLiteral("/../share/marvosa-sms");
-    if (QFileInfo(beside).isDir())
-        return QDir(beside).absolutePath();
+    // An installed program finds share/ beside bin/; a program run from its build tree finds
+    // the sources' res/ folder.
+    const QStringList candidates{
+        qEnvironmentVariable("MRSMS_SHARE_DIR"),
+        QCoreApplication::applicationDirPath() + QStringLiteral("/../share/marvosa-sms"),
+#ifdef MRSMS_SOURCE_RES_DIR
+        QStringLiteral(MRSMS_SOURCE_RES_DIR),
+#endif
+    };
+    for (const QString& dir : candidates) {
+        if (!dir.isEmpty() && QFileInfo(dir).isDir())
+            return QDir(dir).absolutePath();
+    }
     return QStringLiteral("/usr/share/marvosa-sms");
 }
 
