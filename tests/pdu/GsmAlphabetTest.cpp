@@ -10,10 +10,14 @@ using namespace GsmAlphabet;
 namespace {
 
 QString Receive(const std::vector<quint8>& septets, Tables tables = Tables()) {
-    TextBuilder b(tables);
+    const QString text = DecodeSeptets(septets.data(), int(septets.size()), tables);
+    // One septet at a time gives the same text.
+    QString step;
+    bool escape = false;
     for (quint8 s : septets)
-        b.Append(s);
-    return b.Take();
+        AppendGsmChar(step, s, escape, tables);
+    EXPECT_EQ(step, text);
+    return text;
 }
 
 std::vector<quint8> Encode(const QString& text) {

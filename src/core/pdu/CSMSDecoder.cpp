@@ -6,18 +6,24 @@
 #include "UserData.h"
 
 #include <QVarLengthArray>
+#include <array>
 #include <utility>
 
 namespace {
-int HexDigit(QChar c) {
+constexpr std::array<qint8, 128> kHexValue = [] {
+    std::array<qint8, 128> t{};
+    for (auto& v : t)
+        v = -1;
+    for (int i = 0; i < 10; ++i)
+        t['0' + i] = qint8(i);
+    for (int i = 0; i < 6; ++i)
+        t['A' + i] = t['a' + i] = qint8(10 + i);
+    return t;
+}();
+
+inline int HexDigit(QChar c) {
     const char16_t u = c.unicode();
-    if (u >= '0' && u <= '9')
-        return u - '0';
-    if (u >= 'A' && u <= 'F')
-        return u - 'A' + 10;
-    if (u >= 'a' && u <= 'f')
-        return u - 'a' + 10;
-    return -1;
+    return u < 128 ? kHexValue[u] : -1;
 }
 
 struct StatusEntry {
@@ -144,46 +150,73 @@ const char kHexUpper[] = "0123456789ABCDEF";
 // Hex text to octets. Stops at the first character that is not a hex digit (and before a
 // lone last digit); error names what was wrong.
 void HexToOctets(const QString& hex, QVarLengthArray<quint8, 256>& out, QString& error) {
+    const QChar* d = hex.constData();
     qsizetype begin = 0, end = hex.size();
-    while (begin < end && hex.at(begin).isSpace())
+    while (begin < end && d[begin].isSpace())
         ++begin;
-    while (end > begin && hex.at(end - 1).isSpace())
+    while (end > begin && d[end - 1].isSpace())
         --end;
-    out.reserve((end - begin) / 2);
-    for (qsizetype i = begin; i < end; i += 2) {
-        const int hi = HexDigit(hex.at(i));
-        const int lo = i + 1 < end ? HexDigit(hex.at(i + 1)) : -2;
-        if (hi < 0 || lo == -1) {
-            const qsizetype at = hi < 0 ? i : i + 1;
-            error = QStringLiteral("PDU is not hexadecimal: \"%1\" at position %2")
-                        .arg(hex.at(at))
-                        .arg(at - begin);
-            return;
-        }
-        if (lo == -2) {
-            error = QStringLiteral("PDU has an odd number of hex digits (%1)").arg(end - begin);
-            return;
-        }
-        out.append(quint8((hi << 4) | lo));
+    out.resize((end - begin) / 2);
+    quint8* o = out.data();
+    qsizetype i = begin;
+    for (; i + 1 < end; i += 2) {
+        const int hi = HexDigit(d[i]);
+        const int lo = HexDigit(d[i + 1]);
+        if ((hi | lo) < 0)
+            break;
+        *o++ = quint8((hi << 4) | lo);
     }
+    if (i < end) {
+        if (HexDigit(d[i]) < 0 || (i + 1 < end && HexDigit(d[i + 1]) < 0)) {
+            const qsizetype at = HexDigit(d[i]) < 0 ? i : i + 1;
+            error = QStringLiteral("PDU is not hexadecimal: \"%1\" at position %2")
+                        .arg(d[at])
+                        .arg(at - begin);
+        } else {
+            error = QStringLiteral("PDU has an odd number of hex digits (%1)").arg(end - begin);
+        }
+    }
+    out.resize(o - out.data());
 }
 
 // Semi-octet digits, low half first; a trailing "F" filler is dropped.
 QString SemiOctetDigits(const quint8* data, int digits) {
     QString out(digits, Qt::Uninitialized);
-    QChar* p = out.data();
-    for (int i = 0; i < digits; ++i) {
+    char16_t* p = reinterpret_cast<char16_t*>(out.data());
+    for (int i = 0; i + 1 < digits; i += 2) {
         const quint8 b = data[i / 2];
-        *p++ = QLatin1Char(kHexUpper[(i & 1) ? (b >> 4) : (b & 0x0F)]);
+        p[i] = char16_t(kHexUpper[b & 0x0F]);
+        p[i + 1] = char16_t(kHexUpper[b >> 4]);
     }
-    if (!out.isEmpty() && out.back() == QLatin1Char('F'))
+    if (digits & 1)
+        p[digits - 1] = char16_t(kHexUpper[data[digits / 2] & 0x0F]);
+    if (digits > 0 && p[digits - 1] == u'F')
         out.chop(1);
     return out;
 }
 
-QString TwoDigits(int v) {
-    const QChar d[2] = {QLatin1Char(char('0' + (v / 10) % 10)), QLatin1Char(char('0' + v % 10))};
-    return QString(d, 2);
+// Two-character texts are shared, not built for every record.
+const QString& TwoDigits(int v) {
+    static const auto table = [] {
+        std::array<QString, 100> t;
+        for (int i = 0; i < 100; ++i)
+            t[i] = QString::number(i).rightJustified(2, QLatin1Char('0'));
+        return t;
+    }();
+    return table[v % 100];
+}
+
+// A semi-octet pair as written: low half first ("21" for the octet 0x12).
+const QString& SwappedPair(quint8 b) {
+    static const auto table = [] {
+        std::array<QString, 256> t;
+        for (int i = 0; i < 256; ++i) {
+            const QChar d[2] = {QLatin1Char(kHexUpper[i & 0x0F]), QLatin1Char(kHexUpper[i >> 4])};
+            t[i] = QString(d, 2);
+        }
+        return t;
+    }();
+    return table[b];
 }
 
 // One time stamp (TP-SCTS, TP-DT) as its six two-digit texts, as the service centre gave them;
@@ -193,11 +226,8 @@ struct TimeStamp {
 };
 
 TimeStamp ReadTimeStamp(const quint8* p) {
-    auto pair = [](quint8 b) {
-        const QChar d[2] = {QLatin1Char(kHexUpper[b & 0x0F]), QLatin1Char(kHexUpper[b >> 4])};
-        return QString(d, 2);
-    };
-    return TimeStamp{pair(p[0]), pair(p[1]), pair(p[2]), pair(p[3]), pair(p[4]), pair(p[5])};
+    return TimeStamp{SwappedPair(p[0]), SwappedPair(p[1]), SwappedPair(p[2]),
+                     SwappedPair(p[3]), SwappedPair(p[4]), SwappedPair(p[5])};
 }
 
 void SetDate(CSMS& r, const TimeStamp& t) {
@@ -225,24 +255,24 @@ bool ReadAddress(PduReader& in, const char* field, Address& out) {
     if ((out.type & 0x70) == 0x50) {
         quint8 septets[160];
         const int count = Septets::Unpack(value, (length + 1) / 2, 0, length * 4 / 7, septets);
-        GsmAlphabet::TextBuilder text(GsmAlphabet::Tables(), count);
-        for (int i = 0; i < count; ++i)
-            text.Append(septets[i]);
-        out.text = text.Take();
+        out.text = GsmAlphabet::DecodeSeptets(septets, count);
     } else {
         out.text = SemiOctetDigits(value, length);
     }
     return true;
 }
 
-QString NormalizeNumber(const QString& number) {
-    QString out;
-    out.reserve(number.size());
+// name equals number with everything but "+" and the digits 0-9 dropped.
+bool IsNormalizedNumber(const QString& name, const QString& number) {
+    qsizetype j = 0;
     for (QChar c : number) {
-        if (c == QLatin1Char('+') || (c >= QLatin1Char('0') && c <= QLatin1Char('9')))
-            out.append(c);
+        if (c != QLatin1Char('+') && (c < QLatin1Char('0') || c > QLatin1Char('9')))
+            continue;
+        if (j >= name.size() || name.at(j) != c)
+            return false;
+        ++j;
     }
-    return out;
+    return j == name.size();
 }
 
 // Reads TP-UDL and the user data and sets the text and the link of the record.
@@ -267,10 +297,11 @@ void ReadUserData(PduReader& in, quint8 dcs, bool hasHeader, CSMS& record, Decod
 
 QString CSMSDecoder::DisplayName(const QString& number, bool international) const {
     QString key = number;
-    key.replace(QLatin1Char(';'), QLatin1Char(' '));
+    if (key.contains(QLatin1Char(';')))
+        key.replace(QLatin1Char(';'), QLatin1Char(' '));
     const QString name = m_lookup(key);
     // A lookup that finds no contact gives the number back, normalised.
-    if (!name.isEmpty() && name != key && name != NormalizeNumber(key))
+    if (!name.isEmpty() && name != key && !IsNormalizedNumber(name, key))
         return name;
     return international ? QLatin1Char('+') + number : number;
 }
@@ -284,11 +315,9 @@ DecodeResult CSMSDecoder::DecodePdu(const QString& pduHex, CSMS& record) const {
 
     quint8 scLength = 0, scType = 0, first = 0;
     const quint8* scDigits = nullptr;
-    QString serviceCentre;
     if (in.Byte(scLength, "service-centre length") && scLength > 0 &&
-        in.Byte(scType, "service-centre address") &&
-        in.Take(scLength - 1, scDigits, "service-centre address"))
-        serviceCentre = SemiOctetDigits(scDigits, (scLength - 1) * 2);
+        in.Byte(scType, "service-centre address"))
+        in.Take(scLength - 1, scDigits, "service-centre address");
 
     if (in.Byte(first, "first octet")) {
         switch (first & 0x03) {
@@ -298,8 +327,10 @@ DecodeResult CSMSDecoder::DecodePdu(const QString& pduHex, CSMS& record) const {
             break;
         case 0x02:
             result.type = PduType::StatusReport;
-            record.m_strFromNumber = serviceCentre;
-            record.m_strFrom = DisplayName(serviceCentre, false);
+            // A report is shown as coming from the service centre.
+            record.m_strFromNumber =
+                scDigits ? SemiOctetDigits(scDigits, (scLength - 1) * 2) : QString();
+            record.m_strFrom = DisplayName(record.m_strFromNumber, false);
             DecodeStatusReport(in, first, record, result);
             break;
         default: // 00, and the reserved 11 that TS 23.040 has read as SMS-DELIVER

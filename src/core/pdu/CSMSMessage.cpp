@@ -1,7 +1,6 @@
 #include "CSMSMessage.h"
 
 #include "GsmAlphabet.h"
-#include "MessageSplitter.h"
 #include "Septets.h"
 #include "services/UserInterface.h"
 
@@ -126,7 +125,20 @@ bool CSMSMessage::EncodePdu(QString& outHex, bool linked, int part, int referenc
     if (!AddEncodedPhoneNumber(pdu, m_strDestination, m_nDestinationType))
         return false;
 
-    const bool ucs2 = NeedsUcs2(m_strMessage);
+    // The GSM septets of the text; a character neither GSM table holds sends it all as UCS2.
+    QVarLengthArray<quint8, 320> septets;
+    bool ucs2 = false;
+    for (QChar c : m_strMessage) {
+        quint8 s[2];
+        const int n = GsmAlphabet::EncodeChar(c, s);
+        if (n == 0) {
+            ucs2 = true;
+            break;
+        }
+        septets.push_back(s[0]);
+        if (n == 2)
+            septets.push_back(s[1]);
+    }
     quint8 dcs = ucs2 ? 0x08 : 0x00;
     if (flash)
         dcs |= 0x10;  // class 0
@@ -136,6 +148,7 @@ bool CSMSMessage::EncodePdu(QString& outHex, bool linked, int part, int referenc
         pdu.append(char(RelativeValidity(m_nValiditySeconds)));
 
     QByteArray ud;
+    ud.reserve(kMaxUserData + 8);
     if (linked) {
         // Concatenation, 8-bit reference (TS 23.040 9.2.3.24.1).
         const char header[6] = {
@@ -147,12 +160,6 @@ bool CSMSMessage::EncodePdu(QString& outHex, bool linked, int part, int referenc
         AppendUcs2(ud, m_strMessage);
         udl = int(ud.size());
     } else {
-        QVarLengthArray<quint8, 320> septets;
-        for (QChar c : m_strMessage) {
-            quint8 s[2];
-            const int n = GsmAlphabet::EncodeChar(c, s);
-            septets.append(s, n);
-        }
         // After the 6-octet header one fill bit brings the text to a septet boundary.
         const int fillBits = linked ? 1 : 0;
         Septets::Pack(septets.constData(), int(septets.size()), fillBits, ud);
@@ -162,7 +169,13 @@ bool CSMSMessage::EncodePdu(QString& outHex, bool linked, int part, int referenc
         return false; // the phone would refuse it; the splitter keeps parts within this
     pdu.append(char(udl));
     pdu.append(ud);
-    outHex = QString::fromLatin1(pdu.toHex().toUpper());
+    outHex = QString(pdu.size() * 2, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(outHex.data());
+    static const char kDigits[] = "0123456789ABCDEF";
+    for (char b : pdu) {
+        *out++ = char16_t(kDigits[quint8(b) >> 4]);
+        *out++ = char16_t(kDigits[quint8(b) & 0x0F]);
+    }
     return true;
 }
 

@@ -164,35 +164,71 @@ void AppendGsmChar(QString& text, quint8 code, bool& escape, const Tables& table
     text.append(QChar(tables.locking[code]));
 }
 
-TextBuilder::TextBuilder(Tables tables, qsizetype reserve) : m_tables(tables) {
-    if (reserve > 0)
-        m_text.reserve(reserve);
+QString DecodeSeptets(const quint8* septets, int count, const Tables& tables) {
+    int lineFeeds = 0;
+    for (int i = 0; i < count; ++i)
+        lineFeeds += (septets[i] & 0x7F) == 0x0A;
+    QString out(qsizetype(count) + lineFeeds, Qt::Uninitialized);
+    char16_t* const begin = reinterpret_cast<char16_t*>(out.data());
+    char16_t* p = begin;
+    bool escape = false;
+    for (int i = 0; i < count; ++i) {
+        const quint8 code = septets[i] & 0x7F;
+        if (escape) {
+            escape = false;
+            if (code == kEscape) {
+                *p++ = u' '; // reserved for a further table: a space until one exists
+                continue;
+            }
+            const char16_t ext = tables.single[code];
+            if (ext != kNoChar) {
+                *p++ = ext;
+                continue;
+            }
+        } else if (code == kEscape) {
+            escape = true;
+            continue;
+        }
+        if (code == 0x0A) {
+            *p++ = u'\r'; // the store keeps line breaks as CR LF
+            *p++ = u'\n';
+        } else {
+            *p++ = tables.locking[code];
+        }
+    }
+    out.truncate(p - begin);
+    return out;
 }
 
-void TextBuilder::Append(quint8 septet) {
-    AppendGsmChar(m_text, septet, m_escape, m_tables);
+namespace {
+// Unicode below the Greek block's end to GSM, built from the receive tables; the euro sign is
+// the one character above it.
+constexpr int kDirectLimit = 0x3B0;
+constexpr std::array<quint16, kDirectLimit> BuildUnicodeToGsm() {
+    std::array<quint16, kDirectLimit> t{};
+    for (auto& g : t)
+        g = kNoGsm;
+    constexpr Table ext = Sparse(kExtensionEntries);
+    for (int code = 0; code < 128; ++code) {
+        if (ext[code] != kNoChar && ext[code] < kDirectLimit)
+            t[ext[code]] = quint16(0x1B00 | code);
+    }
+    for (int code = 0; code < 128; ++code) {
+        if (code != 0x1B && kDefault[code] < kDirectLimit)
+            t[kDefault[code]] = quint16(code);
+    }
+    return t;
 }
-
-QString TextBuilder::Take() {
-    m_escape = false;
-    return std::move(m_text);
-}
+constexpr std::array<quint16, kDirectLimit> kUnicodeToGsm = BuildUnicodeToGsm();
+} // namespace
 
 int EncodeChar(QChar c, quint8 out[2]) {
     const char16_t u = c.unicode();
     quint16 g = kNoGsm;
-    if (u < 0x80 || (u >= 0xA0 && u < 0x100))
-        g = ANSI_TO_GSM[u];
+    if (u < kDirectLimit)
+        g = kUnicodeToGsm[u];
     else if (u == 0x20AC)
-        g = ANSI_TO_GSM[0x80];
-    else if (u >= 0x393 && u <= 0x3A9) {
-        for (int code = 0x10; code <= 0x1A; ++code) {
-            if (kDefault[code] == u) {
-                g = quint16(code);
-                break;
-            }
-        }
-    }
+        g = 0x1B65;
     if (g == kNoGsm)
         return 0;
     if (g < 0x80) {

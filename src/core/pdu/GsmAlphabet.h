@@ -32,18 +32,9 @@ struct Tables {
 // Identifiers without a table of their own fall back to the default tables.
 Tables TablesFor(int lockingLanguage, int singleLanguage);
 
-// Builds received text one septet at a time. An escape applies to the septet after it.
-class TextBuilder {
-public:
-    explicit TextBuilder(Tables tables = Tables(), qsizetype reserve = 0);
-    void Append(quint8 septet); // only the low 7 bits count
-    QString Take();             // a dangling escape at the end gives nothing
-
-private:
-    Tables m_tables;
-    bool m_escape = false;
-    QString m_text;
-};
+// Received text of count septets (low 7 bits each). An escape applies to the septet after
+// it; one left dangling at the end gives nothing.
+QString DecodeSeptets(const quint8* septets, int count, const Tables& tables = Tables());
 
 // One received septet appended to the text in the default tables; escape carries a pending
 // escape from one call to the next.

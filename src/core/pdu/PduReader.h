@@ -9,10 +9,26 @@ class PduReader {
 public:
     PduReader(const quint8* data, int size) : m_data(data), m_size(size) {}
 
-    bool Need(int count, const char* field);
-    bool Byte(quint8& out, const char* field);
+    bool Need(int count, const char* field) {
+        if (!Failed() && count >= 0 && count <= m_size - m_pos)
+            return true;
+        RanOut(count, field);
+        return false;
+    }
+    bool Byte(quint8& out, const char* field) {
+        if (!Need(1, field))
+            return false;
+        out = m_data[m_pos++];
+        return true;
+    }
     // Points at count octets and moves past them.
-    bool Take(int count, const quint8*& out, const char* field);
+    bool Take(int count, const quint8*& out, const char* field) {
+        if (!Need(count, field))
+            return false;
+        out = m_data + m_pos;
+        m_pos += count;
+        return true;
+    }
     // The rest of the PDU.
     const quint8* Here() const { return m_data + m_pos; }
     int Remaining() const { return m_size - m_pos; }
@@ -24,6 +40,8 @@ public:
     void Fail(const QString& error);
 
 private:
+    void RanOut(int count, const char* field);
+
     const quint8* m_data;
     int m_size;
     int m_pos = 0;

@@ -151,11 +151,8 @@ Decoded DecodeUserData(const quint8* data, int size, int udl, DataCoding coding,
         if (count > int(sizeof unpacked))
             count = int(sizeof unpacked);
         const int got = Septets::Unpack(body, bodySize, fillBits, count, unpacked);
-        GsmAlphabet::TextBuilder builder(
-            GsmAlphabet::TablesFor(out.header.lockingShift, out.header.singleShift), got + 8);
-        for (int i = 0; i < got; ++i)
-            builder.Append(unpacked[i]);
-        out.text = builder.Take();
+        out.text = GsmAlphabet::DecodeSeptets(
+            unpacked, got, GsmAlphabet::TablesFor(out.header.lockingShift, out.header.singleShift));
         return out;
     }
     if (bodySize < 0)
