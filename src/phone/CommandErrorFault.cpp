@@ -10,6 +10,9 @@ bool CommandErrorFault::Matches(const QByteArray& commandText) const {
         return false;
     if (text.size() == m_pattern.size())
         return true;
-    const bool patternEndsInName = std::isalnum(static_cast<unsigned char>(m_pattern.back()));
-    return !patternEndsInName || !std::isalnum(static_cast<unsigned char>(text[m_pattern.size()]));
+    // An extended name is whole ("AT+CMGS" is not AT+CMGSX); a basic command takes its
+    // digits or dial string ("ATD" is every dial).
+    const bool extendedName = m_pattern.size() > 3 && !m_pattern.contains('=') &&
+                              std::isalnum(static_cast<unsigned char>(m_pattern.back()));
+    return !extendedName || !std::isalnum(static_cast<unsigned char>(text[m_pattern.size()]));
 }

@@ -10,8 +10,8 @@ public:
         : m_pattern(pattern.toUpper()), m_reply(std::move(reply)) {}
 
     // The pattern is the start of the command as sent ("AT+CMGL", "AT+CPMS=\"ME\"");
-    // "AT" alone means the bare AT. A pattern ending in a letter or digit does not match a
-    // longer command name ("AT+CMGS" leaves AT+CMGSX alone).
+    // "AT" alone means the bare AT. An extended command name matches whole ("AT+CMGS"
+    // leaves AT+CMGSX alone); a basic one takes what follows ("ATD" is every dial).
     bool Matches(const QByteArray& commandText) const;
     const QByteArray& Reply() const { return m_reply; }
 

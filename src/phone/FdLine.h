@@ -26,6 +26,7 @@ public:
     // Closes once everything queued has been written (a hang-up after the last bytes).
     void CloseWhenFlushed();
     bool IsOpen() const { return m_fd >= 0; }
+    bool Flushed() const { return m_writer->Empty(); }
 
 private:
     void ReadAvailable();

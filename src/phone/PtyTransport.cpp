@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -20,8 +21,18 @@ QString Errno(const char* what) {
 
 } // namespace
 
+namespace {
+
+constexpr int kHangUpPollMs = 5;
+constexpr int kHangUpWaitMs = 3000;
+
+} // namespace
+
 PtyTransport::PtyTransport(PhoneSession& session, int bytesPerSecond)
-    : m_session(session), m_bytesPerSecond(bytesPerSecond) {}
+    : m_session(session), m_bytesPerSecond(bytesPerSecond) {
+    m_hangUpTimer.setInterval(kHangUpPollMs);
+    QObject::connect(&m_hangUpTimer, &QTimer::timeout, [this] { HangUpWhenRead(); });
+}
 
 PtyTransport::~PtyTransport() {
     if (!m_link.isEmpty() && QFile::symLinkTarget(m_link) == m_slavePath)
@@ -100,16 +111,39 @@ void PtyTransport::CloseTerminal() {
 }
 
 void PtyTransport::Input(const QByteArray& bytes) {
+    if (m_hangUpTimer.isActive())
+        return;
     const EngineOutput out = m_session.Input(bytes);
     m_line->Send(out.bytes);
-    if (out.hangUp)
-        m_line->CloseWhenFlushed();
+    if (out.hangUp) {
+        m_hangUpClock.start();
+        m_hangUpTimer.start();
+    }
+}
+
+// Closing the master discards what the program has not read yet, so the line drops only
+// once the last bytes have been taken (or the program stopped reading).
+void PtyTransport::HangUpWhenRead() {
+    int unread = 0;
+    const bool drained =
+        m_line->Flushed() && ::ioctl(m_slaveFd, FIONREAD, &unread) == 0 && unread == 0;
+    if (!drained && m_hangUpClock.elapsed() < kHangUpWaitMs)
+        return;
+    m_hangUpTimer.stop();
+    Reopen();
 }
 
 void PtyTransport::Reopen() {
-    CloseTerminal();
+    // The new terminal is behind the symlink before the old one closes, so a program that
+    // reopens the path as soon as its line drops finds the phone again.
+    std::unique_ptr<FdLine> oldLine = std::move(m_line);
+    const int oldSlave = m_slaveFd;
+    m_slaveFd = -1;
     m_session.NewConnection();
     QString error;
     if (!CreateTerminal(&error) || !PointLink(&error))
         std::fprintf(stderr, "mrsms-phone: cannot reopen the line: %s\n", qPrintable(error));
+    oldLine.reset();
+    if (oldSlave >= 0)
+        ::close(oldSlave);
 }

@@ -3,7 +3,9 @@
 #include "phone/FdLine.h"
 #include "phone/PhoneSession.h"
 
+#include <QElapsedTimer>
 #include <QString>
+#include <QTimer>
 
 #include <memory>
 
@@ -27,6 +29,7 @@ private:
     bool PointLink(QString* error);
     void CloseTerminal();
     void Input(const QByteArray& bytes);
+    void HangUpWhenRead();
     void Reopen();
 
     PhoneSession& m_session;
@@ -35,4 +38,6 @@ private:
     QString m_slavePath;
     int m_slaveFd = -1;
     std::unique_ptr<FdLine> m_line;
+    QTimer m_hangUpTimer;
+    QElapsedTimer m_hangUpClock;
 };

@@ -46,6 +46,8 @@ void TcpTransport::Accept() {
             },
             [this] { Drop(); });
         QObject::connect(s, &QTcpSocket::readyRead, s, [this] { Input(); });
+        // Deleting a socket that is still closing would throw away its last bytes.
+        QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
         QObject::connect(s, &QTcpSocket::disconnected, s, [this, s] {
             if (m_client == s)
                 Drop();
@@ -69,5 +71,6 @@ void TcpTransport::Drop() {
     if (!s)
         return;
     s->disconnectFromHost();
-    s->deleteLater();
+    if (s->state() == QAbstractSocket::UnconnectedState)
+        s->deleteLater();
 }

@@ -1,6 +1,9 @@
 #include "PtyClient.h"
 #include "VirtualPhone.h"
 
+#include <QProcess>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -36,6 +39,65 @@ TEST(PtyEndToEnd, ListsSendsAndWritesTheStateBack) {
     EXPECT_EQ(phone.SentPdus(), QStringList{QString::fromLatin1(kSubmit)});
     EXPECT_TRUE(phone.MessageIndexes("ME").isEmpty());
     EXPECT_FALSE(QFileInfo::exists(phone.Device())) << "the symlink is removed at exit";
+}
+
+} // namespace
+
+namespace {
+
+TEST(PtyEndToEnd, HangUpDropsTheLineAndTheSamePathWorksAgain) {
+    VirtualPhone phone(
+        VirtualPhone::State(
+            {VirtualPhone::Message(1, 1, kHelloPdu), VirtualPhone::Message(2, 0, kHelloPdu)}, {}),
+        {"--hangup-after", "1"});
+    ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+    {
+        PtyClient line(phone.Device());
+        const QByteArray got = line.ReadUntil({}, 0) + line.Command("AT+CMGL=4", 2000);
+        EXPECT_EQ(got, "AT+CMGL=4\r\r\n+CMGL: 1,1,,21\r\n" + kHelloPdu.toLatin1() + "\r\n");
+        EXPECT_TRUE(line.HungUp());
+    }
+    PtyClient again(phone.Device());
+    ASSERT_TRUE(again.IsOpen());
+    EXPECT_EQ(again.Command("AT+CMGL=0"),
+              "AT+CMGL=0\r\r\n+CMGL: 2,0,,21\r\n" + kHelloPdu.toLatin1() + "\r\n\r\nOK\r\n");
+}
+
+TEST(PtyEndToEnd, SlowLineDeliversEveryByte) {
+    VirtualPhone phone(VirtualPhone::State({VirtualPhone::Message(1, 1, kHelloPdu)}, {}),
+                       {"--slow", "2000"});
+    ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+    PtyClient line(phone.Device());
+    EXPECT_EQ(line.Command("AT+CMGL=4", 5000),
+              "AT+CMGL=4\r\r\n+CMGL: 1,1,,21\r\n" + kHelloPdu.toLatin1() + "\r\n\r\nOK\r\n");
+}
+
+struct ExitCase {
+    const char* name;
+    QStringList args;
+    int code;
+    const char* message;
+};
+
+TEST(PhoneProgram, ExitCodesAndMessages) {
+    QTemporaryDir dir;
+    const QString seeded = dir.filePath("seeded.json");
+    const ExitCase cases[] = {
+        {"usage", {"--pty"}, 2, "--pty needs a value"},
+        {"missing_state", {"--state", dir.filePath("none.json")}, 1, "--seed-demo"},
+        {"seed", {"--seed-demo", seeded}, 0, ""},
+        {"link_is_a_file", {"--state", seeded, "--pty", seeded}, 1, "is not a symlink"},
+    };
+    for (const ExitCase& c : cases) {
+        QProcess p;
+        p.start(QStringLiteral(MRSMS_PHONE_BIN), c.args);
+        ASSERT_TRUE(p.waitForFinished(5000)) << c.name;
+        EXPECT_EQ(p.exitCode(), c.code) << c.name;
+        EXPECT_TRUE(
+            QString::fromLocal8Bit(p.readAllStandardError()).contains(QLatin1String(c.message)))
+            << c.name;
+    }
+    EXPECT_TRUE(QFileInfo::exists(seeded));
 }
 
 } // namespace
