@@ -2,6 +2,7 @@
 #include "FastClock.h"
 #include "LinkPdus.h"
 #include "QtPrinters.h"
+#include "ScriptedPhone.h"
 #include "TempProfile.h"
 #include "VirtualPhone.h"
 #include "app/CMarvosa_smsDoc.h"
@@ -261,6 +262,62 @@ TEST_F(RetrievalTest, RefusedListingSkipsThatStorage) {
     EXPECT_TRUE(Receive(phone, &n));
     EXPECT_EQ(n, 0);
     EXPECT_TRUE(ui.boxes.isEmpty());
+}
+
+// Answers of a plain phone without echo; the storage and listing answers come from the test.
+QByteArray BasicAnswer(const QByteArray& command) {
+    if (command == "AT+CGMI") {
+        return "\r\nMaker\r\n\r\nOK\r\n";
+    }
+    if (command == "AT+GMM") {
+        return "\r\nModel\r\n\r\nOK\r\n";
+    }
+    return "\r\nOK\r\n";
+}
+
+TEST_F(RetrievalTest, StorageAnswerWithoutOkStopsTheRetrieval) {
+    ScriptedPhone scripted([](const QByteArray& command) -> QByteArray {
+        if (command.startsWith("AT+CPMS")) {
+            return "\r\n+CPMS: 1,50,1,50,1,50\r\n\r\nBUSY\r\n";
+        }
+        return BasicAnswer(command);
+    });
+    CSMSConnection link(profile.Paths(), ui, clock);
+    link.SetDevice(scripted.Device());
+    EXPECT_FALSE(link.ReadMessages(store));
+    EXPECT_EQ(ui.BoxTexts(),
+              QStringList{"Error while reading from mobilephone Message Store,respon:BUSY"});
+}
+
+TEST_F(RetrievalTest, ListingCutShortByTimeOutKeepsTheCompleteEntries) {
+    SetHapus();
+    QStringList commands;
+    auto scripted =
+        std::make_unique<ScriptedPhone>([&commands](const QByteArray& command) -> QByteArray {
+            commands.append(QString::fromLatin1(command));
+            if (command == "AT+CPMS=\"ME\"") {
+                return "\r\n+CPMS: 2,50,2,50,2,50\r\n\r\nOK\r\n";
+            }
+            if (command == "AT+CPMS=\"SM\"") {
+                return "\r\nERROR\r\n";
+            }
+            if (command == "AT+CMGL=4") {
+                // The second entry never ends: the phone falls silent in its PDU.
+                return QByteArray("\r\n+CMGL: 4,1,,27\r\n") + kAnn +
+                       "\r\n+CMGL: 9,1,,28\r\n07916218";
+            }
+            return BasicAnswer(command);
+        });
+    CSMSConnection link(profile.Paths(), ui, clock);
+    link.SetDevice(scripted->Device());
+    int n = -1;
+    EXPECT_TRUE(link.ReadMessages(store, &n));
+    scripted.reset(); // its thread has ended: commands may be read
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(Texts(), QStringList{"Hello from Ann"});
+    // Only the message that was read whole leaves the phone.
+    EXPECT_TRUE(commands.contains(QStringLiteral("AT+CMGD=4")));
+    EXPECT_FALSE(commands.contains(QStringLiteral("AT+CMGD=9")));
 }
 
 } // namespace
