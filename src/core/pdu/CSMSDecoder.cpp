@@ -230,13 +230,14 @@ TimeStamp ReadTimeStamp(const quint8* p) {
                      SwappedPair(p[3]), SwappedPair(p[4]), SwappedPair(p[5])};
 }
 
-void SetDate(CSMS& r, const TimeStamp& t) {
-    r.m_strYear = t.year;
-    r.m_strMonth = t.month;
-    r.m_strDay = t.day;
-    r.m_strHour = t.hour;
-    r.m_strMinute = t.minute;
-    r.m_strSecond = t.second;
+// The record's date and time from a time stamp's first six octets.
+void SetDate(CSMS& r, const quint8* p) {
+    r.m_strYear = SwappedPair(p[0]);
+    r.m_strMonth = SwappedPair(p[1]);
+    r.m_strDay = SwappedPair(p[2]);
+    r.m_strHour = SwappedPair(p[3]);
+    r.m_strMinute = SwappedPair(p[4]);
+    r.m_strSecond = SwappedPair(p[5]);
 }
 
 struct Address {
@@ -356,7 +357,7 @@ void CSMSDecoder::DecodeDeliver(PduReader& in, quint8 first, CSMS& record,
     const quint8* scts = nullptr;
     if (!in.Byte(pid, "TP-PID") || !in.Byte(dcs, "TP-DCS") || !in.Take(7, scts, "TP-SCTS"))
         return;
-    SetDate(record, ReadTimeStamp(scts));
+    SetDate(record, scts);
     ReadUserData(in, dcs, first & 0x40, record, result);
 }
 
@@ -398,7 +399,7 @@ void CSMSDecoder::DecodeStatusReport(PduReader& in, quint8 first, CSMS& record,
     if (!in.Byte(mr, "TP-MR") || !ReadAddress(in, "TP-RA", recipient) ||
         !in.Take(7, scts, "TP-SCTS") || !in.Take(7, dt, "TP-DT") || !in.Byte(status, "TP-ST"))
         return;
-    SetDate(record, ReadTimeStamp(scts));
+    SetDate(record, scts);
     const TimeStamp done = ReadTimeStamp(dt);
     const QString statusHex =
         QString(QLatin1Char(kHexUpper[status >> 4])) + QLatin1Char(kHexUpper[status & 0x0F]);
