@@ -46,6 +46,7 @@ PhoneEngine::PhoneEngine(PhoneState state, FaultPlan faults)
     const QString mem = FirstOf(m_state.memories.keys(), QStringLiteral("ME"));
     m_session.readMemory = m_session.writeMemory = m_session.recvMemory = mem;
     m_session.phonebook = FirstOf(m_state.phonebooks.keys(), QStringLiteral("ME"));
+    m_dead = m_faults.silence.SilentAfter(0);
 }
 
 void PhoneEngine::ResetLine() {

@@ -49,6 +49,16 @@ public:
             state = QJsonDocument::fromJson(f.readAll()).object();
         return std::make_unique<VirtualPhone>(state, std::move(faults));
     }
+    // The phone of a first run (the sample messages and phone book of mrsms-phone
+    // --seed-demo); null when the program is missing.
+    static std::unique_ptr<VirtualPhone> Demo(QStringList faults = {}) {
+        auto phone = std::make_unique<VirtualPhone>(QJsonObject(), std::move(faults));
+        QProcess seed;
+        seed.start(QStringLiteral(MRSMS_PHONE_BIN), {"--seed-demo", phone->StatePath()});
+        if (!seed.waitForFinished(10000) || seed.exitCode() != 0)
+            return nullptr;
+        return phone;
+    }
     ~VirtualPhone() { Stop(); }
     VirtualPhone(const VirtualPhone&) = delete;
     VirtualPhone& operator=(const VirtualPhone&) = delete;

@@ -101,3 +101,22 @@ TEST(PhoneProgram, ExitCodesAndMessages) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(PtyEndToEnd, PhoneBookWritesAndCallsLandInTheStateFile) {
+    auto phone = VirtualPhone::Demo();
+    ASSERT_TRUE(phone);
+    ASSERT_TRUE(phone->Start()) << phone->Error().toStdString();
+    PtyClient line(phone->Device());
+    EXPECT_EQ(line.Command("ATE0;+CPBS=\"ME\""), QByteArray("ATE0;+CPBS=\"ME\"\r\r\nOK\r\n"));
+    EXPECT_EQ(line.Command("AT+CPBW=,\"0812777\",129,\"Ani/H\""), QByteArray("\r\nOK\r\n"));
+    EXPECT_EQ(line.Command("atd0812777;"), QByteArray("\r\nOK\r\n"));
+    EXPECT_EQ(phone->Calls(), QStringList{"0812777"});
+    const QJsonArray entries = phone->PhonebookEntries("ME");
+    ASSERT_EQ(entries.size(), 4);
+    // The demo book has a gap at 3: the first free place.
+    EXPECT_EQ(entries[2].toObject(), VirtualPhone::Entry(3, "0812777", 129, "Ani/H"));
+}
+
+} // namespace
