@@ -11,6 +11,8 @@
 #include "settings/CSetting.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QTcpServer>
 #include <gtest/gtest.h>
 
 using namespace LinkPdus;
@@ -318,6 +320,65 @@ TEST_F(RetrievalTest, ListingCutShortByTimeOutKeepsTheCompleteEntries) {
     // Only the message that was read whole leaves the phone.
     EXPECT_TRUE(commands.contains(QStringLiteral("AT+CMGD=4")));
     EXPECT_FALSE(commands.contains(QStringLiteral("AT+CMGD=9")));
+}
+
+// mrsms-phone on 127.0.0.1, reached as "tcp:127.0.0.1:PORT".
+class TcpPhone {
+public:
+    TcpPhone(const QJsonObject& state, const QStringList& faults) {
+        QFile f(m_dir.filePath("phone.json"));
+        f.open(QIODevice::WriteOnly);
+        f.write(QJsonDocument(state).toJson());
+        f.close();
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        m_port = probe.serverPort();
+        probe.close();
+        m_process.start(QStringLiteral(MRSMS_PHONE_BIN),
+                        QStringList{"--state", f.fileName(), "--tcp", QString::number(m_port)} +
+                            faults);
+        m_ready = m_process.waitForReadyRead(10000) &&
+                  m_process.readAllStandardOutput().startsWith("ready");
+    }
+    ~TcpPhone() {
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000)) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+    bool Ready() const { return m_ready; }
+    QString Device() const { return QStringLiteral("tcp:127.0.0.1:%1").arg(m_port); }
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    quint16 m_port = 0;
+    bool m_ready = false;
+};
+
+TEST_F(RetrievalTest, OverTcpAndItsHangUp) {
+    {
+        TcpPhone phone(VirtualPhone::State(Messages({{1, kAnn}, {2, kBudi}}), {}), {});
+        ASSERT_TRUE(phone.Ready());
+        CSMSConnection link(profile.Paths(), ui, clock);
+        link.SetDevice(phone.Device());
+        int n = -1;
+        EXPECT_TRUE(link.ReadMessages(store, &n)) << ui.BoxTexts().join('|').toStdString();
+        EXPECT_EQ(n, 2);
+    }
+    TcpPhone phone(VirtualPhone::State(Messages({{1, kNational}, {2, kPart1}}), {}),
+                   {"--hangup-after", "1"});
+    ASSERT_TRUE(phone.Ready());
+    CSMSConnection link(profile.Paths(), ui, clock);
+    link.SetDevice(phone.Device());
+    QElapsedTimer t;
+    t.start();
+    EXPECT_FALSE(link.ReadMessages(store));
+    EXPECT_LT(t.elapsed(), 3000);
+    EXPECT_TRUE(ui.SawBox(QStringLiteral("fail opening the connection, check your "
+                                         "bluetooth/distance between your PDA and mobilephone.")));
+    EXPECT_EQ(store.Count(), 2);
 }
 
 } // namespace
