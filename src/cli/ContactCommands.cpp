@@ -6,8 +6,12 @@
 
 #include "contacts/AddContactForm.h"
 #include "contacts/CContactTable.h"
+#include "contacts/CPhonebookSync.h"
 #include "contacts/ContactNameRebuilder.h"
 #include "contacts/VCardAddressBook.h"
+#include "link/CIrdaPort.h"
+#include "link/CSMSConnection.h"
+#include "settings/CSetting.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -130,6 +134,36 @@ int RunAddContact(CliContext& ctx, const QStringList& argv) {
     return kExitOk;
 }
 
+// The confirmation flags are on when given or when the sync page's settings have them on.
+int RunPhonebook(CliContext& ctx, const QStringList& argv) {
+    const CliArgs args(argv, {QStringLiteral("confirm-replace"), QStringLiteral("confirm-add")},
+                       {QStringLiteral("direction")});
+    if (!args.Ok())
+        return ctx.UsageError(args.Error());
+    const QStringList directions = {QStringLiteral("to-phone"), QStringLiteral("to-pc"),
+                                    QStringLiteral("both")};
+    const int direction = directions.indexOf(args.Value(QStringLiteral("direction")));
+    if (direction < 0 || !args.Positional().isEmpty())
+        return ctx.UsageError(QStringLiteral("phonebook needs --direction to-phone|to-pc|both"));
+    LoadedTable t(ctx);
+    if (!Load(ctx, t))
+        return kExitFailed;
+    const CSetting setting(ctx.Paths());
+    const bool confirmReplace = args.Has(QStringLiteral("confirm-replace")) ||
+                                setting.GetIsConfirmReplaceSyncContact() != 0;
+    const bool confirmAdd =
+        args.Has(QStringLiteral("confirm-add")) || setting.GetIsConfirmAddSyncContact() != 0;
+    CSMSConnection link(ctx.Paths(), ctx.Ui(), ctx.GetClock());
+    if (!ctx.Device().isEmpty())
+        link.SetDevice(ctx.Device());
+    CIrdaPort port(ctx.GetClock());
+    CPhonebookSync sync(link, port, t.book, t.table, ctx.Ui(), &ctx.GetNotifier());
+    const bool finished = sync.SyncPhoneBook(static_cast<CPhonebookSync::Direction>(direction),
+                                             confirmReplace, confirmAdd);
+    ctx.Out() << sync.m_strStatus << "\n";
+    return finished ? kExitOk : kExitFailed;
+}
+
 const CliCommandRegistrar kContacts(QStringLiteral("contacts"), QStringLiteral("contacts [--json]"),
                                     RunContacts);
 const CliCommandRegistrar kLookup(QStringLiteral("lookup"), QStringLiteral("lookup NUMBER"),
@@ -141,5 +175,9 @@ const CliCommandRegistrar kAddContact(
     QStringLiteral("add-contact --first F --last L [--file-as A] [--kind LABEL] --number N "
                    "[--category C]"),
     RunAddContact);
+const CliCommandRegistrar kPhonebook(
+    QStringLiteral("phonebook"),
+    QStringLiteral("phonebook --direction to-phone|to-pc|both [--confirm-replace] [--confirm-add]"),
+    RunPhonebook);
 
 } // namespace
