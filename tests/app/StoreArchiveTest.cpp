@@ -1,7 +1,8 @@
 #include "app/StoreArchive.h"
 
-#include <QStringList>
 #include "RecordBuilder.h"
+#include <QBuffer>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -223,6 +224,41 @@ TEST(StoreArchive, CorruptedBytesNeverCrash) {
             else
                 ASSERT_LE(out.size(), 2u) << i;
         }
+    }
+}
+
+// Loading reads the file in chunks: strings longer than a chunk and strings across chunk
+// borders must come out as from memory, and a file shorter than it claims must fail.
+TEST(StoreArchive, ChunkedDeviceReadingMatchesMemoryReading) {
+    std::list<CSMS> records;
+    for (int i = 0; i < 3000; ++i)
+        records.push_back(
+            RecordBuilder(QStringLiteral("Ann %1").arg(i % 7), QStringLiteral("t%1").arg(i)));
+    auto it = records.begin();
+    for (int length : {200000, 140000, 70001}) {
+        std::advance(it, 700);
+        it->m_strText = QString(length, QChar(0x3042 + length % 5));
+    }
+    QByteArray bytes = StoreArchive::Encode(records);
+    ASSERT_GT(bytes.size(), 3 * 256 * 1024);
+
+    QBuffer device(&bytes);
+    ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+    std::list<CSMS> back;
+    QString error;
+    ASSERT_TRUE(StoreArchive::Read(device, bytes.size(), back, &error)) << error.toStdString();
+    EXPECT_EQ(StoreArchive::Encode(back), bytes);
+
+    for (qint64 cut : {qint64(256 * 1024 - 1), qint64(256 * 1024), qint64(256 * 1024 + 1),
+                       bytes.size() / 2, bytes.size() - 1}) {
+        SCOPED_TRACE(cut);
+        QByteArray part = bytes.left(cut);
+        QBuffer shorter(&part);
+        ASSERT_TRUE(shorter.open(QIODevice::ReadOnly));
+        std::list<CSMS> out;
+        EXPECT_FALSE(StoreArchive::Read(shorter, bytes.size(), out, &error));
+        EXPECT_TRUE(error.contains(QLatin1String("ends early"))) << error.toStdString();
+        EXPECT_TRUE(out.empty());
     }
 }
 

@@ -1,53 +1,56 @@
 #include "ArchiveReader.h"
 
-#include <QtEndian>
+#include <QIODevice>
+#include <cstring>
 
-bool ArchiveReader::Need(qint64 n, const char* what) {
-    if (!Ok())
-        return false;
-    if (n < 0 || n > Remaining()) {
+namespace {
+constexpr qint64 kChunk = 256 * 1024;
+}
+
+bool ArchiveReader::NotThere(qint64 n, const char* what) {
+    if (Ok())
         Fail(QStringLiteral("the file ends early: the %1 at byte %2 needs %3 bytes, %4 are left")
                  .arg(QLatin1String(what))
                  .arg(m_pos)
                  .arg(n)
                  .arg(Remaining()));
-        return false;
-    }
-    return true;
+    return false;
 }
 
-const uchar* ArchiveReader::Take(qint64 n, const char* what) {
-    if (!Need(n, what))
+// Keeps the bytes not yet taken and reads on until n of them are there. n has been checked
+// against the size, so the buffer never grows beyond what the device holds.
+bool ArchiveReader::Fill(qint64 n) {
+    const qint64 kept = m_end - m_pos;
+    const qint64 wanted = qMin(qMax(n, kChunk), Remaining());
+    if (m_buffer.size() < wanted)
+        m_buffer.resize(wanted);
+    char* base = m_buffer.data();
+    if (kept > 0)
+        std::memmove(base, base + (m_pos - m_windowStart), kept);
+    m_windowStart = m_pos;
+    m_window = reinterpret_cast<const uchar*>(base);
+    qint64 have = kept;
+    while (have < wanted) {
+        const qint64 got = m_device->read(base + have, wanted - have);
+        if (got <= 0) {
+            if (got < 0)
+                Fail(QStringLiteral("the file cannot be read at byte %1: %2")
+                         .arg(m_pos + have)
+                         .arg(m_device->errorString()));
+            break;
+        }
+        have += got;
+    }
+    m_end = m_pos + have;
+    return have >= n;
+}
+
+const uchar* ArchiveReader::TakeAfterFill(qint64 n, const char* what) {
+    if (!Ok() || n < 0 || n > Remaining() || !m_device || !Fill(n)) {
+        NotThere(n, what);
         return nullptr;
-    const uchar* p = m_data + m_pos;
+    }
+    const uchar* p = m_window;
     m_pos += n;
     return p;
-}
-
-bool ArchiveReader::U8(quint8& v, const char* what) {
-    const uchar* p = Take(1, what);
-    if (p)
-        v = *p;
-    return p != nullptr;
-}
-
-bool ArchiveReader::U16(quint16& v, const char* what) {
-    const uchar* p = Take(2, what);
-    if (p)
-        v = qFromLittleEndian<quint16>(p);
-    return p != nullptr;
-}
-
-bool ArchiveReader::U32(quint32& v, const char* what) {
-    const uchar* p = Take(4, what);
-    if (p)
-        v = qFromLittleEndian<quint32>(p);
-    return p != nullptr;
-}
-
-bool ArchiveReader::I32(qint32& v, const char* what) {
-    const uchar* p = Take(4, what);
-    if (p)
-        v = qFromLittleEndian<qint32>(p);
-    return p != nullptr;
 }

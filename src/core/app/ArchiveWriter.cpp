@@ -4,48 +4,25 @@
 #include <cstring>
 
 ArchiveWriter::ArchiveWriter(ByteSink& sink, qsizetype bufferSize)
-    : m_sink(sink), m_bufferSize(bufferSize) {
-    m_buffer.reserve(m_bufferSize);
-}
+    : m_sink(sink), m_capacity(bufferSize), m_buffer(new char[bufferSize]) {}
 
 void ArchiveWriter::Flush() {
-    if (m_ok && !m_buffer.isEmpty())
-        m_ok = m_sink.Write(m_buffer.constData(), m_buffer.size());
-    m_buffer.resize(0);
+    if (m_ok && m_used > 0)
+        m_ok = m_sink.Write(m_buffer.get(), m_used);
+    m_used = 0;
 }
 
-void ArchiveWriter::Reserve(qsizetype n) {
-    if (m_buffer.size() + n > m_bufferSize)
-        Flush();
-}
-
-void ArchiveWriter::Raw(const void* data, qsizetype size) {
+// A refused write keeps the buffer empty and drops everything after it.
+void ArchiveWriter::RawAfterFlush(const void* data, qsizetype size) {
+    Flush();
     if (!m_ok)
         return;
-    if (size > m_bufferSize) {
-        Flush();
-        if (m_ok)
-            m_ok = m_sink.Write(static_cast<const char*>(data), size);
+    if (size > m_capacity) {
+        m_ok = m_sink.Write(static_cast<const char*>(data), size);
         return;
     }
-    Reserve(size);
-    m_buffer.append(static_cast<const char*>(data), size);
-}
-
-void ArchiveWriter::U8(quint8 v) {
-    Raw(&v, 1);
-}
-
-void ArchiveWriter::U16(quint16 v) {
-    uchar b[2];
-    qToLittleEndian(v, b);
-    Raw(b, 2);
-}
-
-void ArchiveWriter::U32(quint32 v) {
-    uchar b[4];
-    qToLittleEndian(v, b);
-    Raw(b, 4);
+    std::memcpy(m_buffer.get(), data, size);
+    m_used = size;
 }
 
 void ArchiveWriter::Count(quint32 n) {

@@ -19,6 +19,7 @@ public:
         return true;
     }
     const QByteArray& Bytes() const { return m_bytes; }
+    void Reserve(qsizetype size) { m_bytes.reserve(size); }
 
 private:
     QByteArray m_bytes;

@@ -113,25 +113,22 @@ bool CMarvosa_smsDoc::LoadStore() {
         return true;
     QFile file(m_strStorePath);
     // Only a regular file has a size to read up to; anything else is not a store.
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         const QString why = info.isFile() ? file.errorString() : QStringLiteral("not a file");
         m_ui.MessageBox(kCannotOpen, QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Error);
         SetAside(QStringLiteral("it cannot be opened: %1").arg(why));
         return false;
     }
-    const qint64 size = file.size();
-    const QByteArray bytes = file.read(size);
-    if (bytes.size() != size) {
-        const QString why = file.errorString();
-        file.close();
-        m_ui.MessageBox(kCannotOpen, QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Error);
-        SetAside(QStringLiteral("it cannot be read: %1").arg(why));
-        return false;
-    }
-    file.close();
     QString error;
-    if (!StoreArchive::Read(bytes, m_smsStore, &error)) {
-        SetAside(QStringLiteral("it is damaged: %1").arg(error));
+    const bool read = StoreArchive::Read(file, file.size(), m_smsStore, &error);
+    const bool ioError = file.error() != QFileDevice::NoError;
+    file.close();
+    if (!read) {
+        if (ioError)
+            m_ui.MessageBox(kCannotOpen, QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Error);
+        SetAside((ioError ? QStringLiteral("it cannot be read: %1")
+                          : QStringLiteral("it is damaged: %1"))
+                     .arg(error));
         return false;
     }
     return true;

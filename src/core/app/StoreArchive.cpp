@@ -51,6 +51,42 @@ constexpr int kIntCount = sizeof(kInts) / sizeof(kInts[0]);
 // sixteen bytes of a schema-1 body. Bounds the count before anything is allocated.
 constexpr qint64 kMinRecordBytes = 2 + kStringCount * 1 + (kIntCount - 1) * 4;
 
+QString WideText(const uchar* p, qsizetype units) {
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    return QString(reinterpret_cast<const QChar*>(p), units);
+#else
+    QString out(units, Qt::Uninitialized);
+    for (qsizetype i = 0; i < units; ++i)
+        out[i] = QChar(quint16(p[2 * i] | (p[2 * i + 1] << 8)));
+    return out;
+#endif
+}
+
+// Names, numbers, folders and two-digit times repeat across a store: equal short strings share
+// one copy instead of an allocation each, which is most of the cost of loading.
+class ShortStringCache {
+public:
+    QString Get(const uchar* p, qsizetype units) {
+        if (units == 0)
+            return QString();
+        if (units > kMaxUnits || Q_BYTE_ORDER != Q_LITTLE_ENDIAN)
+            return WideText(p, units);
+        const qsizetype bytes = units * 2;
+        quint32 h = 2166136261u;
+        for (qsizetype i = 0; i < bytes; ++i)
+            h = (h ^ p[i]) * 16777619u;
+        QString& slot = m_slots[(h ^ (h >> 16)) & (kSlots - 1)];
+        if (slot.size() != units || std::memcmp(slot.utf16(), p, bytes) != 0)
+            slot = WideText(p, units);
+        return slot;
+    }
+
+private:
+    static constexpr qsizetype kMaxUnits = 40;
+    static constexpr int kSlots = 256;
+    QString m_slots[kSlots];
+};
+
 // The archive numbers what it reads: index 0 is no object, then each class and each object
 // takes the next index. A class tag may only name a class.
 struct LoadTable {
@@ -59,7 +95,7 @@ struct LoadTable {
 
 class StoreReader {
 public:
-    explicit StoreReader(const QByteArray& bytes) : m_in(bytes) {}
+    explicit StoreReader(ArchiveReader&& in) : m_in(std::move(in)) {}
 
     bool Read(std::list<CSMS>& out, QString* error);
 
@@ -75,7 +111,7 @@ private:
     ArchiveReader m_in;
     LoadTable m_table;
     quint32 m_record = 0;
-    QString m_last[kStringCount]; // repeated values share one string instead of a copy each
+    ShortStringCache m_cache[kStringCount];
 };
 
 bool StoreReader::ReadCount(quint32& count) {
@@ -198,24 +234,12 @@ bool StoreReader::ReadString(QString& out, int field) {
     }
     const uchar* p = m_in.Take(bytes, what);
     if (!p)
-        return false;
+        return false; // checked above; a device that delivers less than it holds ends here
     if (!wide) {
         out = Cp1252::ToUnicode(reinterpret_cast<const char*>(p), bytes);
         return true;
     }
-    QString& last = m_last[field];
-#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
-    if (last.size() == qsizetype(length) && std::memcmp(last.utf16(), p, bytes) == 0) {
-        out = last;
-        return true;
-    }
-    out = QString(reinterpret_cast<const QChar*>(p), length);
-#else
-    out = QString(length, Qt::Uninitialized);
-    for (quint32 i = 0; i < length; ++i)
-        out[i] = QChar(quint16(p[2 * i] | (p[2 * i + 1] << 8)));
-#endif
-    last = out;
+    out = m_cache[field].Get(p, length);
     return true;
 }
 
@@ -259,7 +283,11 @@ bool StoreReader::Read(std::list<CSMS>& out, QString* error) {
 } // namespace
 
 bool StoreArchive::Read(const QByteArray& bytes, std::list<CSMS>& records, QString* error) {
-    return StoreReader(bytes).Read(records, error);
+    return StoreReader(ArchiveReader(bytes)).Read(records, error);
+}
+
+bool StoreArchive::Read(QIODevice& device, qint64 size, std::list<CSMS>& records, QString* error) {
+    return StoreReader(ArchiveReader(device, size)).Read(records, error);
 }
 
 bool StoreArchive::Write(const std::list<CSMS>& records, ByteSink& sink) {
@@ -288,7 +316,14 @@ bool StoreArchive::Write(const std::list<CSMS>& records, ByteSink& sink) {
 }
 
 QByteArray StoreArchive::Encode(const std::list<CSMS>& records) {
+    qsizetype size = 6 + 10;
+    for (const CSMS& r : records) {
+        size += 2 + 20;
+        for (const StringField& f : kStrings)
+            size += 10 + (r.*f.member).size() * 2;
+    }
     ByteArraySink sink;
+    sink.Reserve(size);
     Write(records, sink);
     return sink.Bytes();
 }

@@ -7,6 +7,8 @@
 #include <QString>
 #include <list>
 
+class QIODevice;
+
 // The bytes of the store file "MarvosaSms.dat": the object-archive layout of a list of CSMS
 // records (count, class tag, record bodies). Pure: no file I/O.
 namespace StoreArchive {
@@ -16,6 +18,8 @@ constexpr quint16 kSchema = 2;
 // Parses a whole store file and appends its records, with their keys set, to records. On
 // failure records is left as it was and error names what is wrong and where.
 bool Read(const QByteArray& bytes, std::list<CSMS>& records, QString* error = nullptr);
+// The same from a device holding size bytes, read in chunks rather than as a whole.
+bool Read(QIODevice& device, qint64 size, std::list<CSMS>& records, QString* error = nullptr);
 
 // Writes the records, head to tail, with schema 2. False when the sink refused a write.
 bool Write(const std::list<CSMS>& records, ByteSink& sink);

@@ -1,0 +1,227 @@
+// Loading and saving a store of 100,000 messages of 160 characters, next to reading and writing
+// the same bytes without decoding or encoding them.
+#include "app/CMarvosa_smsDoc.h"
+#include "app/StoreArchive.h"
+#include "services/DataPaths.h"
+#include "services/RecordingUserInterface.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <malloc.h>
+#include <map>
+#include <string>
+
+namespace {
+
+constexpr int kRecords = 100000;
+
+QString TwoDigits(int n) {
+    return QString::number(n % 100).rightJustified(2, QLatin1Char('0'));
+}
+
+std::list<CSMS> MakeRecords() {
+    std::list<CSMS> records;
+    const QString alphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyz ABCDEFGHIJ0123456789.,");
+    for (int i = 0; i < kRecords; ++i) {
+        CSMS r;
+        r.m_strDay = TwoDigits(1 + i % 28);
+        r.m_strMonth = TwoDigits(1 + (i / 28) % 12);
+        r.m_strYear = QStringLiteral("26");
+        r.m_strHour = TwoDigits(i % 24);
+        r.m_strMinute = TwoDigits(i % 60);
+        r.m_strSecond = TwoDigits((i * 7) % 60);
+        QString text(160, Qt::Uninitialized);
+        for (int c = 0; c < 160; ++c)
+            text[c] = alphabet[(i * 31 + c * 7) % alphabet.size()];
+        r.m_strText = text;
+        const int contact = i % 50;
+        if (i % 3) {
+            r.m_strFolder = QStringLiteral("Inbox");
+            r.m_strFrom = QStringLiteral("Contact %1").arg(contact);
+            r.m_strFromNumber = QStringLiteral("+49170555%1").arg(contact, 4, 10, QLatin1Char('0'));
+        } else {
+            r.m_strFolder = QStringLiteral("Sent");
+            r.m_strToNumber = QStringLiteral("+49170555%1").arg(contact, 4, 10, QLatin1Char('0'));
+            r.m_strToName = QStringLiteral("Contact %1").arg(contact);
+            r.m_bRead = 1;
+        }
+        records.push_back(r);
+    }
+    return records;
+}
+
+struct Fixture {
+    QTemporaryDir dir;
+    DataPaths paths = DataPaths::InFolder(dir.path());
+    std::list<CSMS> records = MakeRecords();
+    QByteArray bytes = StoreArchive::Encode(records);
+    QString storePath = paths.StorePath();
+    QString rawPath = paths.File(QStringLiteral("raw.dat"));
+
+    Fixture() {
+        paths.EnsureFolders();
+        QFile f(storePath);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+    }
+};
+
+Fixture& Data() {
+    static Fixture fixture;
+    return fixture;
+}
+
+void Finish(benchmark::State& state) {
+    state.SetItemsProcessed(state.iterations() * kRecords);
+    state.SetBytesProcessed(state.iterations() * Data().bytes.size());
+}
+
+void BM_LoadStore(benchmark::State& state) {
+    RecordingUserInterface ui;
+    for (auto _ : state) {
+        CMarvosa_smsDoc doc(Data().paths, ui);
+        if (!doc.LoadStore() || doc.Count() != kRecords)
+            state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(doc.Records().back().m_strKey.size());
+        // Freeing the records is not part of loading. Trimming the heap afterwards settles the
+        // allocator's bookkeeping of those frees here, and gives the next load memory from the
+        // system, as the program's one load at start-up gets it.
+        state.PauseTiming();
+        doc.RemoveAllRecords();
+        malloc_trim(0);
+        state.ResumeTiming();
+    }
+    Finish(state);
+}
+
+void BM_RawRead(benchmark::State& state) {
+    for (auto _ : state) {
+        QFile f(Data().storePath);
+        f.open(QIODevice::ReadOnly);
+        const QByteArray bytes = f.read(f.size());
+        if (bytes.size() != Data().bytes.size())
+            state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(bytes.constData());
+        state.PauseTiming(); // as for loading: memory fresh from the system each time
+        f.close();
+        malloc_trim(0);
+        state.ResumeTiming();
+    }
+    Finish(state);
+}
+
+void BM_SaveStore(benchmark::State& state) {
+    RecordingUserInterface ui;
+    CMarvosa_smsDoc doc(Data().paths, ui);
+    doc.Records() = Data().records;
+    for (auto _ : state) {
+        if (!doc.SaveStore())
+            state.SkipWithError("save failed");
+    }
+    Finish(state);
+}
+
+// The same replacement SaveStore makes (new file, flushed to disk, renamed), without encoding.
+void BM_RawWriteReplace(benchmark::State& state) {
+    for (auto _ : state) {
+        QSaveFile f(Data().rawPath);
+        f.open(QIODevice::WriteOnly);
+        if (f.write(Data().bytes) != Data().bytes.size() || !f.commit())
+            state.SkipWithError("write failed");
+    }
+    Finish(state);
+}
+
+// A plain overwrite in place: no flush to disk, no rename.
+void BM_RawWritePlain(benchmark::State& state) {
+    for (auto _ : state) {
+        QFile f(Data().rawPath);
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        if (f.write(Data().bytes) != Data().bytes.size())
+            state.SkipWithError("write failed");
+    }
+    Finish(state);
+}
+
+void BM_EncodeOnly(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(StoreArchive::Encode(Data().records).size());
+    Finish(state);
+}
+
+void BM_DecodeOnly(benchmark::State& state) {
+    for (auto _ : state) {
+        std::list<CSMS> out;
+        StoreArchive::Read(Data().bytes, out);
+        benchmark::DoNotOptimize(out.size());
+        state.PauseTiming();
+        out.clear();
+        malloc_trim(0);
+        state.ResumeTiming();
+    }
+    Finish(state);
+}
+
+BENCHMARK(BM_LoadStore)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_DecodeOnly)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_SaveStore)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_RawWriteReplace)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_RawWritePlain)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_EncodeOnly)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// Keeps each benchmark's wall time per iteration for the ratios printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        // With --benchmark_repetitions the median stands for the benchmark.
+        for (const Run& run : runs) {
+            const std::string name = run.run_name.function_name;
+            if (run.iterations <= 0)
+                continue;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                medians[name] = run.real_accumulated_time / run.iterations;
+            else if (run.run_type == Run::RT_Iteration)
+                seconds[name] = run.real_accumulated_time / run.iterations;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    double Seconds(const std::string& name) const {
+        const auto m = medians.find(name);
+        if (m != medians.end())
+            return m->second;
+        const auto s = seconds.find(name);
+        return s == seconds.end() ? 0 : s->second;
+    }
+    std::map<std::string, double> seconds;
+    std::map<std::string, double> medians;
+};
+
+void PrintRatio(const RatioReporter& r, const char* what, const char* to) {
+    const double a = r.Seconds(what);
+    const double b = r.Seconds(to);
+    if (a <= 0 || b <= 0)
+        return;
+    std::printf("%-14s %10.0f records/s   %5.2fx the time of %s\n", what + 3, kRecords / a, a / b,
+                to + 3);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    std::printf("store file: %d records, %lld bytes\n", kRecords,
+                static_cast<long long>(Data().bytes.size()));
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    PrintRatio(reporter, "BM_LoadStore", "BM_RawRead");
+    PrintRatio(reporter, "BM_SaveStore", "BM_RawWriteReplace");
+    PrintRatio(reporter, "BM_SaveStore", "BM_RawWritePlain");
+    benchmark::Shutdown();
+    return 0;
+}
