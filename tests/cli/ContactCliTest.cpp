@@ -1,4 +1,5 @@
 #include "TempProfile.h"
+#include "VirtualPhone.h"
 #include "app/CMarvosa_smsDoc.h"
 #include "services/RecordingUserInterface.h"
 
@@ -80,6 +81,22 @@ TEST(ContactCli, BadInputIsRefusedWithItsMessage) {
     EXPECT_TRUE(r.err.contains("Error Login Outlook Contact"));
     EXPECT_TRUE(r.err.contains("no END:VCARD"));
     EXPECT_EQ(profile.Read("contacts.vcf"), "BEGIN:VCARD\nFN:Cut");
+}
+
+TEST(ContactCli, PhonebookToPhoneThroughTheDevice) {
+    TempProfile profile;
+    ASSERT_EQ(Cli(profile, {"add-contact", "--first", "Ann", "--number", "+49 171 1111"}).code, 0);
+    VirtualPhone phone;
+    ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+    CliRun r = Cli(profile, {"--device", phone.Device(), "phonebook", "--direction", "to-phone"});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "sync contact finished\n");
+    const QJsonArray entries = phone.PhonebookEntries("ME");
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries[0].toObject()["text"].toString(), "Ann/M");
+    EXPECT_EQ(entries[0].toObject()["number"].toString(), "491711111");
+
+    EXPECT_EQ(Cli(profile, {"phonebook", "--direction", "sideways"}).code, 2);
 }
 
 } // namespace

@@ -1,0 +1,191 @@
+// Phone book synchronisation end to end against the virtual phone on a pseudo-terminal.
+#include "QtPrinters.h"
+#include "TempProfile.h"
+#include "VirtualPhone.h"
+#include "contacts/CContactTable.h"
+#include "contacts/CPhonebookSync.h"
+#include "contacts/VCardAddressBook.h"
+#include "link/CIrdaPort.h"
+#include "link/CSMSConnection.h"
+#include "services/Clock.h"
+#include "services/Notifier.h"
+#include "services/RecordingUserInterface.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+QJsonObject PhoneWith(const QJsonArray& entries, int capacity = 100) {
+    QJsonObject state = VirtualPhone::State({}, {});
+    QJsonObject books = state["phonebooks"].toObject();
+    books["ME"] = QJsonObject{{"capacity", capacity}, {"entries", entries}};
+    state["phonebooks"] = books;
+    return state;
+}
+
+QJsonObject E(int index, const char* number, int type, const char* text) {
+    return VirtualPhone::Entry(index, number, type, text);
+}
+
+// "index:number:type:name" of each entry the phone holds.
+QStringList Entries(const VirtualPhone& phone) {
+    QStringList out;
+    for (const QJsonValue& v : phone.PhonebookEntries("ME")) {
+        const QJsonObject o = v.toObject();
+        out << QStringLiteral("%1:%2:%3:%4")
+                   .arg(o["index"].toInt())
+                   .arg(o["number"].toString())
+                   .arg(o["type"].toInt())
+                   .arg(o["text"].toString());
+    }
+    return out;
+}
+
+class PhonebookSync : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QFile f(QStringLiteral(MRSMS_TEST_DATA "/contacts/sync-book.vcf"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(profile.Write("contacts.vcf", f.readAll()));
+        table.LoadContacts();
+    }
+
+    bool Sync(VirtualPhone& phone, CPhonebookSync::Direction direction, bool confirmReplace = false,
+              bool confirmAdd = false) {
+        CSMSConnection link(profile.Paths(), ui, clock);
+        link.SetDevice(phone.Device());
+        CIrdaPort port(clock);
+        CPhonebookSync sync(link, port, book, table, ui, &notifier);
+        const bool finished = sync.SyncPhoneBook(direction, confirmReplace, confirmAdd);
+        status = sync.m_strStatus;
+        EXPECT_FALSE(port.IsOpen());
+        EXPECT_FALSE(notifier.displayAwake);
+        return finished;
+    }
+
+    QStringList Rows() {
+        table.LoadContacts();
+        QStringList rows;
+        for (const CContactEntry& r : table.Rows())
+            rows << r.m_strEntry;
+        return rows;
+    }
+
+    TempProfile profile;
+    RecordingUserInterface ui;
+    RecordingNotifier notifier;
+    SystemClock clock;
+    VCardAddressBook book{profile.File("contacts.vcf")};
+    CContactTable table{book, ui};
+    QString status;
+};
+
+// New pairs go to the first free places; a pair already there (type 145 without "+") is left
+// alone; a changed one is overwritten where it stands; car numbers, entries typed on the phone
+// and numbers that are no dial string stay where they are.
+TEST_F(PhonebookSync, ToPhoneAddsAndOverwritesInPlace) {
+    VirtualPhone phone(PhoneWith(
+        {E(1, "491711111", 145, "Ann/M"), E(2, "999", 129, "Bob/M"), E(3, "555", 129, "Carl")}));
+    ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+    EXPECT_TRUE(Sync(phone, CPhonebookSync::PdaToPhone));
+    EXPECT_EQ(status, "sync contact finished");
+    EXPECT_EQ(Entries(phone),
+              QStringList({"1:491711111:145:Ann/M", "2:4917144:145:Bob/M", "3:555:129:Carl",
+                           "4:15550002:145:Doe John/W", "5:15550001:145:Doe John/M",
+                           "6:030222:129:Ann/H", "7:49017177:145:Eve The Hacker/M"}));
+    EXPECT_TRUE(ui.boxes.isEmpty()) << ui.BoxTexts().join('|').toStdString();
+}
+
+// Changed numbers come to the address book, names typed on the phone become mobile numbers of
+// one contact, a comma inside a quoted phone name is no field separator, and a name whose
+// contact is filed with a comma finds nobody and writes nothing.
+TEST_F(PhonebookSync, ToPcSetsCreatesAndNeverMakesTwins) {
+    VirtualPhone phone(
+        PhoneWith({E(1, "15550009", 145, "Doe, John/M"), E(2, "0171999", 129, "Ann/O"),
+                   E(3, "4917155", 145, "Bob/M"), E(4, "0301234", 129, "Carl"),
+                   E(5, "0305555", 129, "Carl/H"), E(6, "", 129, "Empty/M")}));
+    ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+    const QStringList before = Entries(phone);
+    EXPECT_TRUE(Sync(phone, CPhonebookSync::PhoneToPda));
+    EXPECT_EQ(status, "sync contact finished");
+    EXPECT_EQ(Rows(), QStringList({"Doe, John<+15550002>,WK1", "Doe, John<+15550001>,MOB",
+                                   "Ann<+491711111>,MOB", "Ann<030222>,HM1", "Ann<0171999>,CAR",
+                                   "Bob<+4917155>,MOB", "Eve \"The\" \\Hacker<+49017177>,MOB",
+                                   "Zed<0049+171>,MOB", "Carl<0301234>,MOB", "Carl<0305555>,HM1"}));
+    EXPECT_EQ(Entries(phone), before);
+    EXPECT_TRUE(ui.boxes.isEmpty()) << ui.BoxTexts().join('|').toStdString();
+}
+
+// Both ways: what was written to the phone is what the phone holds, so the address book keeps
+// its own number rather than taking the phone's old one back.
+TEST_F(PhonebookSync, BothWaysKeepsTheHandheldNumberOfAReplacement) {
+    VirtualPhone phone(PhoneWith({E(1, "999", 129, "Bob/M"), E(2, "0301234", 129, "Carl")}));
+    ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+    EXPECT_TRUE(Sync(phone, CPhonebookSync::Both));
+    EXPECT_TRUE(Entries(phone).contains("1:4917144:145:Bob/M"));
+    const QStringList rows = Rows();
+    EXPECT_TRUE(rows.contains("Bob<+4917144>,MOB"));
+    EXPECT_TRUE(rows.contains("Carl<0301234>,MOB"));
+}
+
+TEST_F(PhonebookSync, QuestionsDecideAndCancelStops) {
+    VirtualPhone phone(PhoneWith({E(1, "999", 129, "Bob/M")}));
+    ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+    // Add "Doe John/W": No; add "Doe John/M": Yes; add "Ann/M": Cancel.
+    ui.QueueAnswers({MsgAnswer::No, MsgAnswer::Yes, MsgAnswer::Cancel});
+    EXPECT_FALSE(Sync(phone, CPhonebookSync::PdaToPhone, true, true));
+    EXPECT_EQ(status, "sync contact cancelled");
+    EXPECT_EQ(ui.BoxTexts(),
+              QStringList({"Add new contact \n( Doe John ) with number +15550002 to mobilephone ?",
+                           "Add new contact \n( Doe John ) with number +15550001 to mobilephone ?",
+                           "Add new contact \n( Ann ) with number +491711111 to mobilephone ?"}));
+    EXPECT_EQ(ui.boxes[0].caption, "Confirmation");
+    EXPECT_EQ(ui.boxes[0].buttons, MsgButtons::YesNoCancel);
+    EXPECT_EQ(Entries(phone), QStringList({"1:999:129:Bob/M", "2:15550001:145:Doe John/M"}));
+
+    // The replacement question names the phone's entry; Cancel leaves the address book alone.
+    ui.boxes.clear();
+    ui.QueueAnswers({MsgAnswer::Cancel});
+    const QByteArray bookBefore = profile.Read("contacts.vcf");
+    EXPECT_FALSE(Sync(phone, CPhonebookSync::PhoneToPda, true, false));
+    EXPECT_EQ(ui.BoxTexts(), QStringList({"Name \"Bob\" with number +4917144 (Mobile Number) in "
+                                          "PDA already exist, replace it with 999 ?"}));
+    EXPECT_EQ(profile.Read("contacts.vcf"), bookBefore);
+}
+
+TEST_F(PhonebookSync, FullPhoneBookStopsAsFinished) {
+    VirtualPhone phone(PhoneWith({E(1, "1", 129, "X/M"), E(2, "2", 129, "Y/M")}, 3));
+    ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+    EXPECT_TRUE(Sync(phone, CPhonebookSync::PdaToPhone));
+    EXPECT_EQ(status, "sync contact finished");
+    EXPECT_EQ(ui.BoxTexts(),
+              QStringList({"your mobilephone book is full. Aborting sync contact."}));
+    EXPECT_EQ(ui.boxes[0].caption, "Warning");
+    EXPECT_EQ(Entries(phone).size(), 3);
+}
+
+TEST_F(PhonebookSync, PhonesWithoutAPhoneBookEndTheRun) {
+    struct Case {
+        const char* failing;
+        const char* message;
+    } cases[] = {
+        {"AT+CPBW=?", "Sorry, your phone doesn't support to write contacts to mobilephonebook."},
+        {"AT+CPBR=?", "Sorry, your phone doesn't support to read from mobilephonebook."},
+    };
+    for (const Case& c : cases) {
+        VirtualPhone phone(PhoneWith({}), {"--error", c.failing});
+        ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+        RecordingUserInterface fresh;
+        CSMSConnection link(profile.Paths(), fresh, clock);
+        link.SetDevice(phone.Device());
+        CIrdaPort port(clock);
+        CPhonebookSync sync(link, port, book, table, fresh, nullptr);
+        EXPECT_FALSE(sync.SyncPhoneBook(CPhonebookSync::PdaToPhone, false, false));
+        EXPECT_TRUE(fresh.SawBox(c.message, "Error")) << fresh.BoxTexts().join('|').toStdString();
+        EXPECT_FALSE(port.IsOpen());
+        EXPECT_TRUE(Entries(phone).isEmpty());
+    }
+}
+
+} // namespace
