@@ -126,6 +126,15 @@ TEST(EncodePduFields, AddressesThatCannotBeEncodedGiveNoPdu) {
     EXPECT_EQ(ui.boxes.size(), 2);
 }
 
+// A full linked part: UDL 7 + 152 septets, six header octets and 134 octets of text.
+TEST(EncodePduFields, FullLinkedPartFillsTheUserData) {
+    QString hex;
+    ASSERT_TRUE(Message(QString(152, QLatin1Char('a'))).EncodePdu(hex, true, 2, 5, 2, false));
+    const QString tail = hex.mid(QStringLiteral("00710005912143F50000A7").size());
+    EXPECT_TRUE(tail.startsWith(QStringLiteral("9F050003050202"))) << qPrintable(tail.left(16));
+    EXPECT_EQ(tail.size() / 2, 1 + 140);
+}
+
 TEST(EncodePduFields, TextsTooLongForOnePduGiveNoPdu) {
     QString hex;
     EXPECT_TRUE(Message(QString(160, QLatin1Char('a'))).EncodePdu(hex, false, 0, 0, 0, false));
