@@ -248,7 +248,7 @@ TEST_F(SendRoutineTest, InteractiveAsksAboutEmptyToAndEmptyMessage) {
 struct FilingCase {
     const char* label;
     bool saveToSent;
-    bool fromOutbox; // silent send of a stored Outbox record, else a reply to it
+    enum { Outbox, Reply, New } how; // silent send of the stored record, a reply, a new one
     int expectedCount;
     int expectedSent;
 };
@@ -266,29 +266,34 @@ TEST_P(SendRoutineFiling, MovesRemovesOrAddsAsTheSettingSays) {
     inbox.m_strText = "other";
     store.AddRecord(inbox);
 
-    ASSERT_TRUE(c.fromOutbox ? routine.SendSilent(store.Records().front())
-                             : routine.SendSilent(source, "Reply"));
+    if (c.how == FilingCase::New) {
+        ASSERT_TRUE(SendNew("Ann<0811>", "hi"));
+    } else {
+        ASSERT_TRUE(c.how == FilingCase::Outbox ? routine.SendSilent(store.Records().front())
+                                                : routine.SendSilent(source, "Reply"));
+    }
     EXPECT_EQ(store.Count(), c.expectedCount);
     int sent = 0;
     for (const CSMS& r : store.Records()) {
         sent += r.IsInFolder(Folder::Sent());
     }
     EXPECT_EQ(sent, c.expectedSent);
-    if (c.expectedSent == 1 && c.fromOutbox) {
+    if (c.expectedSent == 1 && c.how == FilingCase::Outbox) {
         EXPECT_TRUE(store.Records().front().IsInFolder(Folder::Sent())) << "overwritten in place";
         EXPECT_EQ(store.Records().front().m_strToName, "Ann");
         EXPECT_EQ(store.Records().front().m_bFlash, 0);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SendRoutineFiling,
-                         testing::Values(FilingCase{"OutboxKept", true, true, 3, 1},
-                                         FilingCase{"OutboxRemoved", false, true, 1, 0},
-                                         FilingCase{"ReplyKept", true, false, 4, 1},
-                                         FilingCase{"ReplyNotKept", false, false, 3, 0}),
-                         [](const testing::TestParamInfo<FilingCase>& info) {
-                             return std::string(info.param.label);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SendRoutineFiling,
+    testing::Values(FilingCase{"OutboxKept", true, FilingCase::Outbox, 3, 1},
+                    FilingCase{"OutboxRemoved", false, FilingCase::Outbox, 1, 0},
+                    FilingCase{"ReplyKept", true, FilingCase::Reply, 4, 1},
+                    FilingCase{"ReplyNotKept", false, FilingCase::Reply, 3, 0},
+                    FilingCase{"NewKept", true, FilingCase::New, 4, 1},
+                    FilingCase{"NewNotKept", false, FilingCase::New, 3, 0}),
+    [](const testing::TestParamInfo<FilingCase>& info) { return std::string(info.param.label); });
 
 TEST_F(SendRoutineTest, PrefixIsSentButNotFiled) {
     CSetting s(profile.Paths());
