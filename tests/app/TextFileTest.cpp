@@ -84,6 +84,20 @@ TEST_F(TextFile, MissingFileLeavesLinesAndKeepsTheReason) {
     EXPECT_TRUE(ui.boxes.isEmpty());
 }
 
+// A sparse file: its size is there without the disk space.
+TEST_F(TextFile, FileTooLargeForMemoryIsRefusedWithTheMessage) {
+    QFile big(Path());
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize((qint64(1) << 30) + 2));
+    big.close();
+    QStringList lines{"kept"};
+    EXPECT_FALSE(file.ReadLines(Path(), lines, true));
+    EXPECT_FALSE(file.ReadLines(Path(), lines, false));
+    EXPECT_EQ(lines, QStringList{"kept"});
+    EXPECT_EQ(ui.BoxTexts(),
+              (QStringList{"couldnt allocate memory to open file", "Couldn't Allocate Memory"}));
+}
+
 TEST(StringHelpers, SplitStringKeepsEveryPiece) {
     const struct {
         QString text;

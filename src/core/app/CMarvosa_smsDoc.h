@@ -63,6 +63,9 @@ public:
     QString SetAsidePath() const { return m_setAsidePath; }
     void SetSaveFilter(SaveFilter filter) { m_saveFilter = std::move(filter); }
 
+    // Whatever title the frame offers, the document keeps this one.
+    static QString Title() { return QStringLiteral("Marvosa Sms"); }
+
     const DataPaths& Paths() const { return m_paths; }
     QString m_strStorePath;
     QString m_strLogPath;

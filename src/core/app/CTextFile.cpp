@@ -11,6 +11,9 @@
 
 namespace {
 const QString kCannotCreate = QStringLiteral("Could not create the file!");
+// Logs, templates and exports stay far below this; a larger file was picked by mistake and
+// would only exhaust memory.
+constexpr qint64 kMaxTextFileBytes = qint64(1) << 30;
 
 QString Utf16LeToString(const QByteArray& bytes) {
     const qsizetype units = bytes.size() / 2;
@@ -55,9 +58,15 @@ bool CTextFile::ReadAll(const QString& path, QByteArray& bytes, const QString& n
         m_lastError = file.errorString().left(256);
         return false;
     }
-    try {
-        bytes = file.readAll();
-    } catch (const std::bad_alloc&) {
+    bool noMemory = file.size() > kMaxTextFileBytes;
+    if (!noMemory) {
+        try {
+            bytes = file.readAll();
+        } catch (const std::bad_alloc&) {
+            noMemory = true;
+        }
+    }
+    if (noMemory) {
         Show(noMemoryText);
         m_lastError = noMemoryText;
         return false;
