@@ -27,10 +27,23 @@ QString OneLine(QString text) {
     return text.trimmed();
 }
 
+// The export puts the day first and the second last in the date field, whose ends the import
+// trims: blanks that began the day or ended the second are all a second import may lose.
+QString DateAndTime(const CSMS& r) {
+    QString day = r.m_strDay;
+    while (!day.isEmpty() && day.front().isSpace())
+        day.remove(0, 1);
+    QString second = r.m_strSecond;
+    while (!second.isEmpty() && second.back().isSpace())
+        second.chop(1);
+    return QStringList{day, r.m_strMonth, r.m_strYear, r.m_strHour, r.m_strMinute, second}.join(
+        u'|');
+}
+
 void CheckRoundTrip(const CSMS& r) {
     const CSMS back = ImportLineParser::ParseTabLine(SmsExporter::Line(r));
     Check(back.m_strFolder == r.m_strFolder, "folder changed on the way back");
-    Check(back.MakeKey().left(12) == r.MakeKey().left(12), "date or time changed on the way back");
+    Check(DateAndTime(back) == DateAndTime(r), "date or time changed on the way back");
     Check(back.m_strFromNumber == r.m_strFromNumber && back.m_strFrom == r.m_strFrom,
           "sender changed on the way back");
     Check(back.m_strToNumber == r.m_strToNumber && back.m_strToName == r.m_strToName,
