@@ -61,8 +61,9 @@ TEST_P(NumberEdits, ChangeOnlyTheLineConcerned) {
     EXPECT_EQ(profile.Read("book.vcf"), expected);
 
     for (const AddressBookContact& contact : ReadBack(book)) {
-        if (contact.fileAs == QString::fromUtf8(c.fileAs))
+        if (contact.fileAs == QString::fromUtf8(c.fileAs)) {
             EXPECT_EQ(contact.Number(c.kind), QString::fromUtf8(c.number));
+        }
     }
 }
 

@@ -32,7 +32,8 @@ struct VCardProperty {
 };
 
 struct VCardCard {
-    QByteArray version = "2.1"; // as given by VERSION, 2.1 when missing
+    QByteArray version = "2.1"; // as given by the first VERSION, 2.1 when missing
+    bool hasVersion = false;
     std::vector<VCardProperty> properties;
     qsizetype begin = 0;        // offset of the BEGIN line
     qsizetype endLineBegin = 0; // offset of the END line

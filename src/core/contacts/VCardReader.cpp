@@ -150,8 +150,10 @@ size_t Parser::ReadProperty(size_t i, VCardCard& card) {
     p.rawValue = logical.mid(colon + 1);
     p.begin = m_lines[i].begin;
     p.end = m_lines[j].next;
-    if (p.name == "VERSION")
+    if (p.name == "VERSION" && !card.hasVersion) { // the first one counts
         card.version = p.rawValue.trimmed();
+        card.hasVersion = true;
+    }
     card.properties.push_back(std::move(p));
     return j;
 }

@@ -31,8 +31,12 @@ QByteArray TextLine(const QByteArray& nameAndParams, const QString& escaped,
 QByteArray TelLine(NumberKind kind, const QString& number, const QByteArray& version,
                    const QByteArray& eol) {
     const bool v21 = version.startsWith("2");
-    return TextLine("TEL" + TelTypeParams(kind, version), VCardText::EscapeText(number, v21),
-                    version, eol);
+    const QString value = VCardText::EscapeText(number, v21);
+    if (v21)
+        return TextLine("TEL" + TelTypeParams(kind, version), value, version, eol);
+    // Never folded: a number is short, and a card whose VERSION comes late reads the lines
+    // before it by the 2.1 folding rule.
+    return "TEL" + TelTypeParams(kind, version) + ':' + value.toUtf8() + eol;
 }
 
 // The property's group, name and parameters without its encoding and character set.
@@ -81,9 +85,7 @@ QByteArray RewriteTel(const VCardProperty& tel, const VCardCard& card, const QSt
         return prefix + ':' +
                VCardText::EncodeQuotedPrintable(bytes, eol, static_cast<int>(prefix.size()) + 1) +
                eol;
-    if (v21)
-        return prefix + ':' + bytes + eol;
-    return VCardText::FoldLine(prefix + ':' + bytes, eol);
+    return prefix + ':' + bytes + eol; // never folded, as TelLine
 }
 
 QByteArray Splice(const QByteArray& bytes, qsizetype at, qsizetype length, const QByteArray& with) {
