@@ -109,6 +109,14 @@ TEST(VCardWrite, MalformedNeighboursDoNotSwallowTheChange) {
          NumberKind::Business2,
          "BEGIN:VCARD\r\nVERSION:2.1\r\nFN:A\r\nTEL;WORK;QUOTED-PRINTABLE:1\r\n"
          "TEL;WORK;VOICE:+123\r\nEND:VCARD\r\n"},
+        {"VersionAfterALongTel",
+         "BEGIN:VCARD\r\nTEL;TYPE=WORK;X-NOTE=a-parameter-long-enough-to-need-folding-at-seventy-"
+         "five-octets:1\r\n"
+         "VERSION:3.0\r\nEND:VCARD\r\n",
+         NumberKind::Business,
+         "BEGIN:VCARD\r\nTEL;TYPE=WORK;X-NOTE=a-parameter-long-enough-to-need-folding-at-seventy-"
+         "five-octets:+123"
+         "\r\nVERSION:3.0\r\nEND:VCARD\r\n"},
         {"Base64Tel",
          "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:A\r\nTEL;TYPE=CELL;ENCODING=b:KzE=\r\n"
          "END:VCARD\r\n",
