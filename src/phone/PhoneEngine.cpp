@@ -17,10 +17,10 @@ QByteArray Framed(const QByteArray& text) {
     return "\r\n" + text + "\r\n";
 }
 
-QByteArray InformationText(const QVector<QByteArrayList>& entries, int count) {
+QByteArray InformationText(const QVector<QByteArrayList>& entries) {
     QByteArrayList lines;
-    for (int i = 0; i < count; ++i)
-        lines += entries[i];
+    for (const QByteArrayList& entry : entries)
+        lines += entry;
     return Framed(lines.join("\r\n"));
 }
 
@@ -127,7 +127,7 @@ bool PhoneEngine::RunCommands(const QVector<AtCommand>& commands, EngineOutput& 
             return true;
         }
         if (!r.entries.isEmpty())
-            out.bytes += InformationText(r.entries, r.entries.size());
+            out.bytes += InformationText(r.entries);
         if (r.prompt) {
             // The rest of the line waits behind the PDU and is dropped, as on a handset.
             ++m_sendNumber;
@@ -194,6 +194,6 @@ void PhoneEngine::FinishPdu(EngineOutput& out) {
     m_pdu.clear();
     Collect(r, out);
     if (!r.entries.isEmpty())
-        out.bytes += InformationText(r.entries, r.entries.size());
+        out.bytes += InformationText(r.entries);
     out.bytes += Framed(r.final.isEmpty() ? QByteArray("OK") : r.final);
 }

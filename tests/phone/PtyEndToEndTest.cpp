@@ -53,7 +53,7 @@ TEST(PtyEndToEnd, HangUpDropsTheLineAndTheSamePathWorksAgain) {
     ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
     {
         PtyClient line(phone.Device());
-        const QByteArray got = line.ReadUntil({}, 0) + line.Command("AT+CMGL=4", 2000);
+        const QByteArray got = line.Command("AT+CMGL=4", 2000);
         EXPECT_EQ(got, "AT+CMGL=4\r\r\n+CMGL: 1,1,,21\r\n" + kHelloPdu.toLatin1() + "\r\n");
         EXPECT_TRUE(line.HungUp());
     }
