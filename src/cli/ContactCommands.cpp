@@ -28,8 +28,11 @@ struct LoadedTable {
 };
 
 bool Load(CliContext& ctx, LoadedTable& t) {
-    if (!ctx.Paths().EnsureFolders())
+    QString error;
+    if (!ctx.Paths().EnsureFolders(&error)) {
+        ctx.Err() << "mrsms-cli: " << error << Qt::endl;
         return false;
+    }
     if (t.table.LoadContacts())
         return true;
     ctx.Err() << "mrsms-cli: " << t.table.LastError() << Qt::endl;
