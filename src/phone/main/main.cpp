@@ -23,7 +23,7 @@ void OnSignal(int) {
     [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &c, 1);
 }
 
-// SIGTERM and SIGINT end the event loop, so that destructors remove the symlink.
+// SIGTERM, SIGINT and SIGHUP end the event loop, so that destructors remove the symlink.
 void QuitOnSignals(QCoreApplication& app) {
     if (::pipe(g_signalPipe) != 0)
         return;
@@ -34,6 +34,7 @@ void QuitOnSignals(QCoreApplication& app) {
     sigemptyset(&sa.sa_mask);
     ::sigaction(SIGTERM, &sa, nullptr);
     ::sigaction(SIGINT, &sa, nullptr);
+    ::sigaction(SIGHUP, &sa, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 }
 
