@@ -103,6 +103,8 @@ bool UserData(const QString& text, PduBuilder::Coding coding, const QByteArray& 
         if (!PduBuilder::ToSeptets(text, &septets))
             return false;
         const int headerSeptets = (header.size() * 8 + 6) / 7;
+        if (headerSeptets + septets.size() > 160)
+            return false;
         const int fill = headerSeptets * 7 - header.size() * 8;
         *out = QByteArray(1, Octet(headerSeptets + septets.size())) + header +
                PduBuilder::PackSeptets(septets, fill);
@@ -119,6 +121,8 @@ bool UserData(const QString& text, PduBuilder::Coding coding, const QByteArray& 
             body.append(Octet(c.unicode()));
         }
     }
+    if (header.size() + body.size() > 140)
+        return false;
     *out = QByteArray(1, Octet(header.size() + body.size())) + header + body;
     return true;
 }

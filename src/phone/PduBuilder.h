@@ -51,7 +51,8 @@ struct Submit {
     QString text; // GSM 7-bit
 };
 
-// Hex text, or empty when a text has characters the chosen coding cannot carry.
+// Hex text, or empty when a text has characters the chosen coding cannot carry or does not
+// fit one message (160 septets or 140 octets with the header).
 QByteArray BuildDeliver(const Deliver& d);
 QByteArray BuildStatusReport(const StatusReport& r);
 QByteArray BuildSubmit(const Submit& s);

@@ -105,12 +105,24 @@ TEST_P(DeliverTest, LaysOutEveryField) {
 INSTANTIATE_TEST_SUITE_P(Cases, DeliverTest, ::testing::ValuesIn(kDeliverCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(PduBuilder, RefusesTextsTheCodingCannotCarry) {
+TEST(PduBuilder, RefusesTextsThatDoNotFit) {
     PduBuilder::Deliver d;
     d.sender = QStringLiteral("0812");
     d.text = QStringLiteral("\u4F60");
     EXPECT_TRUE(PduBuilder::BuildDeliver(d).isEmpty());
     d.coding = Coding::Eight;
+    EXPECT_TRUE(PduBuilder::BuildDeliver(d).isEmpty());
+
+    d.coding = Coding::Gsm7;
+    d.text = QString(160, QLatin1Char('a'));
+    EXPECT_FALSE(PduBuilder::BuildDeliver(d).isEmpty());
+    d.concat = {1, 2, 1, false};
+    EXPECT_TRUE(PduBuilder::BuildDeliver(d).isEmpty()) << "the header leaves room for 153";
+    d.text.truncate(153);
+    EXPECT_FALSE(PduBuilder::BuildDeliver(d).isEmpty());
+    d.coding = Coding::Ucs2;
+    d.concat = {};
+    d.text.truncate(71);
     EXPECT_TRUE(PduBuilder::BuildDeliver(d).isEmpty());
 }
 
