@@ -94,11 +94,12 @@ bool ReadTranscript(const QString& path, Transcript* t, QString* error) {
 PhoneState LoadState(const QString& name) {
     PhoneState s = PhoneState::Empty();
     QString error;
-    if (name == QLatin1String("demo"))
+    if (name == QLatin1String("demo")) {
         s = DemoSeed::State();
-    else if (!name.isEmpty())
+    } else if (!name.isEmpty()) {
         EXPECT_TRUE(StateFile::Load(QStringLiteral(MRSMS_TEST_DATA "/phone/") + name, &s, &error))
             << error.toStdString();
+    }
     return s;
 }
 
