@@ -12,8 +12,8 @@ namespace PduBuilder {
 
 // A service-centre time stamp: local date and time and the zone in quarter hours.
 struct Timestamp {
-    QDate date;
-    QTime time;
+    QDate date = QDate(2000, 1, 1);
+    QTime time = QTime(0, 0);
     int zoneQuarters = 0;
 };
 
