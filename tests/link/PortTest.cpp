@@ -4,6 +4,7 @@
 #include "services/RecordingUserInterface.h"
 
 #include <QElapsedTimer>
+#include <QSet>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -141,6 +142,14 @@ TEST(PortNames, HandheldNamesAndSpeeds) {
     EXPECT_EQ(CIrdaPort::BaudRateFor("/dev/rfcomm2"), 115200);
     EXPECT_EQ(CIrdaPort::BaudRateFor("COM3:"), 2400);
     EXPECT_EQ(CIrdaPort::BaudRateFor("/dev/ttyUSB0"), 2400);
+}
+
+TEST(PortNames, AvailablePortsEndWithTheDemoPhoneOnce) {
+    const QStringList ports = CIrdaPort::AvailablePorts();
+    ASSERT_FALSE(ports.isEmpty());
+    EXPECT_EQ(ports.last(), QStringLiteral("demo:"));
+    EXPECT_EQ(ports.count(QStringLiteral("demo:")), 1);
+    EXPECT_EQ(ports.size(), QSet<QString>(ports.begin(), ports.end()).size());
 }
 
 TEST(PortOpen, MissingDeviceAndBadTcpNameFail) {

@@ -4,7 +4,9 @@
 #include "services/Clock.h"
 #include "services/UserInterface.h"
 
+#include <QDir>
 #include <QRegularExpression>
+#include <QSerialPortInfo>
 
 namespace {
 
@@ -91,6 +93,21 @@ QString CIrdaPort::MapHandheldName(const QString& name) {
     const QString base = m.captured(1) == QLatin1String("BTC") ? QStringLiteral("/dev/rfcomm")
                                                                : QStringLiteral("/dev/ttyS");
     return base + QString::number(n - 1);
+}
+
+QStringList CIrdaPort::AvailablePorts() {
+    QStringList ports;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
+        ports.append(info.systemLocation());
+    }
+    const QDir dev(QStringLiteral("/dev"));
+    for (const QString& name :
+         dev.entryList({QStringLiteral("rfcomm*"), QStringLiteral("ircomm*")}, QDir::System)) {
+        ports.append(dev.filePath(name));
+    }
+    ports.removeDuplicates();
+    ports.append(QStringLiteral("demo:"));
+    return ports;
 }
 
 qint32 CIrdaPort::BaudRateFor(const QString& name) {

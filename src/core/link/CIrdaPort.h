@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class Clock;
@@ -65,6 +66,9 @@ public:
 
     // "BTCn:" -> /dev/rfcomm(n-1), "COMn:" -> /dev/ttyS(n-1); any other name as it is.
     static QString MapHandheldName(const QString& name);
+    // The devices a user can pick: the serial ports the system reports, the Bluetooth and
+    // infrared ports (/dev/rfcomm*, /dev/ircomm*), and "demo:" last.
+    static QStringList AvailablePorts();
     // 115200 for Bluetooth names ("BT" in the name, /dev/rfcomm*), otherwise 2400.
     static qint32 BaudRateFor(const QString& name);
 
