@@ -77,7 +77,7 @@ bool CSMSConnection::OpenLink(CIrdaPort& port) {
     m_ui.SetStatus(QStringLiteral("Opening connection ..."));
     const QString device = DeviceName();
     port.Close();
-    port.SetDemoStateFile(m_paths.File(QStringLiteral("demo-phone.json")));
+    port.SetDemoStateFile(DemoStateFile(m_paths));
     m_lostReported = false;
     if (!port.Open(device)) {
         WriteLog(QStringLiteral("Cannot open ") + device + QStringLiteral(": ") + port.LastError(),

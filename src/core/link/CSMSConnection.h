@@ -43,6 +43,11 @@ public:
     void SetNameLookup(NameLookup lookup) { m_lookup = std::move(lookup); }
     void SetNotices(Notices notices) { m_notices = std::move(notices); }
 
+    // State file of the in-process phone that "demo:" opens.
+    static QString DemoStateFile(const DataPaths& paths) {
+        return paths.File(QStringLiteral("demo-phone.json"));
+    }
+
     // append false: starts the log anew with the text; true: adds a line. Failures to write
     // the log are not shown (the link goes on without it).
     void WriteLog(const QString& text, bool append);

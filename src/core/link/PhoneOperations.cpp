@@ -13,6 +13,9 @@ constexpr int kSmscWaitMs = 10000;
 constexpr int kMaxAnswerLines = 32;
 
 const QString kNoResponse = QStringLiteral("Timeout, there's no response from mobilephone");
+const QString kOpenFailed =
+    QStringLiteral("fail opening the connection, check your bluetooth/distance between your PDA "
+                   "and mobilephone.");
 
 // The text between the first and the second double quote.
 QString QuotedPart(const QString& line) {
@@ -37,11 +40,15 @@ bool PhoneOperations::TestConnection(const QString& device, const QString& displ
     m_ui.SetWaitCursor(true);
     CSMSConnection link(m_paths, m_ui, m_clock);
     CIrdaPort port(m_clock);
-    link.SetDevice(device);
     link.WriteLog(QStringLiteral("Tes %1 %2").arg(displayName, device), false);
-    link.OpenLink(port);
-    if (!port.IsOpen()) {
+    // The chosen entry is opened as it is, not the stored Connection.
+    port.SetDemoStateFile(CSMSConnection::DemoStateFile(m_paths));
+    if (!port.Open(device)) {
+        link.WriteLog(QStringLiteral("Cannot open ") + device + QStringLiteral(": ") +
+                          port.LastError(),
+                      true);
         m_ui.SetWaitCursor(false);
+        m_ui.MessageBox(kOpenFailed, QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Warning);
         return false;
     }
     link.WriteLog(QStringLiteral("AT"), true);
