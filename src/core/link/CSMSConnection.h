@@ -70,17 +70,19 @@ public:
     // leaves the port open (unless the device went away).
     bool DetectModel(CIrdaPort& port, QString& manufacturer, QString& model);
     // AT+CMGD=index. An empty index sends nothing and gives 1; an index that is not digits is
-    // refused (0) without sending.
+    // refused (0, with a message) without sending.
     bool DeleteMessage(CIrdaPort& port, const QString& index);
 
     // The "Receive" operation: lists the phone memory and the SIM, decodes and joins the
     // parts, adds what the store lacks and saves it, then (with isHapus) deletes from the
-    // phone what was stored or already held. newCount, when given, receives the number of new
-    // messages. 0 on failure (its message was shown); nothing is deleted then.
+    // phone what was stored or already held; a PDU that cannot be decoded stays on the phone.
+    // newCount, when given, receives the number of new messages. 0 on failure (its message
+    // was shown); nothing is deleted then. A phone that goes away ends it at once.
     bool ReadMessages(CMarvosa_smsDoc& store, int* newCount = nullptr);
     // One storage: selects it with storageCommand (AT+CPMS="ME"), lists it with
-    // listingCommand (AT+CMGL=4) and appends the decoded records to m_arrRead. A storage the
-    // phone does not have (ERROR) is skipped with 1.
+    // listingCommand (AT+CMGL=4) and appends the decoded records to m_arrRead; deletes
+    // nothing. A storage the phone does not have (ERROR), or a listing it refuses, is skipped
+    // with 1.
     bool ReadStorage(CIrdaPort& port, const QString& storageCommand, const QString& listingCommand);
 
     // Sends one part of record (m_strToNumber, m_strText, m_bFlash) with AT+CMGS. For a
