@@ -33,7 +33,7 @@ QString Deliver160(int seed) {
     }
     QByteArray ud;
     Septets::Pack(septets.data(), int(septets.size()), 0, ud);
-    return QStringLiteral("07914497035290960C91449703529096000062212211035400") +
+    return QStringLiteral("0791449703529096040C91449703529096000062212211035400") +
            QString::number(septets.size(), 16).rightJustified(2, QLatin1Char('0')).toUpper() +
            QString::fromLatin1(ud.toHex().toUpper());
 }
@@ -81,6 +81,12 @@ void Decode(benchmark::State& state, const std::vector<QString>& pdus) {
 }
 
 void BM_Decode160(benchmark::State& state) {
+    CSMS check;
+    CSMSDecoder(NoLookup, kNow).DecodePdu(Deliver160(0), check);
+    if (check.m_strText != Text160(0) || check.m_strFromNumber != QLatin1String("447930250969")) {
+        state.SkipWithError("the 160-character PDU does not decode to its text");
+        return;
+    }
     Decode(state, {Deliver160(0), Deliver160(1), Deliver160(2), Deliver160(3)});
 }
 BENCHMARK(BM_Decode160);

@@ -68,3 +68,26 @@ TEST(MalformedPdu, EveryShortenedPduIsMalformed) {
         EXPECT_FALSE(decoder.DecodePdu(pdu.left(n), r).ok) << n;
     }
 }
+
+// A character that is no hex digit is found wherever it stands, in either case of the digits.
+TEST(MalformedPdu, NamesTheFirstCharacterThatIsNoHexDigit) {
+    const QString pdu =
+        QStringLiteral("0791448720003023440ad0c2b07b1d0300086221221103540015060804012c03"
+                       "020041004200430044004500460047");
+    const CSMSDecoder decoder(NoLookup, QDateTime::currentDateTime());
+    CSMS ok;
+    ASSERT_TRUE(decoder.DecodePdu(pdu, ok).ok);
+    for (const QChar bad : {QChar(u'G'), QChar(u'g'), QChar(u'/'), QChar(u':'), QChar(u'@'),
+                            QChar(u'`'), QChar(0x130), QChar(0x0131), QChar(0xFF10)}) {
+        for (qsizetype at = 0; at < pdu.size(); ++at) {
+            QString broken = pdu;
+            broken[at] = bad;
+            CSMS r;
+            const DecodeResult d = decoder.DecodePdu(broken, r);
+            ASSERT_EQ(
+                d.error,
+                QStringLiteral("PDU is not hexadecimal: \"%1\" at position %2").arg(bad).arg(at))
+                << bad.unicode() << " at " << at;
+        }
+    }
+}

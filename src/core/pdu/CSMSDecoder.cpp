@@ -7,6 +7,10 @@
 
 #include <QVarLengthArray>
 #include <array>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <utility>
 
 namespace {
@@ -20,6 +24,32 @@ constexpr std::array<qint8, 128> kHexValue = [] {
         t['A' + i] = t['a' + i] = qint8(10 + i);
     return t;
 }();
+
+#if defined(__SSE2__)
+// Sixteen hex digits to eight octets; false (nothing written) unless all sixteen are digits.
+inline bool HexBlock16(const QChar* in, quint8* out) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 8));
+    const __m128i highBytes = _mm_and_si128(_mm_or_si128(a, b), _mm_set1_epi16(short(0xFF00)));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(highBytes, _mm_setzero_si128())) != 0xFFFF)
+        return false;
+    const __m128i c = _mm_packus_epi16(a, b);
+    const __m128i digit = _mm_sub_epi8(c, _mm_set1_epi8('0'));
+    const __m128i letter = _mm_sub_epi8(_mm_or_si128(c, _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
+    const __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(digit, _mm_set1_epi8(9)), digit);
+    const __m128i isLetter = _mm_cmpeq_epi8(_mm_min_epu8(letter, _mm_set1_epi8(5)), letter);
+    if (_mm_movemask_epi8(_mm_or_si128(isDigit, isLetter)) != 0xFFFF)
+        return false;
+    const __m128i value =
+        _mm_or_si128(_mm_and_si128(isDigit, digit),
+                     _mm_andnot_si128(isDigit, _mm_add_epi8(letter, _mm_set1_epi8(10))));
+    // Each 16-bit lane holds a pair: the first digit in its low byte, the second in its high.
+    const __m128i pairs = _mm_or_si128(
+        _mm_slli_epi16(_mm_and_si128(value, _mm_set1_epi16(0xFF)), 4), _mm_srli_epi16(value, 8));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(pairs, pairs));
+    return true;
+}
+#endif
 
 inline int HexDigit(QChar c) {
     const char16_t u = c.unicode();
@@ -159,6 +189,28 @@ void HexToOctets(const QString& hex, QVarLengthArray<quint8, 256>& out, QString&
     out.resize((end - begin) / 2);
     quint8* o = out.data();
     qsizetype i = begin;
+#if defined(__SSE2__)
+    // Sixteen digits at a time while they are plain ASCII hex.
+    for (; i + 16 <= end; i += 16) {
+        if (!HexBlock16(d + i, o))
+            break;
+        o += 8;
+    }
+#endif
+    // Four digits at a time while they are plain ASCII hex; the pair loop handles the rest.
+    for (; i + 4 <= end; i += 4) {
+        quint64 v;
+        std::memcpy(&v, d + i, sizeof v);
+        if (v & 0xFF80FF80FF80FF80ull)
+            break;
+        const int a = kHexValue[v & 0x7F], b = kHexValue[(v >> 16) & 0x7F];
+        const int c = kHexValue[(v >> 32) & 0x7F], e = kHexValue[(v >> 48) & 0x7F];
+        if ((a | b | c | e) < 0)
+            break;
+        o[0] = quint8((a << 4) | b);
+        o[1] = quint8((c << 4) | e);
+        o += 2;
+    }
     for (; i + 1 < end; i += 2) {
         const int hi = HexDigit(d[i]);
         const int lo = HexDigit(d[i + 1]);

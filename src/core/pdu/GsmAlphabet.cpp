@@ -1,5 +1,9 @@
 #include "GsmAlphabet.h"
 
+#include "Septets.h"
+
+#include <QtEndian>
+
 namespace GsmAlphabet {
 namespace {
 
@@ -137,18 +141,23 @@ Tables TablesFor(int lockingLanguage, int singleLanguage) {
     return t;
 }
 
-void AppendGsmChar(QString& text, quint8 code, bool& escape, const Tables& tables) {
-    code &= 0x7F;
+namespace {
+
+// Writes the character(s) of one septet; escape carries an escape to the next septet.
+inline void Emit(char16_t*& p, quint8 code, bool& escape, const Tables& tables) {
+    if (Q_LIKELY(!escape && code != kEscape && code != 0x0A)) {
+        *p++ = tables.locking[code];
+        return;
+    }
     if (escape) {
         escape = false;
         if (code == kEscape) {
-            // Reserved for a further extension table; shown as a space until one exists.
-            text.append(QLatin1Char(' '));
+            *p++ = u' '; // reserved for a further table: a space until one exists
             return;
         }
         const char16_t ext = tables.single[code];
         if (ext != kNoChar) {
-            text.append(QChar(ext));
+            *p++ = ext;
             return;
         }
         // A code the shift table lacks shows the main table's character.
@@ -157,47 +166,61 @@ void AppendGsmChar(QString& text, quint8 code, bool& escape, const Tables& table
         return;
     }
     if (code == 0x0A) {
-        // The store keeps line breaks as CR LF.
-        text.append(QLatin1String("\r\n"));
-        return;
+        *p++ = u'\r'; // the store keeps line breaks as CR LF
+        *p++ = u'\n';
+    } else {
+        *p++ = tables.locking[code];
     }
-    text.append(QChar(tables.locking[code]));
+}
+
+constexpr int kMaxSeptets = 256;
+
+} // namespace
+
+void AppendGsmChar(QString& text, quint8 code, bool& escape, const Tables& tables) {
+    char16_t chars[2];
+    char16_t* p = chars;
+    Emit(p, code & 0x7F, escape, tables);
+    text.append(reinterpret_cast<const QChar*>(chars), p - chars);
 }
 
 QString DecodeSeptets(const quint8* septets, int count, const Tables& tables) {
-    int lineFeeds = 0;
-    for (int i = 0; i < count; ++i)
-        lineFeeds += (septets[i] & 0x7F) == 0x0A;
-    QString out(qsizetype(count) + lineFeeds, Qt::Uninitialized);
-    char16_t* const begin = reinterpret_cast<char16_t*>(out.data());
-    char16_t* p = begin;
+    QString out;
+    char16_t buffer[2 * kMaxSeptets];
     bool escape = false;
-    for (int i = 0; i < count; ++i) {
-        const quint8 code = septets[i] & 0x7F;
-        if (escape) {
-            escape = false;
-            if (code == kEscape) {
-                *p++ = u' '; // reserved for a further table: a space until one exists
-                continue;
-            }
-            const char16_t ext = tables.single[code];
-            if (ext != kNoChar) {
-                *p++ = ext;
-                continue;
-            }
-        } else if (code == kEscape) {
-            escape = true;
-            continue;
-        }
-        if (code == 0x0A) {
-            *p++ = u'\r'; // the store keeps line breaks as CR LF
-            *p++ = u'\n';
-        } else {
-            *p++ = tables.locking[code];
-        }
+    for (int start = 0; start < count; start += kMaxSeptets) {
+        const int n = qMin(count - start, kMaxSeptets);
+        char16_t* p = buffer;
+        for (int i = 0; i < n; ++i)
+            Emit(p, septets[start + i] & 0x7F, escape, tables);
+        out.append(reinterpret_cast<const QChar*>(buffer), p - buffer);
     }
-    out.truncate(p - begin);
     return out;
+}
+
+QString DecodePackedSeptets(const quint8* data, int size, int fillBits, int count,
+                            const Tables& tables) {
+    count = qMin(count, qMin(kMaxSeptets, Septets::CapacityOf(size, fillBits)));
+    char16_t buffer[2 * kMaxSeptets];
+    char16_t* p = buffer;
+    bool escape = false;
+    int k = 0;
+    int bit = fillBits;
+    // Eight septets from one 64-bit load while eight octets remain.
+    for (; k + 8 <= count && (bit >> 3) + 8 <= size; k += 8, bit += 56) {
+        const quint64 v = qFromLittleEndian<quint64>(data + (bit >> 3)) >> (bit & 7);
+        for (int j = 0; j < 8; ++j)
+            Emit(p, quint8((v >> (7 * j)) & 0x7F), escape, tables);
+    }
+    for (; k < count; ++k, bit += 7) {
+        const int octet = bit >> 3;
+        const int shift = bit & 7;
+        unsigned v = unsigned(data[octet]) >> shift;
+        if (shift > 1)
+            v |= unsigned(data[octet + 1]) << (8 - shift);
+        Emit(p, quint8(v & 0x7F), escape, tables);
+    }
+    return QString(reinterpret_cast<const QChar*>(buffer), p - buffer);
 }
 
 namespace {

@@ -35,6 +35,10 @@ Tables TablesFor(int lockingLanguage, int singleLanguage);
 // Received text of count septets (low 7 bits each). An escape applies to the septet after
 // it; one left dangling at the end gives nothing.
 QString DecodeSeptets(const quint8* septets, int count, const Tables& tables = Tables());
+// The same from packed user data: count septets (at most 256) starting fillBits into data.
+// Fewer come out when the data end first.
+QString DecodePackedSeptets(const quint8* data, int size, int fillBits, int count,
+                            const Tables& tables = Tables());
 
 // One received septet appended to the text in the default tables; escape carries a pending
 // escape from one call to the next.

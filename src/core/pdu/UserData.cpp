@@ -147,12 +147,9 @@ Decoded DecodeUserData(const quint8* data, int size, int udl, DataCoding coding,
                 out.error = QStringLiteral("TP-UDL %1 is shorter than the header").arg(udl);
             count = 0;
         }
-        quint8 unpacked[256]; // TP-UDL is one octet
-        if (count > int(sizeof unpacked))
-            count = int(sizeof unpacked);
-        const int got = Septets::Unpack(body, bodySize, fillBits, count, unpacked);
-        out.text = GsmAlphabet::DecodeSeptets(
-            unpacked, got, GsmAlphabet::TablesFor(out.header.lockingShift, out.header.singleShift));
+        out.text = GsmAlphabet::DecodePackedSeptets(
+            body, bodySize, fillBits, count,
+            GsmAlphabet::TablesFor(out.header.lockingShift, out.header.singleShift));
         return out;
     }
     if (bodySize < 0)
