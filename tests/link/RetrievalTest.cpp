@@ -381,4 +381,48 @@ TEST_F(RetrievalTest, OverTcpAndItsHangUp) {
     EXPECT_EQ(store.Count(), 2);
 }
 
+struct ModelCase {
+    const char* name;
+    QByteArray makerAnswer;
+    QString box;
+};
+
+class ModelRows : public RetrievalTest, public ::testing::WithParamInterface<ModelCase> {};
+
+TEST_P(ModelRows, EndTheRetrievalWithTheirMessage) {
+    const QByteArray makerAnswer = GetParam().makerAnswer;
+    ScriptedPhone scripted([makerAnswer](const QByteArray& command) -> QByteArray {
+        return command == "AT+CGMI" ? makerAnswer : BasicAnswer(command);
+    });
+    CSMSConnection link(profile.Paths(), ui, clock);
+    link.SetDevice(scripted.Device());
+    EXPECT_FALSE(link.ReadMessages(store));
+    EXPECT_EQ(ui.BoxTexts(), QStringList{GetParam().box});
+}
+
+const ModelCase kModelRows[] = {
+    {"NoSecondLine", "\r\nMaker\r\n", "Timeout 2, no response from mobilephone."},
+    {"SecondLineNotOk", "\r\nMaker\r\n\r\nBUSY\r\n", "Wrong response."},
+    {"SecondLineError", "\r\nMaker\r\n\r\n+CME ERROR: 100\r\n", "Invalid command."},
+};
+
+INSTANTIATE_TEST_SUITE_P(Model, ModelRows, ::testing::ValuesIn(kModelRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RetrievalTest, RefusedDeletionStopsTheDeletesButKeepsTheMessages) {
+    SetHapus();
+    VirtualPhone phone(VirtualPhone::State(Messages({{2, kAnn}, {5, kBudi}, {7, kNational}}), {}),
+                       {"--cms-error", "321:AT+CMGD=5"});
+    ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+    int n = -1;
+    EXPECT_TRUE(Receive(phone, &n));
+    EXPECT_EQ(n, 3);
+    EXPECT_EQ(ui.BoxTexts(), QStringList{"+CMS ERROR: 321"});
+    // The link closed with the refusal: what was not deleted stays, and nothing is lost.
+    EXPECT_EQ(phone.MessageIndexes("ME"), (QList<int>{5, 7}));
+    CMarvosa_smsDoc reloaded(profile.Paths(), ui);
+    ASSERT_TRUE(reloaded.LoadStore());
+    EXPECT_EQ(reloaded.Count(), 3);
+}
+
 } // namespace
