@@ -4,6 +4,7 @@
 #include "TempProfile.h"
 #include "VirtualPhone.h"
 #include "app/CMarvosa_smsDoc.h"
+#include "link/CIrdaPort.h"
 #include "link/CSMSConnection.h"
 #include "services/Clock.h"
 #include "services/UserInterface.h"
@@ -130,6 +131,45 @@ void BM_Retrieve250(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Retrieve250)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A phone that has fallen silent: the port waits out a 2-second time-out. Reports the CPU
+// time spent waiting, which should be next to none.
+void BM_SilentWait(benchmark::State& state) {
+    VirtualPhone phone(VirtualPhone::State({}, {}), {"--silent-after", "1"});
+    if (!phone.Start()) {
+        state.SkipWithError(phone.Error().toStdString().c_str());
+        return;
+    }
+    SystemClock clock;
+    CIrdaPort port(clock);
+    QString line;
+    if (!port.Open(phone.Device()) || !port.SendCommand(QStringLiteral("AT"), 1000) ||
+        !port.ReadLine(line, 2000)) {
+        state.SkipWithError("the phone did not answer AT");
+        return;
+    }
+    double wall = 0;
+    double cpu = 0;
+    for (auto _ : state) {
+        port.SendCommand(QStringLiteral("AT+CGMI"), 1000);
+        const double cpu0 = CpuSeconds();
+        const auto t0 = std::chrono::steady_clock::now();
+        const bool got = port.ReadLine(line, 2000);
+        const auto t1 = std::chrono::steady_clock::now();
+        cpu += CpuSeconds() - cpu0;
+        const double seconds = std::chrono::duration<double>(t1 - t0).count();
+        wall += seconds;
+        state.SetIterationTime(seconds);
+        if (got) {
+            state.SkipWithError("the silent phone answered");
+            return;
+        }
+    }
+    state.counters["wait_s"] = wall / static_cast<double>(state.iterations());
+    state.counters["cpu_ms_per_wait"] = 1000.0 * cpu / static_cast<double>(state.iterations());
+}
+
+BENCHMARK(BM_SilentWait)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 
