@@ -143,27 +143,23 @@ Tables TablesFor(int lockingLanguage, int singleLanguage) {
 
 namespace {
 
-// Writes the character(s) of one septet; escape carries an escape to the next septet.
-inline void Emit(char16_t*& p, quint8 code, bool& escape, const Tables& tables) {
-    if (Q_LIKELY(!escape && code != kEscape && code != 0x0A)) {
-        *p++ = tables.locking[code];
-        return;
-    }
+// An escape, what follows one, or a line feed: the rarer septets.
+char16_t* EmitSpecial(char16_t* p, quint8 code, bool& escape, const Tables& tables) {
     if (escape) {
         escape = false;
         if (code == kEscape) {
             *p++ = u' '; // reserved for a further table: a space until one exists
-            return;
+            return p;
         }
         const char16_t ext = tables.single[code];
         if (ext != kNoChar) {
             *p++ = ext;
-            return;
+            return p;
         }
         // A code the shift table lacks shows the main table's character.
     } else if (code == kEscape) {
         escape = true;
-        return;
+        return p;
     }
     if (code == 0x0A) {
         *p++ = u'\r'; // the store keeps line breaks as CR LF
@@ -171,6 +167,23 @@ inline void Emit(char16_t*& p, quint8 code, bool& escape, const Tables& tables) 
     } else {
         *p++ = tables.locking[code];
     }
+    return p;
+}
+
+// Writes the character(s) of one septet; escape carries an escape to the next septet.
+inline char16_t* Emit(char16_t* p, quint8 code, bool& escape, const char16_t* locking,
+                      const Tables& tables) {
+    if (Q_LIKELY(!escape && code != kEscape && code != 0x0A)) {
+        *p = locking[code];
+        return p + 1;
+    }
+    return EmitSpecial(p, code, escape, tables);
+}
+
+// Whether any byte of x equals value (values below 0x80).
+inline bool HasByte(quint64 x, quint8 value) {
+    const quint64 t = x ^ (0x0101010101010101ull * value);
+    return ((t - 0x0101010101010101ull) & ~t & 0x8080808080808080ull) != 0;
 }
 
 constexpr int kMaxSeptets = 256;
@@ -179,9 +192,8 @@ constexpr int kMaxSeptets = 256;
 
 void AppendGsmChar(QString& text, quint8 code, bool& escape, const Tables& tables) {
     char16_t chars[2];
-    char16_t* p = chars;
-    Emit(p, code & 0x7F, escape, tables);
-    text.append(reinterpret_cast<const QChar*>(chars), p - chars);
+    const char16_t* end = Emit(chars, code & 0x7F, escape, tables.locking, tables);
+    text.append(reinterpret_cast<const QChar*>(chars), end - chars);
 }
 
 QString DecodeSeptets(const quint8* septets, int count, const Tables& tables) {
@@ -192,7 +204,7 @@ QString DecodeSeptets(const quint8* septets, int count, const Tables& tables) {
         const int n = qMin(count - start, kMaxSeptets);
         char16_t* p = buffer;
         for (int i = 0; i < n; ++i)
-            Emit(p, septets[start + i] & 0x7F, escape, tables);
+            p = Emit(p, septets[start + i] & 0x7F, escape, tables.locking, tables);
         out.append(reinterpret_cast<const QChar*>(buffer), p - buffer);
     }
     return out;
@@ -204,13 +216,30 @@ QString DecodePackedSeptets(const quint8* data, int size, int fillBits, int coun
     char16_t buffer[2 * kMaxSeptets];
     char16_t* p = buffer;
     bool escape = false;
+    const char16_t* const locking = tables.locking;
     int k = 0;
     int bit = fillBits;
-    // Eight septets from one 64-bit load while eight octets remain.
+    // Eight septets from one 64-bit load while eight octets remain, spread to one per byte.
     for (; k + 8 <= count && (bit >> 3) + 8 <= size; k += 8, bit += 56) {
         const quint64 v = qFromLittleEndian<quint64>(data + (bit >> 3)) >> (bit & 7);
+        const quint64 b = (v & 0x7Full) | ((v << 1) & 0x7F00ull) | ((v << 2) & 0x7F0000ull) |
+                          ((v << 3) & 0x7F000000ull) | ((v << 4) & 0x7F00000000ull) |
+                          ((v << 5) & 0x7F0000000000ull) | ((v << 6) & 0x7F000000000000ull) |
+                          ((v << 7) & 0x7F00000000000000ull);
+        if (Q_LIKELY(!escape && !HasByte(b, kEscape) && !HasByte(b, 0x0A))) {
+            p[0] = locking[b & 0x7F];
+            p[1] = locking[(b >> 8) & 0x7F];
+            p[2] = locking[(b >> 16) & 0x7F];
+            p[3] = locking[(b >> 24) & 0x7F];
+            p[4] = locking[(b >> 32) & 0x7F];
+            p[5] = locking[(b >> 40) & 0x7F];
+            p[6] = locking[(b >> 48) & 0x7F];
+            p[7] = locking[(b >> 56) & 0x7F];
+            p += 8;
+            continue;
+        }
         for (int j = 0; j < 8; ++j)
-            Emit(p, quint8((v >> (7 * j)) & 0x7F), escape, tables);
+            p = Emit(p, quint8((b >> (8 * j)) & 0x7F), escape, locking, tables);
     }
     for (; k < count; ++k, bit += 7) {
         const int octet = bit >> 3;
@@ -218,7 +247,7 @@ QString DecodePackedSeptets(const quint8* data, int size, int fillBits, int coun
         unsigned v = unsigned(data[octet]) >> shift;
         if (shift > 1)
             v |= unsigned(data[octet + 1]) << (8 - shift);
-        Emit(p, quint8(v & 0x7F), escape, tables);
+        p = Emit(p, quint8(v & 0x7F), escape, locking, tables);
     }
     return QString(reinterpret_cast<const QChar*>(buffer), p - buffer);
 }
