@@ -133,6 +133,40 @@ TEST_F(PortTest, DeviceThatGoesAwayEndsTheWaitAtOnce) {
     EXPECT_FALSE(port.SendCommand(QStringLiteral("AT"), 500));
 }
 
+TEST(PortLine, OpenMakesTheLineRaw8N1WithoutFlowControl) {
+    PtyPair pty;
+    ASSERT_TRUE(pty.Ok());
+    const QByteArray path = pty.SlavePath().toLocal8Bit();
+    // Leave the line cooked, with parity and both kinds of flow control, as another program
+    // might have.
+    int fd = ::open(path.constData(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(fd, 0);
+    termios tio{};
+    ASSERT_EQ(tcgetattr(fd, &tio), 0);
+    tio.c_cflag |= PARENB | CSTOPB | CRTSCTS;
+    tio.c_cflag &= ~(CSIZE | CLOCAL);
+    tio.c_cflag |= CS7;
+    tio.c_iflag |= IXON | IXOFF | ICRNL;
+    tio.c_lflag |= ICANON | ECHO | ISIG;
+    tio.c_oflag |= OPOST;
+    cfsetospeed(&tio, B9600);
+    ASSERT_EQ(tcsetattr(fd, TCSANOW, &tio), 0);
+
+    SystemClock clock;
+    CIrdaPort port(clock);
+    ASSERT_TRUE(port.Open(pty.SlavePath()));
+    ASSERT_EQ(tcgetattr(fd, &tio), 0);
+    ::close(fd);
+    EXPECT_EQ(tio.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+    EXPECT_FALSE(tio.c_cflag & (PARENB | CSTOPB | CRTSCTS));
+    EXPECT_TRUE(tio.c_cflag & CLOCAL);
+    EXPECT_FALSE(tio.c_iflag & (IXON | IXOFF | ICRNL));
+    EXPECT_FALSE(tio.c_lflag & (ICANON | ECHO | ISIG));
+    EXPECT_FALSE(tio.c_oflag & OPOST);
+    // Not a Bluetooth name: the slow speed.
+    EXPECT_EQ(cfgetospeed(&tio), static_cast<speed_t>(B2400));
+}
+
 TEST(PortNames, HandheldNamesAndSpeeds) {
     EXPECT_EQ(CIrdaPort::MapHandheldName("BTC1:"), QStringLiteral("/dev/rfcomm0"));
     EXPECT_EQ(CIrdaPort::MapHandheldName("COM3:"), QStringLiteral("/dev/ttyS2"));
