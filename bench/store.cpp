@@ -80,6 +80,14 @@ void Finish(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * Data().bytes.size());
 }
 
+// Argument 1: give the freed memory back to the system before the next round, so that each
+// load gets fresh pages as the program's one load at start-up does (and the allocator settles
+// the frees outside the timing). Argument 0: the next round reuses the freed heap.
+void FreshMemory(benchmark::State& state) {
+    if (state.range(0))
+        malloc_trim(0);
+}
+
 void BM_LoadStore(benchmark::State& state) {
     RecordingUserInterface ui;
     for (auto _ : state) {
@@ -87,12 +95,9 @@ void BM_LoadStore(benchmark::State& state) {
         if (!doc.LoadStore() || doc.Count() != kRecords)
             state.SkipWithError("load failed");
         benchmark::DoNotOptimize(doc.Records().back().m_strKey.size());
-        // Freeing the records is not part of loading. Trimming the heap afterwards settles the
-        // allocator's bookkeeping of those frees here, and gives the next load memory from the
-        // system, as the program's one load at start-up gets it.
-        state.PauseTiming();
+        state.PauseTiming(); // freeing the records is not part of loading
         doc.RemoveAllRecords();
-        malloc_trim(0);
+        FreshMemory(state);
         state.ResumeTiming();
     }
     Finish(state);
@@ -106,9 +111,9 @@ void BM_RawRead(benchmark::State& state) {
         if (bytes.size() != Data().bytes.size())
             state.SkipWithError("read failed");
         benchmark::DoNotOptimize(bytes.constData());
-        state.PauseTiming(); // as for loading: memory fresh from the system each time
+        state.PauseTiming();
         f.close();
-        malloc_trim(0);
+        FreshMemory(state);
         state.ResumeTiming();
     }
     Finish(state);
@@ -160,15 +165,15 @@ void BM_DecodeOnly(benchmark::State& state) {
         benchmark::DoNotOptimize(out.size());
         state.PauseTiming();
         out.clear();
-        malloc_trim(0);
+        FreshMemory(state);
         state.ResumeTiming();
     }
     Finish(state);
 }
 
-BENCHMARK(BM_LoadStore)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_DecodeOnly)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_LoadStore)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_RawRead)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_DecodeOnly)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_SaveStore)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_RawWriteReplace)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_RawWritePlain)->Unit(benchmark::kMillisecond)->MinTime(2);
@@ -180,7 +185,9 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         // With --benchmark_repetitions the median stands for the benchmark.
         for (const Run& run : runs) {
-            const std::string name = run.run_name.function_name;
+            std::string name = run.run_name.function_name;
+            if (!run.run_name.args.empty())
+                name += "/" + run.run_name.args;
             if (run.iterations <= 0)
                 continue;
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
@@ -206,7 +213,7 @@ void PrintRatio(const RatioReporter& r, const char* what, const char* to) {
     const double b = r.Seconds(to);
     if (a <= 0 || b <= 0)
         return;
-    std::printf("%-14s %10.0f records/s   %5.2fx the time of %s\n", what + 3, kRecords / a, a / b,
+    std::printf("%-16s %10.0f records/s   %5.2fx the time of %s\n", what + 3, kRecords / a, a / b,
                 to + 3);
 }
 
@@ -219,7 +226,8 @@ int main(int argc, char** argv) {
                 static_cast<long long>(Data().bytes.size()));
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    PrintRatio(reporter, "BM_LoadStore", "BM_RawRead");
+    PrintRatio(reporter, "BM_LoadStore/1", "BM_RawRead/1");
+    PrintRatio(reporter, "BM_LoadStore/0", "BM_RawRead/0");
     PrintRatio(reporter, "BM_SaveStore", "BM_RawWriteReplace");
     PrintRatio(reporter, "BM_SaveStore", "BM_RawWritePlain");
     benchmark::Shutdown();
