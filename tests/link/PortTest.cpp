@@ -86,12 +86,15 @@ TEST_F(PortTest, ListingAndUntilOkEndOnLowerCaseOk) {
     EXPECT_EQ(joined, QStringLiteral("+CPBR: 1+CPBR: 2ok"));
 }
 
-TEST_F(PortTest, ListingRefusedEndsWithoutWaitingOutTheTimeout) {
-    pty.Send("AT+CMGL=4\r\r\n+CMS ERROR: 321\r\n");
-    QString out;
+TEST_F(PortTest, RefusalEndsListingAndUntilOkWithoutWaitingOutTheTimeout) {
     QElapsedTimer t;
     t.start();
+    pty.Send("AT+CMGL=4\r\r\n+CMS ERROR: 321\r\n");
+    QString out;
     EXPECT_FALSE(port.ReadListing(out, 3000));
+    pty.Send("AT+CPBR=1,5\r\r\n+CPBR: 1,\"0811\",129,\"Ann\"\r\n\r\nERROR\r\n");
+    EXPECT_FALSE(port.ReadUntilOk(out, 3000));
+    EXPECT_TRUE(out.endsWith(QStringLiteral("ERROR")));
     EXPECT_LT(t.elapsed(), 2000);
     EXPECT_TRUE(port.IsOpen());
 }

@@ -55,9 +55,10 @@ bool EndsWithOk(const QString& text) {
 // The last line of a listing that the phone refused. The first line carries the echo in front
 // (it ends in CR CR LF, which is no separator), so the test looks at the end of the line.
 bool IsListingErrorLine(QStringView line) {
+    static const QRegularExpression coded(QStringLiteral("\\+CM[SE] ERROR: *[0-9]+$"),
+                                          QRegularExpression::CaseInsensitiveOption);
     return line.endsWith(QLatin1String("ERROR"), Qt::CaseInsensitive) ||
-           line.contains(QLatin1String("+CMS ERROR:"), Qt::CaseInsensitive) ||
-           line.contains(QLatin1String("+CME ERROR:"), Qt::CaseInsensitive);
+           coded.match(line).hasMatch();
 }
 
 // The two bytes before the current one, for line recognition.
@@ -324,6 +325,7 @@ bool CIrdaPort::ReadListing(QString& out, int timeoutMs, UserInterface* ui) {
 bool CIrdaPort::ReadUntilOk(QString& out, int timeoutMs) {
     out.clear();
     qint64 deadline = m_clock.MonotonicMs() + timeoutMs;
+    int lineStart = 0;
     LineState s;
     bool started = false;
     char b = 0;
@@ -334,6 +336,10 @@ bool CIrdaPort::ReadUntilOk(QString& out, int timeoutMs) {
             if (EndsWithOk(out)) {
                 return true;
             }
+            if (IsListingErrorLine(QStringView(out).mid(lineStart))) {
+                return false;
+            }
+            lineStart = out.size();
             deadline = m_clock.MonotonicMs() + timeoutMs;
         }
         if (started && IsPrintable(b)) {

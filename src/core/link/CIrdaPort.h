@@ -59,9 +59,11 @@ public:
     bool ReadLine(QString& out, int timeoutMs, bool promptMode = false);
     // A listing up to a line ending in "OK", lines separated by the literal "<CR><LF>"
     // (8 characters), the echo included. Shows "reading SMS : n" through ui at each line end.
+    // A final error line ends it at once with 0.
     bool ReadListing(QString& out, int timeoutMs, UserInterface* ui = nullptr);
     // Lines up to one ending in "OK", joined without separators, lines before the first
-    // CR LF skipped.
+    // CR LF skipped. A final error line (ERROR, +CMS/+CME ERROR) ends it at once with 0; out
+    // then ends with that line.
     bool ReadUntilOk(QString& out, int timeoutMs);
 
     // "BTCn:" -> /dev/rfcomm(n-1), "COMn:" -> /dev/ttyS(n-1); any other name as it is.
