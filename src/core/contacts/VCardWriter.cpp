@@ -39,29 +39,28 @@ QByteArray TelLine(NumberKind kind, const QString& number, const QByteArray& ver
     return "TEL" + TelTypeParams(kind, version) + ':' + value.toUtf8() + eol;
 }
 
-// The property's group, name and parameters without its encoding and character set.
-QByteArray PlainPrefix(const VCardProperty& p) {
-    QByteArray prefix = p.group.isEmpty() ? p.name : p.group + '.' + p.name;
-    for (const VCardParam& param : p.params) {
-        if (param.name == "ENCODING" || param.name == "CHARSET")
-            continue;
-        QList<QByteArray> values;
-        for (const QByteArray& v : param.values) {
-            const QByteArray upper = v.toUpper();
-            if (param.name.isEmpty() && (upper == "QUOTED-PRINTABLE" || upper == "BASE64" ||
-                                         upper == "8BIT" || upper == "7BIT"))
-                continue;
-            const bool quote = v.contains(',') || v.contains(';') || v.contains(':');
-            values << (quote ? '"' + QByteArray(v).replace('"', "") + '"' : v);
-        }
-        if (values.isEmpty())
-            continue;
-        prefix += ';';
-        if (!param.name.isEmpty())
-            prefix += param.name + '=';
-        prefix += values.join(',');
+bool IsToken(const QByteArray& text) {
+    if (text.isEmpty())
+        return false;
+    for (char c : text) {
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+              c == '-'))
+            return false;
     }
-    return prefix;
+    return true;
+}
+
+// A TEL line's start made anew from its group and its types alone, in the card's form.
+QByteArray PlainPrefix(const VCardProperty& p, const VCardCard& card) {
+    QByteArray prefix = IsToken(p.group) ? p.group + ".TEL" : QByteArray("TEL");
+    QList<QByteArray> types;
+    for (const QString& t : p.Types()) {
+        if (IsToken(t.toLatin1()))
+            types << (card.IsV4() ? t.toLatin1() : t.toLatin1().toUpper());
+    }
+    if (types.isEmpty())
+        return prefix;
+    return prefix + (card.IsV21() ? ";" + types.join(';') : ";TYPE=" + types.join(','));
 }
 
 // The TEL rewritten with a new value, keeping what stands before the value's colon.
@@ -78,7 +77,7 @@ QByteArray RewriteTel(const VCardProperty& tel, const VCardCard& card, const QSt
                                encoding == "8BIT" || encoding == "7BIT";
     const bool keepPrefix = plainEncoding && VCardText::CanEncodeCharset(tel.Charset());
     // A base64 number or a character set we cannot write: this line is written plain.
-    const QByteArray prefix = keepPrefix ? tel.prefix : PlainPrefix(tel);
+    const QByteArray prefix = keepPrefix ? tel.prefix : PlainPrefix(tel, card);
     const QByteArray bytes =
         keepPrefix ? VCardText::EncodeCharset(value, tel.Charset()) : value.toUtf8();
     if (keepPrefix && encoding == "QUOTED-PRINTABLE")
