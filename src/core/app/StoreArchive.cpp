@@ -63,7 +63,7 @@ QString WideText(const uchar* p, qsizetype units) {
 }
 
 // Names, numbers, folders and two-digit times repeat across a store: equal short strings share
-// one copy instead of an allocation each, which is most of the cost of loading.
+// one copy instead of costing an allocation each.
 class ShortStringCache {
 public:
     QString Get(const uchar* p, qsizetype units) {

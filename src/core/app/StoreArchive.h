@@ -10,7 +10,8 @@
 class QIODevice;
 
 // The bytes of the store file "MarvosaSms.dat": the object-archive layout of a list of CSMS
-// records (count, class tag, record bodies). Pure: no file I/O.
+// records (count, class tag, record bodies). Bytes or an open device in, records out; opening,
+// replacing and setting files aside is the document's business.
 namespace StoreArchive {
 
 constexpr quint16 kSchema = 2;
