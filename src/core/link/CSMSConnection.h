@@ -139,6 +139,10 @@ private:
     // One information line and its OK for DetectModel.
     bool ReadModelLine(CIrdaPort& port, const QString& command, const QString& writeFailed,
                        QString& value);
+    // Steps of a retrieval: open, check, identify, list both storages into m_arrRead.
+    bool ConnectAndList(CIrdaPort& port);
+    // Joins the decoded records and adds those the store lacks; gives how many.
+    int StoreNew(CMarvosa_smsDoc& store, int& unreadable);
     // The deferred deletions of a retrieval, storage by storage.
     void DeleteRetrieved(CIrdaPort& port);
     void Fail(const QString& text);

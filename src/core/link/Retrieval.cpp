@@ -120,11 +120,59 @@ void CSMSConnection::DeleteRetrieved(CIrdaPort& port) {
     }
 }
 
+bool CSMSConnection::ConnectAndList(CIrdaPort& port) {
+    if (!OpenLink(port)) {
+        return false;
+    }
+    m_ui.SetStatus(QStringLiteral("checking connection"));
+    WriteLog(QStringLiteral("Send AT Command"), true);
+    if (!Exchange(port, QStringLiteral("AT"), nullptr, true)) {
+        return false;
+    }
+    m_ui.SetStatus(QStringLiteral("checking mobilephone type"));
+    QString manufacturer;
+    QString model;
+    if (!DetectModel(port, manufacturer, model)) {
+        return false;
+    }
+    m_ui.SetStatus(QStringLiteral("setting SMS mode"));
+    m_arrRead.clear();
+    SetMessageFormat(port, true);
+    if (!port.IsOpen()) {
+        // The exchange failed and said so; the storages cannot be read now.
+        return false;
+    }
+    m_ui.SetStatus(QStringLiteral("setting SMS storage mode"));
+    // The phone memory always before the SIM.
+    return ReadStorage(port, kStorageME, kListAll) && ReadStorage(port, kStorageSM, kListAll);
+}
+
+int CSMSConnection::StoreNew(CMarvosa_smsDoc& store, int& unreadable) {
+    QVector<CSMS> decoded;
+    unreadable = 0;
+    for (const ReadEntry& read : m_arrRead) {
+        if (read.decoded) {
+            decoded.append(read.record);
+        } else {
+            ++unreadable;
+        }
+    }
+    ListingParser::SortForJoin(decoded);
+    m_arrMerged = ListingParser::JoinLinkedParts(decoded);
+    int added = 0;
+    for (const CSMS& r : m_arrMerged) {
+        if (!store.IsAlreadyStored(r)) {
+            store.AddRecord(r);
+            ++added;
+        }
+    }
+    return added;
+}
+
 bool CSMSConnection::ReadMessages(CMarvosa_smsDoc& store, int* newCount) {
     m_ui.SetStatus(QStringLiteral("receiving SMS from mobilephone"));
     Call(m_notices.playRecSound);
-    const QString device = DeviceName();
-    WriteLog(QStringLiteral("Open connection=") + device, false);
+    WriteLog(QStringLiteral("Open connection=") + DeviceName(), false);
 
     CIrdaPort port(m_clock);
     // Keeps the byte counts of this retrieval on every way out.
@@ -137,59 +185,16 @@ bool CSMSConnection::ReadMessages(CMarvosa_smsDoc& store, int* newCount) {
             out = port.BytesSent();
         }
     } counts{port, m_bytesIn, m_bytesOut};
-    if (!OpenLink(port)) {
-        port.Close();
-        return false;
-    }
-    m_ui.SetStatus(QStringLiteral("checking connection"));
-    WriteLog(QStringLiteral("Send AT Command"), true);
-    if (!Exchange(port, QStringLiteral("AT"), nullptr, true)) {
-        port.Close();
-        return false;
-    }
-    m_ui.SetStatus(QStringLiteral("checking mobilephone type"));
-    QString manufacturer;
-    QString model;
-    if (!DetectModel(port, manufacturer, model)) {
-        port.Close();
-        return false;
-    }
-    m_ui.SetStatus(QStringLiteral("setting SMS mode"));
-    m_arrRead.clear();
-    SetMessageFormat(port, true);
-    if (!port.IsOpen()) {
-        // The exchange failed and said so; the storages cannot be read now.
-        return false;
-    }
-    m_ui.SetStatus(QStringLiteral("setting SMS storage mode"));
-    if (!ReadStorage(port, kStorageME, kListAll) || !ReadStorage(port, kStorageSM, kListAll)) {
+    if (!ConnectAndList(port)) {
         port.Close();
         return false;
     }
 
-    QVector<CSMS> decoded;
     int unreadable = 0;
-    for (const ReadEntry& read : m_arrRead) {
-        if (read.decoded) {
-            decoded.append(read.record);
-        } else {
-            ++unreadable;
-        }
-    }
-    ListingParser::SortForJoin(decoded);
-    m_arrMerged = ListingParser::JoinLinkedParts(decoded);
-
-    int added = 0;
-    for (const CSMS& r : m_arrMerged) {
-        if (!store.IsAlreadyStored(r)) {
-            store.AddRecord(r);
-            ++added;
-        }
-    }
+    const int added = StoreNew(store, unreadable);
     if (newCount) {
         *newCount = added;
     }
-
     const bool deleting = CSetting(m_paths).GetIsHapus() != 0;
     // Nothing leaves the phone before it is safe in the store file.
     if ((added > 0 || deleting) && !store.SaveStore()) {
