@@ -117,6 +117,8 @@ TEST(VCardWrite, MalformedNeighboursDoNotSwallowTheChange) {
          "BEGIN:VCARD\r\nTEL;TYPE=WORK;X-NOTE=a-parameter-long-enough-to-need-folding-at-seventy-"
          "five-octets:+123"
          "\r\nVERSION:3.0\r\nEND:VCARD\r\n"},
+        {"IndentedEnd", "BEGIN:VCARD\r\n END:VCARD\r\n", NumberKind::Mobile,
+         "BEGIN:VCARD\r\nTEL;CELL:+123\r\n END:VCARD\r\n"},
         {"Base64Tel",
          "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:A\r\nTEL;TYPE=CELL;ENCODING=b:KzE=\r\n"
          "END:VCARD\r\n",

@@ -132,7 +132,7 @@ size_t Parser::ReadProperty(size_t i, VCardCard& card) {
         if (qp && logical.endsWith('=') && !IsMarker(next, "END:VCARD")) {
             logical.chop(1); // a soft line break
             logical += next;
-        } else if (StartsWithSpace(j + 1)) {
+        } else if (StartsWithSpace(j + 1) && !IsMarker(next, "END:VCARD")) {
             // 2.1 folds at white space that belongs to the value; 3.0 and 4.0 drop one.
             logical += v21 ? next : next.mid(1);
         } else if (base64 && v21 && !next.trimmed().isEmpty() && FindValueColon(next) < 0) {
