@@ -210,45 +210,68 @@ QString DecodeSeptets(const quint8* septets, int count, const Tables& tables) {
     return out;
 }
 
+namespace {
+
+// Eight septets from a 64-bit little-endian value, one per byte.
+inline quint64 SpreadSeptets(quint64 v) {
+    return (v & 0x7Full) | ((v << 1) & 0x7F00ull) | ((v << 2) & 0x7F0000ull) |
+           ((v << 3) & 0x7F000000ull) | ((v << 4) & 0x7F00000000ull) |
+           ((v << 5) & 0x7F0000000000ull) | ((v << 6) & 0x7F000000000000ull) |
+           ((v << 7) & 0x7F00000000000000ull);
+}
+
+inline unsigned SeptetAt(const quint8* data, int bit) {
+    const int octet = bit >> 3;
+    const int shift = bit & 7;
+    unsigned v = unsigned(data[octet]) >> shift;
+    if (shift > 1)
+        v |= unsigned(data[octet + 1]) << (8 - shift);
+    return v & 0x7F;
+}
+
+// The common text, one character per septet, written straight into its string; false when an
+// escape or a line feed needs the general path.
+bool DecodePlainSeptets(const quint8* data, int size, int fillBits, int count,
+                        const char16_t* locking, QString& out) {
+    out = QString(count, Qt::Uninitialized);
+    char16_t* p = reinterpret_cast<char16_t*>(out.data());
+    int k = 0;
+    int bit = fillBits;
+    for (; k + 8 <= count && (bit >> 3) + 8 <= size; k += 8, bit += 56, p += 8) {
+        const quint64 b = SpreadSeptets(qFromLittleEndian<quint64>(data + (bit >> 3)) >> (bit & 7));
+        if (HasByte(b, kEscape) || HasByte(b, 0x0A))
+            return false;
+        p[0] = locking[b & 0x7F];
+        p[1] = locking[(b >> 8) & 0x7F];
+        p[2] = locking[(b >> 16) & 0x7F];
+        p[3] = locking[(b >> 24) & 0x7F];
+        p[4] = locking[(b >> 32) & 0x7F];
+        p[5] = locking[(b >> 40) & 0x7F];
+        p[6] = locking[(b >> 48) & 0x7F];
+        p[7] = locking[(b >> 56) & 0x7F];
+    }
+    for (; k < count; ++k, bit += 7) {
+        const unsigned code = SeptetAt(data, bit);
+        if (code == kEscape || code == 0x0A)
+            return false;
+        *p++ = locking[code];
+    }
+    return true;
+}
+
+} // namespace
+
 QString DecodePackedSeptets(const quint8* data, int size, int fillBits, int count,
                             const Tables& tables) {
     count = qMin(count, qMin(kMaxSeptets, Septets::CapacityOf(size, fillBits)));
+    QString plain;
+    if (DecodePlainSeptets(data, size, fillBits, count, tables.locking, plain))
+        return plain;
     char16_t buffer[2 * kMaxSeptets];
     char16_t* p = buffer;
     bool escape = false;
-    const char16_t* const locking = tables.locking;
-    int k = 0;
-    int bit = fillBits;
-    // Eight septets from one 64-bit load while eight octets remain, spread to one per byte.
-    for (; k + 8 <= count && (bit >> 3) + 8 <= size; k += 8, bit += 56) {
-        const quint64 v = qFromLittleEndian<quint64>(data + (bit >> 3)) >> (bit & 7);
-        const quint64 b = (v & 0x7Full) | ((v << 1) & 0x7F00ull) | ((v << 2) & 0x7F0000ull) |
-                          ((v << 3) & 0x7F000000ull) | ((v << 4) & 0x7F00000000ull) |
-                          ((v << 5) & 0x7F0000000000ull) | ((v << 6) & 0x7F000000000000ull) |
-                          ((v << 7) & 0x7F00000000000000ull);
-        if (Q_LIKELY(!escape && !HasByte(b, kEscape) && !HasByte(b, 0x0A))) {
-            p[0] = locking[b & 0x7F];
-            p[1] = locking[(b >> 8) & 0x7F];
-            p[2] = locking[(b >> 16) & 0x7F];
-            p[3] = locking[(b >> 24) & 0x7F];
-            p[4] = locking[(b >> 32) & 0x7F];
-            p[5] = locking[(b >> 40) & 0x7F];
-            p[6] = locking[(b >> 48) & 0x7F];
-            p[7] = locking[(b >> 56) & 0x7F];
-            p += 8;
-            continue;
-        }
-        for (int j = 0; j < 8; ++j)
-            p = Emit(p, quint8((b >> (8 * j)) & 0x7F), escape, locking, tables);
-    }
-    for (; k < count; ++k, bit += 7) {
-        const int octet = bit >> 3;
-        const int shift = bit & 7;
-        unsigned v = unsigned(data[octet]) >> shift;
-        if (shift > 1)
-            v |= unsigned(data[octet + 1]) << (8 - shift);
-        p = Emit(p, quint8(v & 0x7F), escape, locking, tables);
-    }
+    for (int k = 0, bit = fillBits; k < count; ++k, bit += 7)
+        p = Emit(p, quint8(SeptetAt(data, bit)), escape, tables.locking, tables);
     return QString(reinterpret_cast<const QChar*>(buffer), p - buffer);
 }
 
