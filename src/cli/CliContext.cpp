@@ -1,12 +1,27 @@
 #include "CliContext.h"
 
 #include "CliCommand.h"
+#include "contacts/CContactTable.h"
+#include "contacts/VCardAddressBook.h"
 
 #include <cstdio>
 
 CliContext::CliContext(const DataPaths& paths, const QString& device,
                        CliUserInterface::Answering answering, bool verbose)
     : m_paths(paths), m_device(device), m_ui(answering, verbose), m_out(stdout), m_err(stderr) {}
+
+CliContext::~CliContext() = default;
+
+NameLookup CliContext::ContactNames() {
+    if (!m_contacts) {
+        m_book = std::make_unique<VCardAddressBook>(VCardAddressBook::DefaultPath(m_paths));
+        m_contacts = std::make_unique<CContactTable>(*m_book, m_ui);
+        m_contactsLoaded = m_contacts->LoadContacts();
+    }
+    if (!m_contactsLoaded)
+        return NoLookup;
+    return m_contacts->MakeNameLookup();
+}
 
 CMarvosa_smsDoc* CliContext::Store() {
     if (m_store)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CMarvosa_smsDoc.h"
+#include "app/NameLookup.h"
 #include "services/CliUserInterface.h"
 #include "services/Clock.h"
 #include "services/DataPaths.h"
@@ -10,12 +11,16 @@
 #include <QTextStream>
 #include <memory>
 
+class CContactTable;
+class VCardAddressBook;
+
 // What every command gets: the profile's paths, the device named by --device, the services,
 // and the store, loaded on first use and saved at the end when a command changed it.
 class CliContext {
 public:
     CliContext(const DataPaths& paths, const QString& device, CliUserInterface::Answering answering,
                bool verbose);
+    ~CliContext();
 
     const DataPaths& Paths() const { return m_paths; }
     QString Device() const { return m_device; } // empty: use the Connection setting
@@ -32,6 +37,10 @@ public:
     // Saves when changed; false when the save failed (the message was shown).
     bool FinishStore();
 
+    // Names from the user's address book, read on first use; numbers stay numbers when there
+    // is no address book or it cannot be read.
+    NameLookup ContactNames();
+
     // Prints a usage error for the command and gives kExitUsage.
     int UsageError(const QString& message);
 
@@ -44,5 +53,8 @@ private:
     QTextStream m_out;
     QTextStream m_err;
     std::unique_ptr<CMarvosa_smsDoc> m_store;
+    std::unique_ptr<VCardAddressBook> m_book;
+    std::unique_ptr<CContactTable> m_contacts;
+    bool m_contactsLoaded = false;
     bool m_storeChanged = false;
 };

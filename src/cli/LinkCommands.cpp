@@ -58,6 +58,7 @@ int RunReceive(CliContext& ctx, const QStringList& argv) {
         link.SetDevice(ctx.Device());
     }
     link.SetNotices(WakeUpRetrieval::NoticesFor(&notify));
+    link.SetNameLookup(ctx.ContactNames());
     const int before = store->Count();
     int added = 0;
     const bool ok = link.ReadMessages(*store, &added);
