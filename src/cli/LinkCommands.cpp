@@ -3,6 +3,7 @@
 #include "CliArgs.h"
 #include "CliCommand.h"
 #include "CliContext.h"
+#include "RecordPrinter.h"
 
 #include "link/CSMSConnection.h"
 #include "link/PhoneOperations.h"
@@ -13,21 +14,6 @@
 #include <iterator>
 
 namespace {
-
-// A new message on one line; breaks and tabs of the text are shown escaped.
-QString NewMessageLine(const CSMS& r) {
-    QString text = r.m_strText;
-    text.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-        .replace(QLatin1Char('\r'), QStringLiteral("\\r"))
-        .replace(QLatin1Char('\n'), QStringLiteral("\\n"))
-        .replace(QLatin1Char('\t'), QStringLiteral("\\t"));
-    const QString who =
-        r.IsInFolder(Folder::Sent()) ? QStringLiteral("to ") + r.m_strToNumber : r.m_strFrom;
-    return QStringLiteral("%1/%2/%3 %4:%5:%6\t%7\t%8\t")
-               .arg(r.m_strDay, r.m_strMonth, r.m_strYear, r.m_strHour, r.m_strMinute,
-                    r.m_strSecond, r.m_strFolder, who) +
-           text;
-}
 
 bool NoArguments(const CliArgs& args) {
     return args.Ok() && args.Positional().isEmpty();
@@ -72,7 +58,7 @@ int RunReceive(CliContext& ctx, const QStringList& argv) {
     auto it = store->Records().cend();
     std::advance(it, -qMin(added, store->Count()));
     for (; it != store->Records().cend(); ++it) {
-        ctx.Out() << NewMessageLine(*it) << "\n";
+        ctx.Out() << RecordPrinter::Line(*it) << "\n";
     }
     return kExitOk;
 }

@@ -2,6 +2,7 @@
 #include "CliArgs.h"
 #include "CliCommand.h"
 #include "CliContext.h"
+#include "RecordPrinter.h"
 
 #include "app/StoreArchive.h"
 #include "app/StoreMenuCommands.h"
@@ -9,39 +10,8 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonObject>
 
 namespace {
-
-QJsonObject RecordJson(const CSMS& r) {
-    return QJsonObject{
-        {"day", r.m_strDay},           {"month", r.m_strMonth},
-        {"year", r.m_strYear},         {"hour", r.m_strHour},
-        {"minute", r.m_strMinute},     {"second", r.m_strSecond},
-        {"from", r.m_strFrom},         {"fromNumber", r.m_strFromNumber},
-        {"toNumber", r.m_strToNumber}, {"toName", r.m_strToName},
-        {"text", r.m_strText},         {"folder", r.m_strFolder},
-        {"read", r.m_bRead},           {"linkRef", r.m_nLinkRef},
-        {"linked", r.m_bLinked},       {"linkSeq", r.m_nLinkSeq},
-        {"flash", r.m_bFlash},
-    };
-}
-
-// One line per record; line breaks and tabs of the text are shown escaped so that a record
-// stays on its line.
-QString RecordLine(const CSMS& r) {
-    QString text = r.m_strText;
-    text.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-        .replace(QLatin1Char('\r'), QStringLiteral("\\r"))
-        .replace(QLatin1Char('\n'), QStringLiteral("\\n"))
-        .replace(QLatin1Char('\t'), QStringLiteral("\\t"));
-    const QString who = r.m_strFrom.isEmpty() ? QStringLiteral("to ") + r.m_strToName : r.m_strFrom;
-    return QStringLiteral("%1/%2/%3 %4:%5:%6\t%7\t%8\t%9\t")
-               .arg(r.m_strDay, r.m_strMonth, r.m_strYear, r.m_strHour, r.m_strMinute,
-                    r.m_strSecond, r.m_strFolder, who,
-                    r.m_bRead ? QStringLiteral("read") : QStringLiteral("new")) +
-           text;
-}
 
 int RunList(CliContext& ctx, const QStringList& argv) {
     const CliArgs args(argv, {QStringLiteral("json")}, {QStringLiteral("folder")});
@@ -59,9 +29,9 @@ int RunList(CliContext& ctx, const QStringList& argv) {
         if (filtered && !r.IsInFolder(folder))
             continue;
         if (args.Has(QStringLiteral("json")))
-            array.append(RecordJson(r));
+            array.append(RecordPrinter::Json(r));
         else
-            ctx.Out() << RecordLine(r) << "\n";
+            ctx.Out() << RecordPrinter::Line(r) << "\n";
     }
     if (args.Has(QStringLiteral("json")))
         ctx.Out() << QJsonDocument(array).toJson(QJsonDocument::Compact) << "\n";

@@ -35,7 +35,8 @@ TEST(LinkCli, ReceivePrintsTheCountThenEachNewMessage) {
     const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 2) << r.out.toStdString();
     EXPECT_EQ(lines.at(0), QStringLiteral("1 new SMS"));
-    EXPECT_TRUE(lines.at(1).endsWith(QStringLiteral("\tInbox\t+6281234567890\tHello from Ann")))
+    EXPECT_TRUE(
+        lines.at(1).endsWith(QStringLiteral("\tInbox\t+6281234567890\tnew\tHello from Ann")))
         << lines.at(1).toStdString();
     r = RunCli(profile, {"--device", phone.Device(), "receive"});
     EXPECT_EQ(r.out, QStringLiteral("0 new SMS\n"));
@@ -68,12 +69,17 @@ TEST(LinkCli, SmscDialAndTheirUsageErrors) {
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
 }
 
-TEST(LinkCli, DemoPhoneGivesItsSampleMessagesOnce) {
+// The demo's samples hold a sent message as well as received ones; receive prints each
+// record exactly as list does.
+TEST(LinkCli, DemoPhoneGivesItsSampleMessagesOnceAndReceivePrintsThemAsList) {
     TempProfile profile;
     CliRun r = RunCli(profile, {"--device", "demo:", "receive"});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     const int count = r.out.section(' ', 0, 0).toInt();
     EXPECT_GE(count, 5) << r.out.toStdString();
+    const CliRun list = RunCli(profile, {"list"});
+    EXPECT_EQ(r.out.section('\n', 1).toStdString(), list.out.toStdString());
+    EXPECT_TRUE(list.out.contains(QStringLiteral("\tSent\tto "))) << list.out.toStdString();
     r = RunCli(profile, {"--device", "demo:", "receive"});
     EXPECT_EQ(r.out, QStringLiteral("0 new SMS\n"));
 }

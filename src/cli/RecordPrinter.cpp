@@ -1,0 +1,49 @@
+#include "RecordPrinter.h"
+
+namespace {
+
+QString Escaped(QString field) {
+    return field.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('\r'), QStringLiteral("\\r"))
+        .replace(QLatin1Char('\n'), QStringLiteral("\\n"))
+        .replace(QLatin1Char('\t'), QStringLiteral("\\t"));
+}
+
+// The sender of a received record; for one the user wrote, its recipients by name, or by
+// number when it has no names.
+QString Party(const CSMS& r) {
+    if (!r.m_strFrom.isEmpty())
+        return r.m_strFrom;
+    const QString to = r.m_strToName.isEmpty() ? r.m_strToNumber : r.m_strToName;
+    return QStringLiteral("to ") + to;
+}
+
+} // namespace
+
+namespace RecordPrinter {
+
+QString Line(const CSMS& r) {
+    const QString when =
+        QStringLiteral("%1/%2/%3 %4:%5:%6")
+            .arg(r.m_strDay, r.m_strMonth, r.m_strYear, r.m_strHour, r.m_strMinute, r.m_strSecond);
+    const QStringList fields{Escaped(when), Escaped(r.m_strFolder), Escaped(Party(r)),
+                             r.m_bRead ? QStringLiteral("read") : QStringLiteral("new"),
+                             Escaped(r.m_strText)};
+    return fields.join(QLatin1Char('\t'));
+}
+
+QJsonObject Json(const CSMS& r) {
+    return QJsonObject{
+        {"day", r.m_strDay},           {"month", r.m_strMonth},
+        {"year", r.m_strYear},         {"hour", r.m_strHour},
+        {"minute", r.m_strMinute},     {"second", r.m_strSecond},
+        {"from", r.m_strFrom},         {"fromNumber", r.m_strFromNumber},
+        {"toNumber", r.m_strToNumber}, {"toName", r.m_strToName},
+        {"text", r.m_strText},         {"folder", r.m_strFolder},
+        {"read", r.m_bRead},           {"linkRef", r.m_nLinkRef},
+        {"linked", r.m_bLinked},       {"linkSeq", r.m_nLinkSeq},
+        {"flash", r.m_bFlash},
+    };
+}
+
+} // namespace RecordPrinter
