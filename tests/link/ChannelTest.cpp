@@ -14,6 +14,7 @@
 #include "services/RecordingUserInterface.h"
 #include "settings/CSetting.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 
@@ -84,6 +85,20 @@ TEST_F(ChannelTest, DeleteSendsOnlyDigitIndexes) {
     EXPECT_EQ(phone->MessageIndexes("ME"), (QList<int>{2, 3}));
     EXPECT_TRUE(link.DeleteMessage(port, QStringLiteral(" 3 ")));
     EXPECT_EQ(phone->MessageIndexes("ME"), QList<int>{2});
+}
+
+TEST_F(ChannelTest, MissingLogIsStartedQuietlyOneThatCannotBeWrittenIsReported) {
+    link.WriteLog(QStringLiteral("first"), true);
+    link.WriteLog(QStringLiteral("second"), true);
+    EXPECT_TRUE(ui.boxes.isEmpty());
+    EXPECT_EQ(Log(), QStringLiteral("first\r\nsecond"));
+
+    ASSERT_TRUE(QFile::remove(profile.File(QStringLiteral("logMaroSms.txt"))));
+    ASSERT_TRUE(QDir(profile.Dir()).mkdir(QStringLiteral("logMaroSms.txt")));
+    link.WriteLog(QStringLiteral("new log"), false);
+    link.WriteLog(QStringLiteral("appended"), true);
+    EXPECT_EQ(ui.BoxTexts(),
+              (QStringList{"Could not create the file!", "Could not create the file!"}));
 }
 
 TEST_F(ChannelTest, TestConnectionNamesThePhoneAndStoresThePort) {

@@ -43,9 +43,13 @@ QString CSMSConnection::DeviceName() const {
 }
 
 void CSMSConnection::WriteLog(const QString& text, bool append) {
-    CTextFile file;
-    const QString line = append ? QStringLiteral("\r\n") + text : text;
-    if (!file.WriteText(m_paths.LogPath(), line, append) && append) {
+    // A log that cannot be created is the user's to know; one that is merely missing is not.
+    CTextFile file(&m_ui);
+    if (!append) {
+        file.WriteText(m_paths.LogPath(), text, false);
+        return;
+    }
+    if (!CTextFile().WriteText(m_paths.LogPath(), QStringLiteral("\r\n") + text, true)) {
         // The log of this operation was never started (or was removed): start it now.
         file.WriteText(m_paths.LogPath(), text, false);
     }
