@@ -107,7 +107,7 @@ TEST(VCardWrite, MalformedNeighboursDoNotSwallowTheChange) {
          "BEGIN:VCARD\r\nVERSION:2.1\r\nFN:A\r\nTEL;WORK;QUOTED-PRINTABLE:1=\r\n"
          "END:VCARD\r\n",
          NumberKind::Business2,
-         "BEGIN:VCARD\r\nVERSION:2.1\r\nFN:A\r\nTEL;WORK;QUOTED-PRINTABLE:1\r\n"
+         "BEGIN:VCARD\r\nVERSION:2.1\r\nFN:A\r\nTEL;WORK;QUOTED-PRINTABLE:1=3D\r\n"
          "TEL;WORK;VOICE:+123\r\nEND:VCARD\r\n"},
         {"VersionAfterALongTel",
          "BEGIN:VCARD\r\nTEL;TYPE=WORK;X-NOTE=a-parameter-long-enough-to-need-folding-at-seventy-"
@@ -117,6 +117,10 @@ TEST(VCardWrite, MalformedNeighboursDoNotSwallowTheChange) {
          "BEGIN:VCARD\r\nTEL;TYPE=WORK;X-NOTE=a-parameter-long-enough-to-need-folding-at-seventy-"
          "five-octets:+123"
          "\r\nVERSION:3.0\r\nEND:VCARD\r\n"},
+        {"SoftBreakIntoABlankLine",
+         "BEGIN:VCARD\r\nNOTE;ENCODING=QUOTED-PRINTABLE:x==\r\n\r\nEND:VCARD\r\n", NumberKind::Car,
+         "BEGIN:VCARD\r\nTEL;CAR:+123\r\nNOTE;ENCODING=QUOTED-PRINTABLE:x==\r\n\r\n"
+         "END:VCARD\r\n"},
         {"IndentedEnd", "BEGIN:VCARD\r\n END:VCARD\r\n", NumberKind::Mobile,
          "BEGIN:VCARD\r\nTEL;CELL:+123\r\n END:VCARD\r\n"},
         {"Base64Tel",

@@ -94,25 +94,10 @@ QByteArray Splice(const QByteArray& bytes, qsizetype at, qsizetype length, const
     return out;
 }
 
-// Bytes of the line end just before offset end.
-qsizetype LineEndLength(const QByteArray& bytes, qsizetype end) {
-    qsizetype n = 0;
-    if (end - n > 0 && bytes[end - n - 1] == '\n')
-        ++n;
-    if (end - n > 0 && bytes[end - n - 1] == '\r')
-        ++n;
-    return n;
-}
-
-// Where the trailing "=" of a quoted-printable property's last line begin, or -1.
-qsizetype DanglingSoftBreak(const QByteArray& bytes, const VCardProperty& p) {
-    if (p.Encoding() != "QUOTED-PRINTABLE")
-        return -1;
-    qsizetype contentEnd = p.end - LineEndLength(bytes, p.end);
-    qsizetype from = contentEnd;
-    while (from > p.begin && bytes[from - 1] == '=')
-        --from;
-    return from < contentEnd ? from : -1;
+// A quoted-printable value that still ends in a soft break: the END line stopped it, and any
+// line put after it would be read as its continuation.
+bool EndsInSoftBreak(const VCardProperty& p) {
+    return p.Encoding() == "QUOTED-PRINTABLE" && p.rawValue.endsWith('=');
 }
 
 } // namespace
@@ -181,16 +166,17 @@ QByteArray SetNumber(const VCardFile& file, size_t cardIndex, NumberKind kind,
         if (p.name == "TEL")
             at = p.end;
     }
-    // Only the card's last property can end in a quoted-printable soft break (the END line
-    // stopped it); a line put after it would be read as its continuation.
-    if (!card.properties.empty() && card.properties.back().end == at) {
+    // Only the card's last property can end in a soft break.
+    if (!card.properties.empty() && card.properties.back().end == at &&
+        EndsInSoftBreak(card.properties.back())) {
         const VCardProperty& last = card.properties.back();
-        const qsizetype danglingFrom = DanglingSoftBreak(file.bytes, last);
-        if (danglingFrom >= 0 && last.name != "TEL")
-            at = last.begin;        // before it: the order of other properties does not matter
-        else if (danglingFrom >= 0) // the TEL's meaningless "=" goes, so it stays one line
-            return Splice(Splice(file.bytes, at, 0, lines), danglingFrom,
-                          at - danglingFrom - LineEndLength(file.bytes, at), QByteArray());
+        if (last.name != "TEL") {
+            at = last.begin; // before it: the order of other properties does not matter
+        } else {             // a TEL must stay before ours: it is written anew, same number
+            const QByteArray same =
+                RewriteTel(last, card, ContactCard::TelNumber(last, card), file.eol);
+            return Splice(file.bytes, last.begin, last.end - last.begin, same + lines);
+        }
     }
     return Splice(file.bytes, at, 0, lines);
 }
