@@ -210,11 +210,11 @@ INSTANTIATE_TEST_SUITE_P(
                     {"--silent-after", "3"},
                     "Timeout, there's no response from mobilephone",
                     0},
+        // Nothing came instead of the prompt, so there is no second, empty box.
         RefusalCase{"NoPrompt",
                     {"--silent-after", "2"},
                     "Timeout, there's no response from mobile phone",
-                    0,
-                    2}),
+                    0}),
     [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.label); });
 
 TEST_F(SendPhoneTest, UnsolicitedLinesBetweenRepliesDoNotDisturbTheSend) {

@@ -86,8 +86,11 @@ bool Submit(CSMSConnection& link, CIrdaPort& port, const QString& pdu) {
         if (!link.ReportIfLost(port)) {
             const QString received = link.m_strResponse;
             Fail(link, port, kNoPrompt, kNoPrompt);
-            link.WriteLog(received, true);
-            link.Ui().MessageBox(received, kCaption, MsgButtons::Ok, MsgIcon::Error);
+            // What came instead of the prompt helps to see why; an empty box would not.
+            if (!received.isEmpty()) {
+                link.WriteLog(received, true);
+                link.Ui().MessageBox(received, kCaption, MsgButtons::Ok, MsgIcon::Error);
+            }
         }
         return false;
     }
