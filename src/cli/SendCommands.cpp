@@ -16,8 +16,12 @@ int RunSend(CliContext& ctx, const QStringList& argv) {
     if (!args.Ok()) {
         return ctx.UsageError(args.Error());
     }
-    if (!args.Positional().isEmpty() || !args.Has(QStringLiteral("to")) ||
-        !args.Has(QStringLiteral("text"))) {
+    if (!args.Positional().isEmpty()) {
+        // Most often a text that the shell split because it was not quoted.
+        return ctx.UsageError(QStringLiteral("send takes no argument besides its options: ") +
+                              args.Positional().join(QLatin1Char(' ')));
+    }
+    if (!args.Has(QStringLiteral("to")) || !args.Has(QStringLiteral("text"))) {
         return ctx.UsageError(QStringLiteral("send needs --to RECIPIENTS and --text TEXT"));
     }
     CMarvosa_smsDoc* store = ctx.Store();

@@ -73,6 +73,10 @@ TEST(SendCli, RefusesBadInputWithoutTouchingThePhone) {
 
     r = Cli(profile, phone.Device(), {"send", "--to", "0811"});
     EXPECT_EQ(r.code, 2);
+    // An unquoted text: the stray words are named, not the options that were given.
+    r = Cli(profile, phone.Device(), {"send", "--to", "0811", "--text", "see", "you", "soon"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(r.err.contains("you soon")) << r.err.toStdString();
 
     // An empty message is a question; unanswered it is not sent.
     r = Cli(profile, phone.Device(), {"send", "--to", "0811", "--text", ""});
