@@ -3,8 +3,6 @@
 #include "CliCommand.h"
 #include "CliContext.h"
 
-#include "contacts/CContactTable.h"
-#include "contacts/VCardAddressBook.h"
 #include "pdu/CSMSDecoder.h"
 #include "pdu/CSMSMessage.h"
 #include "pdu/MessageSplitter.h"
@@ -93,12 +91,7 @@ int RunDecodePdu(CliContext& ctx, const QStringList& argv) {
     const QStringList pdus = args.Positional().isEmpty() ? PdusFromStdin() : args.Positional();
 
     // Names as the retrieval shows them: from the user's address book when it can be read.
-    VCardAddressBook book(VCardAddressBook::DefaultPath(ctx.Paths()));
-    CContactTable contacts(book, ctx.Ui());
-    NameLookup lookup = NoLookup;
-    if (contacts.LoadContacts())
-        lookup = contacts.MakeNameLookup();
-    const CSMSDecoder decoder(lookup, ctx.GetClock().Now());
+    const CSMSDecoder decoder(ctx.ContactNames(), ctx.GetClock().Now());
 
     const bool json = args.Has(QStringLiteral("json"));
     QJsonArray array;

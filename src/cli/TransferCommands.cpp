@@ -4,8 +4,6 @@
 #include "CliContext.h"
 
 #include "app/TextTemplates.h"
-#include "contacts/CContactTable.h"
-#include "contacts/VCardAddressBook.h"
 #include "transfer/SmsExporter.h"
 #include "transfer/SmsImporter.h"
 
@@ -105,11 +103,7 @@ int RunImport(CliContext& ctx, const QStringList& argv) {
         return kExitFailed;
 
     // Only MPhone lines carry no sender name of their own.
-    VCardAddressBook book(VCardAddressBook::DefaultPath(ctx.Paths()));
-    CContactTable contacts(book, ctx.Ui());
-    NameLookup lookup = NoLookup;
-    if (*format == ImportFormat::MPhone && contacts.LoadContacts())
-        lookup = contacts.MakeNameLookup();
+    const NameLookup lookup = *format == ImportFormat::MPhone ? ctx.ContactNames() : NoLookup;
 
     SmsImporter importer(*store, ctx.Ui(), lookup, &ctx.GetNotifier());
     // The importer saves the store itself, once.
