@@ -12,6 +12,7 @@
 #include <memory>
 
 class CContactTable;
+class QLockFile;
 class VCardAddressBook;
 
 // What every command gets: the profile's paths, the device named by --device, the services,
@@ -30,7 +31,8 @@ public:
     QTextStream& Out() { return m_out; }
     QTextStream& Err() { return m_err; }
 
-    // Loads the store on first call. Null when the data folder cannot be made.
+    // Loads the store on first call and keeps it locked against other mrsms-cli runs until the
+    // command ends. Null when the data folder cannot be made or another run keeps the store.
     CMarvosa_smsDoc* Store();
     // The command changed the store: it is saved when the command ends.
     void MarkStoreChanged() { m_storeChanged = true; }
@@ -52,6 +54,7 @@ private:
     NullNotifier m_notifier;
     QTextStream m_out;
     QTextStream m_err;
+    std::unique_ptr<QLockFile> m_storeLock;
     std::unique_ptr<CMarvosa_smsDoc> m_store;
     std::unique_ptr<VCardAddressBook> m_book;
     std::unique_ptr<CContactTable> m_contacts;

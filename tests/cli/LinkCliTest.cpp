@@ -2,7 +2,13 @@
 #include "TempProfile.h"
 #include "VirtualPhone.h"
 
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -82,6 +88,36 @@ TEST(LinkCli, DemoPhoneGivesItsSampleMessagesOnceAndReceivePrintsThemAsList) {
     EXPECT_TRUE(list.out.contains(QStringLiteral("\tSent\tto "))) << list.out.toStdString();
     r = RunCli(profile, {"--device", "demo:", "receive"});
     EXPECT_EQ(r.out, QStringLiteral("0 new SMS\n"));
+}
+
+// A cron retrieval from a slow phone while the user sends: both load the store and save it at
+// their end, so without a lock the later save drops what the other one filed.
+TEST(LinkCli, ReceiveAndSendAtTheSameTimeKeepBothRecords) {
+    VirtualPhone phone(VirtualPhone::State({}, QJsonArray{VirtualPhone::Message(3, 1, kAnn)}),
+                       {"--slow", "100"});
+    ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+    TempProfile profile;
+    QProcess receive;
+    receive.start(QStringLiteral(MRSMS_CLI_BIN),
+                  {"--data-dir", profile.Dir(), "--device", phone.Device(), "receive"});
+    // The retrieval has its store once it starts its connection log.
+    QElapsedTimer started;
+    started.start();
+    while (!QFile::exists(profile.File("logMaroSms.txt")) && started.elapsed() < 10000)
+        QThread::msleep(20);
+
+    const CliRun send =
+        RunCli(profile, {"--device", "demo:", "send", "--to", "0811", "--text", "meanwhile"});
+    EXPECT_EQ(send.code, 0) << send.err.toStdString();
+    ASSERT_TRUE(receive.waitForFinished(60000));
+    EXPECT_EQ(receive.exitCode(), 0) << receive.readAllStandardError().toStdString();
+
+    QStringList texts;
+    for (const QJsonValue& v :
+         QJsonDocument::fromJson(RunCli(profile, {"list", "--json"}).out.toUtf8()).array())
+        texts.append(v.toObject().value("text").toString());
+    EXPECT_TRUE(texts.contains("Hello from Ann")) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains("meanwhile")) << texts.join('|').toStdString();
 }
 
 } // namespace
