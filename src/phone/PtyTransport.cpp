@@ -96,7 +96,8 @@ bool PtyTransport::PointLink(QString* error) {
     ::unlink(temp.constData());
     if (::symlink(target.constData(), temp.constData()) != 0 ||
         ::rename(temp.constData(), link.constData()) != 0) {
-        *error = Errno("symlink");
+        *error = QStringLiteral("cannot make the link %1: %2")
+                     .arg(m_link, QString::fromLocal8Bit(std::strerror(errno)));
         ::unlink(temp.constData());
         return false;
     }

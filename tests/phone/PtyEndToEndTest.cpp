@@ -87,6 +87,10 @@ TEST(PhoneProgram, ExitCodesAndMessages) {
         {"missing_state", {"--state", dir.filePath("none.json")}, 1, "--seed-demo"},
         {"seed", {"--seed-demo", seeded}, 0, ""},
         {"link_is_a_file", {"--state", seeded, "--pty", seeded}, 1, "is not a symlink"},
+        {"link_folder_missing",
+         {"--state", seeded, "--pty", dir.filePath("no-such-folder/tty")},
+         1,
+         "cannot make the link "},
     };
     for (const ExitCase& c : cases) {
         QProcess p;
