@@ -8,6 +8,7 @@
 #include "app/StoreMenuCommands.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -46,6 +47,12 @@ int RunStoreCheck(CliContext& ctx, const QStringList& argv) {
     if (args.Positional().size() != 1)
         return ctx.UsageError(QStringLiteral("store-check needs one FILE"));
     const QString path = args.Positional().first();
+    // A device or a pipe could be read for ever (/dev/zero) or block (a FIFO).
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        ctx.Err() << path << ": cannot be opened: it is not a regular file" << Qt::endl;
+        return kExitFailed;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         ctx.Err() << path << ": cannot be opened: " << file.errorString() << Qt::endl;

@@ -116,6 +116,11 @@ TEST_F(StoreCli, StoreCheckCountsOrSaysWhatIsDamagedAndChangesNothing) {
     EXPECT_EQ(QDir(profile.Dir()).entryList({"*.unreadable*"}), QStringList());
 
     EXPECT_EQ(Run({"store-check", profile.File("none.dat")}).code, 1);
+    for (const char* notAFile : {"/dev/zero", "/tmp"}) {
+        r = Run({"store-check", notAFile});
+        EXPECT_EQ(r.code, 1) << notAFile;
+        EXPECT_TRUE(r.err.contains("not a regular file")) << r.err.toStdString();
+    }
     EXPECT_EQ(Run({"store-check"}).code, 2);
 }
 
