@@ -33,6 +33,9 @@ CliArgs::CliArgs(const QStringList& args, const QStringList& flags, const QStrin
             }
             m_given.append(name);
             m_values.append(value);
+        } else if (flags.contains(name)) {
+            m_error = QStringLiteral("--%1 takes no value").arg(name);
+            return;
         } else {
             m_error = QStringLiteral("unknown option --%1").arg(name);
             return;

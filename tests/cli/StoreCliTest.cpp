@@ -102,6 +102,24 @@ TEST_F(StoreCli, ListKeepsEveryFieldOfARecordInItsColumn) {
                                    "22/12/26 10:30:15\tDrafts\tto +4912\tread\tu\n");
 }
 
+TEST_F(StoreCli, UsageErrorsSayWhatWasWrong) {
+    const struct {
+        QStringList args;
+        const char* message;
+    } cases[] = {
+        {{"list", "--json=yes"}, "--json takes no value"},
+        {{"list", "--colour"}, "unknown option --colour"},
+        {{"list", "--folder"}, "--folder needs a value"},
+        {{"list", "Inbox"}, "list takes no arguments"},
+    };
+    for (const auto& c : cases) {
+        const Result r = Run(c.args);
+        EXPECT_EQ(r.code, 2) << c.message;
+        EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << c.message;
+    }
+}
+
 TEST_F(StoreCli, StoreCheckCountsOrSaysWhatIsDamagedAndChangesNothing) {
     Result r = Run({"store-check", profile.File("MarvosaSms.dat")});
     EXPECT_EQ(r.code, 0);
