@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QTextStream>
+#include <csignal>
 
 namespace {
 void PrintUsage(QTextStream& s) {
@@ -66,6 +67,9 @@ GlobalOptions ParseGlobal(const QStringList& args) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A reader that went away (| head, a closed cron pipe) must not end the run between
+    // sending a message and saving the store; a failed write is harmless.
+    std::signal(SIGPIPE, SIG_IGN);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("mrsms-cli"));
     QTextStream err(stderr);

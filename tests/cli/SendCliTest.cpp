@@ -87,6 +87,21 @@ TEST(SendCli, RefusesBadInputWithoutTouchingThePhone) {
     EXPECT_TRUE(StoredRecords(profile).empty());
 }
 
+// The SMS is gone to the phone once the line is printed; a reader that has left must not
+// keep it out of Sent.
+TEST(SendCli, SentMessageIsFiledWhenNobodyReadsTheOutput) {
+    TempProfile profile;
+    QProcess shell;
+    shell.start("/bin/sh", {"-c", QStringLiteral("'%1' --data-dir '%2' --device demo: send --to "
+                                                 "0811 --text piped | true")
+                                      .arg(MRSMS_CLI_BIN, profile.Dir())});
+    ASSERT_TRUE(shell.waitForFinished(60000));
+    const std::list<CSMS> records = StoredRecords(profile);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records.front().m_strText, "piped");
+    EXPECT_EQ(records.front().m_strFolder, "Sent");
+}
+
 TEST(SendCli, OutboxSendsWhatItCanAndKeepsTheRest) {
     TempProfile profile;
     {
