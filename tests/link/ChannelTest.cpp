@@ -122,6 +122,8 @@ TEST_F(ChannelTest, TestConnectionThatFailsKeepsTheSetting) {
     EXPECT_EQ(ui.boxes.last().text,
               QStringLiteral("fail opening the connection, check your bluetooth/distance between "
                              "your PDA and mobilephone."));
+    EXPECT_TRUE(ui.statuses.last().startsWith("Cannot open /dev/no-such-phone: "))
+        << ui.statuses.join('|').toStdString();
 }
 
 struct SmscReadCase {

@@ -198,6 +198,8 @@ TEST_F(RetrievalTest, HangUpInTheListingEndsAtOnceAndDeletesNothing) {
                                          "bluetooth/distance between your PDA and mobilephone."),
                           QStringLiteral("Error")));
     EXPECT_EQ(ui.boxes.size(), 1);
+    EXPECT_TRUE(ui.statuses.contains("Connection lost: the device went away"))
+        << ui.statuses.join('|').toStdString();
     EXPECT_EQ(store.Count(), 0);
     EXPECT_EQ(phone.MessageIndexes("ME"), (QList<int>{1, 2, 3}));
 }
@@ -252,6 +254,9 @@ TEST_F(RetrievalTest, DeviceThatCannotBeOpened) {
     EXPECT_EQ(ui.BoxTexts(), QStringList{"fail opening the connection, check your "
                                          "bluetooth/distance between your PDA and mobilephone."});
     EXPECT_EQ(ui.boxes.first().caption, QStringLiteral("Error"));
+    // The box is the same for every link failure; the status line names this one.
+    EXPECT_TRUE(ui.statuses.last().startsWith("Cannot open /dev/no-such-phone: "))
+        << ui.statuses.join('|').toStdString();
 }
 
 TEST_F(RetrievalTest, RefusedListingSkipsThatStorage) {

@@ -71,7 +71,10 @@ bool CSMSConnection::ReportIfLost(CIrdaPort& port) {
     }
     if (!m_lostReported) {
         m_lostReported = true;
-        WriteLog(QStringLiteral("Connection lost: ") + port.LastError(), true);
+        const QString why = QStringLiteral("Connection lost: ") + port.LastError();
+        WriteLog(why, true);
+        // The box's text is the same for every link failure; the status line tells which.
+        m_ui.SetStatus(why);
         m_ui.MessageBox(kOpenFailed, QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Error);
     }
     return true;
@@ -84,8 +87,10 @@ bool CSMSConnection::OpenLink(CIrdaPort& port) {
     port.SetDemoStateFile(DemoStateFile(m_paths));
     m_lostReported = false;
     if (!port.Open(device)) {
-        WriteLog(QStringLiteral("Cannot open ") + device + QStringLiteral(": ") + port.LastError(),
-                 true);
+        const QString why =
+            QStringLiteral("Cannot open ") + device + QStringLiteral(": ") + port.LastError();
+        WriteLog(why, true);
+        m_ui.SetStatus(why);
         m_ui.MessageBox(kOpenFailed, QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Error);
         return false;
     }

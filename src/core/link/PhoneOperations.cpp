@@ -44,9 +44,10 @@ bool PhoneOperations::TestConnection(const QString& device, const QString& displ
     // The chosen entry is opened as it is, not the stored Connection.
     port.SetDemoStateFile(CSMSConnection::DemoStateFile(m_paths));
     if (!port.Open(device)) {
-        link.WriteLog(QStringLiteral("Cannot open ") + device + QStringLiteral(": ") +
-                          port.LastError(),
-                      true);
+        const QString why =
+            QStringLiteral("Cannot open ") + device + QStringLiteral(": ") + port.LastError();
+        link.WriteLog(why, true);
+        m_ui.SetStatus(why);
         m_ui.SetWaitCursor(false);
         m_ui.MessageBox(kOpenFailed, QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Warning);
         return false;
