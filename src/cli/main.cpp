@@ -44,6 +44,10 @@ GlobalOptions ParseGlobal(const QStringList& args) {
         };
         if (value(QStringLiteral("--data-dir"), g.dataDir) ||
             value(QStringLiteral("--device"), g.device)) {
+            // An unset script variable must not turn into the user's own profile.
+            if (g.error.isEmpty() && a.startsWith(QStringLiteral("--data-dir")) &&
+                g.dataDir.isEmpty())
+                g.error = QStringLiteral("--data-dir needs a folder, not an empty text");
             if (!g.error.isEmpty())
                 return g;
         } else if (a == QStringLiteral("--yes")) {

@@ -111,6 +111,8 @@ TEST_F(StoreCli, UsageErrorsSayWhatWasWrong) {
         {{"list", "--colour"}, "unknown option --colour"},
         {{"list", "--folder"}, "--folder needs a value"},
         {{"list", "Inbox"}, "list takes no arguments"},
+        {{"--data-dir", "", "list"}, "--data-dir needs a folder"},
+        {{"--data-dir=", "list"}, "--data-dir needs a folder"},
     };
     for (const auto& c : cases) {
         const Result r = Run(c.args);
