@@ -97,8 +97,16 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
 
+    // "COMMAND --help" first, so that a text such as --text --help is still a text.
+    const QStringList commandArgs = g.rest.mid(1);
+    if (!commandArgs.isEmpty() && (commandArgs.first() == QStringLiteral("--help") ||
+                                   commandArgs.first() == QStringLiteral("-h"))) {
+        out << "usage: mrsms-cli [--data-dir DIR] [--device DEV] [--yes|--no] [--verbose] "
+            << command->usage << "\n";
+        return kExitOk;
+    }
     CliContext context(DataPaths::Resolve(g.dataDir), g.device, g.answering, g.verbose);
-    int code = command->run(context, g.rest.mid(1));
+    int code = command->run(context, commandArgs);
     if (!context.FinishStore() && code == kExitOk)
         code = kExitFailed;
     return code;

@@ -122,6 +122,12 @@ TEST_F(StoreCli, UsageErrorsSayWhatWasWrong) {
     }
 }
 
+TEST_F(StoreCli, CommandHelpShowsItsUsage) {
+    const Result r = Run({"list", "--help"});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("list [--folder F] [--json]")) << r.out.toStdString();
+}
+
 TEST_F(StoreCli, StoreCheckCountsOrSaysWhatIsDamagedAndChangesNothing) {
     Result r = Run({"store-check", profile.File("MarvosaSms.dat")});
     EXPECT_EQ(r.code, 0);
