@@ -10,8 +10,9 @@
 namespace RecordPrinter {
 
 // One line, fields separated by tabs: date and time, folder, sender (or "to " and the
-// recipients), "read" or "new", text. Backslashes, tabs and line breaks inside a field are
-// written as \\, \t, \r and \n, so that a record never spans or splits a line.
+// recipients), "read" or "new", text. Inside a field a backslash, tab, CR and LF are written
+// as \\, \t, \r and \n and any other control character as \xHH, so that a record keeps to
+// its line and cannot send commands to a terminal.
 QString Line(const CSMS& record);
 
 // Every stored field, keys named after the members without their prefix.
