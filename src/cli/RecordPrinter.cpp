@@ -26,12 +26,12 @@ QString Escaped(const QString& field) {
 }
 
 // The sender of a received record; for one the user wrote, its recipients by name, or by
-// number when it has no names.
+// number when it has no names. A received record without a sender shows nothing.
 QString Party(const CSMS& r) {
     if (!r.m_strFrom.isEmpty())
         return r.m_strFrom;
     const QString to = r.m_strToName.isEmpty() ? r.m_strToNumber : r.m_strToName;
-    return QStringLiteral("to ") + to;
+    return to.isEmpty() ? QString() : QStringLiteral("to ") + to;
 }
 
 } // namespace

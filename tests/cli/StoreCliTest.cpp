@@ -89,18 +89,22 @@ TEST_F(StoreCli, ListFiltersByFolderInAnyCaseAndKeepsOneLinePerRecord) {
 }
 
 // A name from the address book or a sender's alphanumeric address may hold a tab or a line
-// break, a text may hold terminal escapes; a record without recipient names shows its numbers.
+// break, a text may hold terminal escapes; a record without recipient names shows its numbers,
+// one without sender or recipient an empty column.
 TEST_F(StoreCli, ListKeepsEveryFieldOfARecordInItsColumn) {
     CSMS odd = records.front();
     odd.m_strFrom = "Ann\tB\nC", odd.m_strText = "t\x1b]0;owned\x07\x1b[2J";
     CSMS unnamed = records.back();
     unnamed.m_strToName.clear(), unnamed.m_strText = "u";
-    ASSERT_TRUE(profile.Write("MarvosaSms.dat", StoreArchive::Encode({odd, unnamed})));
+    CSMS anonymous = records.front();
+    anonymous.m_strFrom.clear(), anonymous.m_strText = "a";
+    ASSERT_TRUE(profile.Write("MarvosaSms.dat", StoreArchive::Encode({odd, unnamed, anonymous})));
     const Result r = Run({"list"});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(r.out.toStdString(),
               "22/12/26 10:30:15\tInbox\tAnn\\tB\\nC\tnew\tt\\x1b]0;owned\\x07\\x1b[2J\n"
-              "22/12/26 10:30:15\tDrafts\tto +4912\tread\tu\n");
+              "22/12/26 10:30:15\tDrafts\tto +4912\tread\tu\n"
+              "22/12/26 10:30:15\tInbox\t\tnew\ta\n");
 }
 
 TEST_F(StoreCli, UsageErrorsSayWhatWasWrong) {
