@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QTextStream>
 #include <csignal>
+#include <cstdio>
 
 namespace {
 void PrintUsage(QTextStream& s) {
@@ -109,5 +110,12 @@ int main(int argc, char** argv) {
     int code = command->run(context, commandArgs);
     if (!context.FinishStore() && code == kExitOk)
         code = kExitFailed;
+    // A listing cut short by a full disk or a closed pipe is not a success.
+    context.Out().flush();
+    if (context.Out().status() != QTextStream::Ok || std::fflush(stdout) != 0) {
+        err << "mrsms-cli: the output could not be written completely" << Qt::endl;
+        if (code == kExitOk)
+            code = kExitFailed;
+    }
     return code;
 }

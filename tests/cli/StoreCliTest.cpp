@@ -127,6 +127,16 @@ TEST_F(StoreCli, UsageErrorsSayWhatWasWrong) {
     }
 }
 
+// A script that saves the listing to a full disk must not be told it has it.
+TEST_F(StoreCli, ListThatCannotBeWrittenFails) {
+    QProcess p;
+    p.setStandardOutputFile("/dev/full");
+    p.start(QStringLiteral(MRSMS_CLI_BIN), {"--data-dir", profile.Dir(), "list", "--json"});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 1);
+    EXPECT_TRUE(p.readAllStandardError().contains("the output could not be written"));
+}
+
 TEST_F(StoreCli, CommandHelpShowsItsUsage) {
     const Result r = Run({"list", "--help"});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
