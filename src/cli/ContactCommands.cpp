@@ -3,6 +3,7 @@
 #include "CliArgs.h"
 #include "CliCommand.h"
 #include "CliContext.h"
+#include "RecordPrinter.h"
 
 #include "contacts/AddContactForm.h"
 #include "contacts/CContactTable.h"
@@ -58,7 +59,7 @@ int RunContacts(CliContext& ctx, const QStringList& argv) {
         return kExitFailed;
     if (!args.Has(QStringLiteral("json"))) {
         for (const CContactEntry& row : t.table.Rows())
-            ctx.Out() << row.m_strEntry << "\n";
+            ctx.Out() << RecordPrinter::Escaped(row.m_strEntry) << "\n";
         return kExitOk;
     }
     QJsonArray rows;
@@ -77,7 +78,8 @@ int RunLookup(CliContext& ctx, const QStringList& argv) {
     LoadedTable t(ctx);
     if (!Load(ctx, t))
         return kExitFailed;
-    ctx.Out() << t.table.LookupContactName(args.Positional().first()) << "\n";
+    ctx.Out() << RecordPrinter::Escaped(t.table.LookupContactName(args.Positional().first()))
+              << "\n";
     return kExitOk;
 }
 

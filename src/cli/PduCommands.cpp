@@ -2,6 +2,7 @@
 #include "CliArgs.h"
 #include "CliCommand.h"
 #include "CliContext.h"
+#include "RecordPrinter.h"
 
 #include "pdu/CSMSDecoder.h"
 #include "pdu/CSMSMessage.h"
@@ -29,17 +30,8 @@ QString TypeName(PduType type) {
 }
 
 QJsonObject RecordJson(const CSMS& r, const DecodeResult& d) {
-    QJsonObject o{
-        {"day", r.m_strDay},           {"month", r.m_strMonth},
-        {"year", r.m_strYear},         {"hour", r.m_strHour},
-        {"minute", r.m_strMinute},     {"second", r.m_strSecond},
-        {"from", r.m_strFrom},         {"fromNumber", r.m_strFromNumber},
-        {"toNumber", r.m_strToNumber}, {"toName", r.m_strToName},
-        {"text", r.m_strText},         {"folder", r.m_strFolder},
-        {"read", r.m_bRead},           {"linkRef", r.m_nLinkRef},
-        {"linked", r.m_bLinked},       {"linkSeq", r.m_nLinkSeq},
-        {"flash", r.m_bFlash},         {"pduType", TypeName(d.type)},
-    };
+    QJsonObject o = RecordPrinter::Json(r);
+    o.insert(QStringLiteral("pduType"), TypeName(d.type));
     if (r.m_bLinked)
         o.insert(QStringLiteral("linkTotal"), d.linkTotal);
     if (!d.ok)
@@ -47,29 +39,23 @@ QJsonObject RecordJson(const CSMS& r, const DecodeResult& d) {
     return o;
 }
 
-// Line breaks and tabs shown escaped, so that the text stays on its line.
-QString Escaped(QString text) {
-    return text.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-        .replace(QLatin1Char('\r'), QStringLiteral("\\r"))
-        .replace(QLatin1Char('\n'), QStringLiteral("\\n"))
-        .replace(QLatin1Char('\t'), QStringLiteral("\\t"));
-}
+using RecordPrinter::Escaped;
 
 void PrintRecord(QTextStream& out, const CSMS& r, const DecodeResult& d) {
     out << "pduType: " << TypeName(d.type) << "\n"
-        << "folder: " << r.m_strFolder << "\n"
+        << "folder: " << Escaped(r.m_strFolder) << "\n"
         << "date: " << r.m_strDay << "/" << r.m_strMonth << "/" << r.m_strYear << " " << r.m_strHour
         << ":" << r.m_strMinute << ":" << r.m_strSecond << "\n";
     if (d.type == PduType::Submit)
-        out << "to: " << r.m_strToName << " (" << r.m_strToNumber << ")\n";
+        out << "to: " << Escaped(r.m_strToName) << " (" << Escaped(r.m_strToNumber) << ")\n";
     else
-        out << "from: " << r.m_strFrom << " (" << r.m_strFromNumber << ")\n";
+        out << "from: " << Escaped(r.m_strFrom) << " (" << Escaped(r.m_strFromNumber) << ")\n";
     if (r.m_bLinked)
         out << "linked: reference " << r.m_nLinkRef << ", part " << r.m_nLinkSeq << " of "
             << d.linkTotal << "\n";
     out << "text: " << Escaped(r.m_strText) << "\n";
     if (!d.ok)
-        out << "error: " << d.error << "\n";
+        out << "error: " << Escaped(d.error) << "\n";
 }
 
 QStringList PdusFromStdin() {

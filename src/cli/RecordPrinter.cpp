@@ -1,6 +1,6 @@
 #include "RecordPrinter.h"
 
-namespace {
+namespace RecordPrinter {
 
 // Any sender can put ESC sequences into a text; written raw they would drive the user's
 // terminal, so every control character is written as an escape.
@@ -24,6 +24,12 @@ QString Escaped(const QString& field) {
     }
     return out;
 }
+
+} // namespace RecordPrinter
+
+namespace {
+
+using RecordPrinter::Escaped;
 
 // The sender of a received record; for one the user wrote, its recipients by name, or by
 // number when it has no names. A received record without a sender shows nothing.

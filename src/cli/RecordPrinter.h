@@ -15,6 +15,10 @@ namespace RecordPrinter {
 // its line and cannot send commands to a terminal.
 QString Line(const CSMS& record);
 
+// A field made safe for one line of a terminal: backslash, tab, CR and LF as \\, \t, \r, \n,
+// any other control character as \xHH.
+QString Escaped(const QString& field);
+
 // Every stored field, keys named after the members without their prefix.
 QJsonObject Json(const CSMS& record);
 

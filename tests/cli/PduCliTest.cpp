@@ -134,3 +134,16 @@ TEST(PduCli, EncodeRefusesBadInput) {
         EXPECT_FALSE(r.err.isEmpty());
     }
 }
+
+TEST(PduCli, ControlCharactersOfADecodedTextNeverReachTheTerminalRaw) {
+    TempProfile profile;
+    const PduRun encoded =
+        Cli(profile, {"encode-pdu", "--to", "0812", "--text", QStringLiteral("\x1b[2JHi\x07")});
+    ASSERT_EQ(encoded.code, 0) << encoded.err.toStdString();
+    const QString pdu = encoded.out.trimmed().split('\n').first().trimmed();
+    const PduRun decoded = Cli(profile, {"decode-pdu", pdu});
+    ASSERT_EQ(decoded.code, 0) << decoded.err.toStdString();
+    EXPECT_FALSE(decoded.out.contains(QChar(0x1b)));
+    EXPECT_FALSE(decoded.out.contains(QChar(0x07)));
+    EXPECT_TRUE(decoded.out.contains("text: \\x1b[2JHi\\x07")) << decoded.out.toStdString();
+}

@@ -32,12 +32,15 @@ TEST(CliUserInterface, RefusesQuestionsUnlessTold) {
     EXPECT_EQ(yes.MessageBox("Delete?", "Confirmation", MsgButtons::YesNo), MsgAnswer::Yes);
     yes.MessageBox("Port broken", "Error", MsgButtons::Ok, MsgIcon::Error);
     EXPECT_EQ(yes.LastError(), "Port broken");
+    yes.MessageBox(QStringLiteral("phone said\r\n\x1b[2Jgone"), "Error");
     std::fclose(out);
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString text = QString::fromLocal8Bit(f.readAll());
     EXPECT_TRUE(text.contains("Confirmation: Delete? [answered no; --yes to confirm]"));
     EXPECT_TRUE(text.contains("Error: Port broken"));
+    EXPECT_TRUE(text.contains("Error: phone said\n\\x1b[2Jgone")) << text.toStdString();
+    EXPECT_FALSE(text.contains(QChar(0x1b)));
 }
 
 TEST(DataPaths, ExplicitFolderHoldsDataAndRegistry) {
