@@ -4,15 +4,26 @@
 #include "RegValueText.h"
 #include "RegistryFile.h"
 
+#include <QSet>
 #include <QtGlobal>
 
 namespace {
 // The longest subkey name an enumeration hands out (its buffer holds 260 characters).
 constexpr int kMaxSubkeyName = 259;
 
+// Every preference is read on its own, so one damaged file would say the same thing for each;
+// say each distinct problem once per run.
 void Warn(const QString& error) {
-    if (!error.isEmpty())
-        qWarning("settings: %s", qUtf8Printable(error));
+    static QSet<QString> said;
+    if (error.isEmpty() || said.contains(error))
+        return;
+    said.insert(error);
+    QString shown = error; // the file's own bytes may be quoted in it
+    for (QChar& c : shown) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = QLatin1Char('?');
+    }
+    qWarning("settings: %s", qUtf8Printable(shown));
 }
 } // namespace
 
