@@ -52,8 +52,10 @@ int RunTemplates(CliContext& ctx, const QStringList& argv) {
     if (add) {
         const QString text = args.Value(QStringLiteral("add"));
         if (!list.Add(text)) {
-            ctx.Err() << "mrsms-cli: not added: the text is empty or a listed text begins with it"
-                      << Qt::endl;
+            ctx.Err()
+                << "mrsms-cli: not added: the text is empty, holds a line break, or a listed text "
+                   "begins with it"
+                << Qt::endl;
             return kExitFailed;
         }
     } else if (remove) {

@@ -82,9 +82,11 @@ TEST_F(TextTemplatesTest, AddRefusesEmptyTextsAndTextsThatBeginAListedOne) {
         bool added;
     } cases[] = {
         {"", false},
-        {"Hi", false},                   // begins "Hi, how are you."
-        {"hi, HOW ARE", false},          // the prefix test ignores case
-        {"Talk to you later.", false},   // the whole of a listed text
+        {"Hi", false},                 // begins "Hi, how are you."
+        {"hi, HOW ARE", false},        // the prefix test ignores case
+        {"Talk to you later.", false}, // the whole of a listed text
+        {"Call me\nat six", false},    // the file holds one text a line
+        {"Call me\rat six", false},
         {"Hi, how are you. Fine", true}, // a listed text may begin the new one
     };
     for (const Case& c : cases)

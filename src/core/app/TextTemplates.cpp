@@ -92,8 +92,15 @@ void CTextTemplates::Open() {
     m_arrTexts = LoadForDisplay(m_strKind, m_strFile, m_ui);
 }
 
+namespace {
+// The list file holds one text a line: a text with a line break would come back as two.
+bool FitsOneLine(const QString& text) {
+    return !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'));
+}
+} // namespace
+
 bool CTextTemplates::Add(const QString& text) {
-    if (text.isEmpty())
+    if (text.isEmpty() || !FitsOneLine(text))
         return false;
     for (const QString& t : m_arrTexts) {
         if (t.startsWith(text, Qt::CaseInsensitive))
@@ -104,7 +111,7 @@ bool CTextTemplates::Add(const QString& text) {
 }
 
 bool CTextTemplates::Edit(int row, const QString& text) {
-    if (row < 0 || row >= m_arrTexts.size())
+    if (row < 0 || row >= m_arrTexts.size() || !FitsOneLine(text))
         return false;
     m_arrTexts[row] = text;
     return true;
