@@ -1,12 +1,27 @@
 #include "CSMS.h"
 
+#include <algorithm>
+
 QString CSMS::MakeKey() const {
-    // Built in one piece: the store sets a key for every record it loads.
-    const QStringView text = QStringView(m_strText).left(20);
-    QString key;
-    key.reserve(m_strDay.size() + m_strMonth.size() + m_strYear.size() + m_strHour.size() +
-                m_strMinute.size() + m_strSecond.size() + text.size());
-    key.append(m_strDay).append(m_strMonth).append(m_strYear);
-    key.append(m_strHour).append(m_strMinute).append(m_strSecond).append(text);
+    // Written straight into one allocation: the store sets a key for every record it loads, and
+    // appending piece by piece costs more than the copying itself.
+    const QStringView parts[] = {m_strDay,
+                                 m_strMonth,
+                                 m_strYear,
+                                 m_strHour,
+                                 m_strMinute,
+                                 m_strSecond,
+                                 QStringView(m_strText).left(20)};
+    qsizetype size = 0;
+    for (const QStringView& part : parts)
+        size += part.size();
+    QString key(size, Qt::Uninitialized);
+    if (size == 0)
+        return key;
+    QChar* out = key.data();
+    for (const QStringView& part : parts) {
+        std::copy(part.begin(), part.end(), out);
+        out += part.size();
+    }
     return key;
 }

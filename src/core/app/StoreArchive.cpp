@@ -72,16 +72,22 @@ public:
         if (units > kMaxUnits || Q_BYTE_ORDER != Q_LITTLE_ENDIAN)
             return WideText(p, units);
         const qsizetype bytes = units * 2;
-        quint32 h = 2166136261u;
-        for (qsizetype i = 0; i < bytes; ++i)
-            h = (h ^ p[i]) * 16777619u;
-        QString& slot = m_slots[(h ^ (h >> 16)) & (kSlots - 1)];
-        if (slot.size() != units || std::memcmp(slot.utf16(), p, bytes) != 0)
+        QString& slot = m_slots[Hash(p, bytes) & (kSlots - 1)];
+        if (slot.size() != units || std::memcmp(slot.constData(), p, bytes) != 0)
             slot = WideText(p, units);
         return slot;
     }
 
 private:
+    // A slot only needs to be picked well; equality is checked after. One step per UTF-16
+    // unit keeps the loop in registers (the strings here are short).
+    static quint32 Hash(const uchar* p, qsizetype bytes) {
+        quint32 h = 2166136261u;
+        for (qsizetype i = 0; i < bytes; i += 2)
+            h = (h ^ (p[i] | (quint32(p[i + 1]) << 8))) * 16777619u;
+        return h ^ (h >> 16);
+    }
+
     static constexpr qsizetype kMaxUnits = 40;
     static constexpr int kSlots = 256;
     QString m_slots[kSlots];
