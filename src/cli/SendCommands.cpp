@@ -10,6 +10,19 @@
 
 namespace {
 
+// The send routine as both commands run it: over the run's device, with the sent sound.
+struct Sending {
+    Sending(CliContext& ctx, CMarvosa_smsDoc& store)
+        : notify(ctx.Paths(), ctx.GetNotifier(), ctx.Ui()),
+          link(ctx.Paths(), ctx.Ui(), ctx.GetClock(), ctx.Device()),
+          routine(store, ctx.Ui(), ctx.GetClock(), link) {
+        routine.SetSentHook([this] { notify.PlaySentSound(); });
+    }
+    CNotify notify;
+    PhoneSendLink link;
+    SendRoutine routine;
+};
+
 int RunSend(CliContext& ctx, const QStringList& argv) {
     const CliArgs args(argv, {QStringLiteral("flash")},
                        {QStringLiteral("to"), QStringLiteral("text")});
@@ -28,16 +41,12 @@ int RunSend(CliContext& ctx, const QStringList& argv) {
     if (!store) {
         return kExitFailed;
     }
-    CNotify notify(ctx.Paths(), ctx.GetNotifier(), ctx.Ui());
-    PhoneSendLink link(ctx.Paths(), ctx.Ui(), ctx.GetClock(), ctx.Device());
-    SendRoutine routine(*store, ctx.Ui(), ctx.GetClock(), link);
-    routine.SetSentHook([&notify] { notify.PlaySentSound(); });
-
+    Sending sending(ctx, *store);
     SendRoutine::Compose compose;
     compose.toText = args.Value(QStringLiteral("to"));
     compose.text = args.Value(QStringLiteral("text"));
     compose.flash = args.Has(QStringLiteral("flash"));
-    if (!routine.SendInteractive(compose)) {
+    if (!sending.routine.SendInteractive(compose)) {
         return kExitFailed;
     }
     ctx.MarkStoreChanged();
@@ -57,12 +66,9 @@ int RunOutbox(CliContext& ctx, const QStringList& argv) {
     if (!store) {
         return kExitFailed;
     }
-    CNotify notify(ctx.Paths(), ctx.GetNotifier(), ctx.Ui());
-    PhoneSendLink link(ctx.Paths(), ctx.Ui(), ctx.GetClock(), ctx.Device());
-    SendRoutine routine(*store, ctx.Ui(), ctx.GetClock(), link);
-    routine.SetSentHook([&notify] { notify.PlaySentSound(); });
-    OutboxSender outbox(*store, ctx.Ui(), ctx.GetClock(), routine);
-    outbox.SetStartHook([&notify] { notify.PlayRecSound(); });
+    Sending sending(ctx, *store);
+    OutboxSender outbox(*store, ctx.Ui(), ctx.GetClock(), sending.routine);
+    outbox.SetStartHook([&sending] { sending.notify.PlayRecSound(); });
 
     const OutboxSender::Result result = outbox.SendOutbox();
     if (result.tried > 0) {
