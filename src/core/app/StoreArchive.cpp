@@ -4,6 +4,7 @@
 #include "ArchiveWriter.h"
 #include "Cp1252.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -71,9 +72,8 @@ public:
             return QString();
         if (units > kMaxUnits || Q_BYTE_ORDER != Q_LITTLE_ENDIAN)
             return WideText(p, units);
-        const qsizetype bytes = units * 2;
-        QString& slot = m_slots[Hash(p, bytes) & (kSlots - 1)];
-        if (slot.size() != units || std::memcmp(slot.constData(), p, bytes) != 0)
+        QString& slot = m_slots[Hash(p, units) & (kSlots - 1)];
+        if (!Holds(slot, p, units))
             slot = WideText(p, units);
         return slot;
     }
@@ -81,11 +81,23 @@ public:
 private:
     // A slot only needs to be picked well; equality is checked after. One step per UTF-16
     // unit keeps the loop in registers (the strings here are short).
-    static quint32 Hash(const uchar* p, qsizetype bytes) {
+    static quint32 Hash(const uchar* p, qsizetype units) {
         quint32 h = 2166136261u;
-        for (qsizetype i = 0; i < bytes; i += 2)
-            h = (h ^ (p[i] | (quint32(p[i + 1]) << 8))) * 16777619u;
+        for (qsizetype i = 0; i < units; ++i)
+            h = (h ^ (p[2 * i] | (quint32(p[2 * i + 1]) << 8))) * 16777619u;
         return h ^ (h >> 16);
+    }
+
+    // A plain loop: for a few units a call to memcmp costs more than the comparing.
+    static bool Holds(const QString& slot, const uchar* p, qsizetype units) {
+        if (slot.size() != units)
+            return false;
+        const QChar* s = slot.constData();
+        for (qsizetype i = 0; i < units; ++i) {
+            if (s[i].unicode() != (p[2 * i] | (p[2 * i + 1] << 8)))
+                return false;
+        }
+        return true;
     }
 
     static constexpr qsizetype kMaxUnits = 40;
@@ -94,9 +106,27 @@ private:
 };
 
 // The archive numbers what it reads: index 0 is no object, then each class and each object
-// takes the next index. A class tag may only name a class.
-struct LoadTable {
-    std::vector<int> schemaOf = {-1}; // -1: no object or an object; else a class's schema
+// takes the next index. A class tag may only name a class, so only the classes are kept, in
+// index order; an object just uses up its index.
+class LoadTable {
+public:
+    void AddObject() { ++m_next; }
+    void AddClass(int schema) { m_classes.push_back({m_next++, schema}); }
+    // The schema of the class at index, or -1 when no class has that index.
+    int SchemaOf(quint32 index) const {
+        const auto it =
+            std::lower_bound(m_classes.begin(), m_classes.end(), index,
+                             [](const ClassEntry& c, quint32 i) { return c.index < i; });
+        return it != m_classes.end() && it->index == index ? it->schema : -1;
+    }
+
+private:
+    struct ClassEntry {
+        quint32 index;
+        int schema;
+    };
+    quint32 m_next = 1;
+    std::vector<ClassEntry> m_classes;
 };
 
 class StoreReader {
@@ -156,7 +186,7 @@ bool StoreReader::ReadNewClass(int& schema) {
         return false;
     }
     schema = fileSchema;
-    m_table.schemaOf.push_back(schema);
+    m_table.AddClass(schema);
     return true;
 }
 
@@ -186,13 +216,13 @@ bool StoreReader::ReadClassTag(int& schema) {
                       .arg(tag));
         return false;
     }
-    if (index >= m_table.schemaOf.size() || m_table.schemaOf[index] < 0) {
+    schema = m_table.SchemaOf(index);
+    if (schema < 0) {
         m_in.Fail(QStringLiteral("unknown class tag 0x%1 (class %2)")
                       .arg(tag, 4, 16, QLatin1Char('0'))
                       .arg(index));
         return false;
     }
-    schema = m_table.schemaOf[index];
     return true;
 }
 
@@ -253,7 +283,7 @@ bool StoreReader::ReadRecord(CSMS& r) {
     int schema = 0;
     if (!ReadClassTag(schema))
         return false;
-    m_table.schemaOf.push_back(-1); // the record itself takes an index
+    m_table.AddObject(); // the record itself takes an index
     for (int i = 0; i < kStringCount; ++i) {
         if (!ReadString(r.*kStrings[i].member, i))
             return false;
