@@ -141,6 +141,22 @@ TEST(StoreArchive, AcceptsTheLongClassTagForm) {
     EXPECT_EQ(records.back().m_bFlash, 1);
 }
 
+TEST(StoreArchive, EachClassTagKeepsTheSchemaOfItsOwnDeclaration) {
+    // Indices: class 1 (schema 1), record 2, class 3 (schema 2), record 4, then records 5, 6.
+    const QByteArray head =
+        Hex("04 00 FF FF 01 00 04 00 43 53 4D 53") + Body(kFields, {0, 0, 0, 1}) + kFirstTag +
+        Body(kFields, {0, 0, 0, 2, 1}) + Hex("01 80") + Body(kFields, {0, 0, 0, 3});
+    const QByteArray last = Body(kFields, {0, 0, 0, 4, 1});
+    const std::list<CSMS> records = Decode(head + Hex("03 80") + last);
+    std::vector<std::pair<qint32, qint32>> seqAndFlash;
+    for (const CSMS& r : records)
+        seqAndFlash.push_back({r.m_nLinkSeq, r.m_bFlash});
+    EXPECT_EQ(seqAndFlash,
+              (std::vector<std::pair<qint32, qint32>>{{1, 0}, {2, 1}, {3, 0}, {4, 1}}));
+    EXPECT_TRUE(
+        ReadError(head + Hex("04 80") + last).contains(QLatin1String("unknown class tag 0x8004")));
+}
+
 TEST(StoreArchive, OrderSurvivesAndKeysAreSetOnReading) {
     std::list<CSMS> records;
     for (const char* t : {"first message of the day", "second", "third"})
