@@ -5,7 +5,6 @@
 #include "Cp1252.h"
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 namespace {
