@@ -33,13 +33,7 @@ CSMS MakeRecord(int i) {
     r.m_strSecond = two(i % 60);
     const QString number = QStringLiteral("+62812%1").arg(i % 5000, 6, 10, QLatin1Char('0'));
     const QString name = QStringLiteral("Contact %1").arg(i % 5000);
-    if (r.IsInFolder(Folder::Inbox())) {
-        r.m_strFromNumber = number;
-        r.m_strFrom = name;
-    } else {
-        r.m_strToNumber = number;
-        r.m_strToName = name;
-    }
+    r.SetParty(number, name);
     r.m_strText =
         QStringLiteral("Message %1: ").arg(i) + QString(60 + i % 100, QChar(u'a' + i % 26));
     r.m_bRead = 1;

@@ -43,13 +43,7 @@ inline CSMS Record(const QString& folder, const QString& when, const QString& nu
     r.m_strHour = when.mid(9, 2);
     r.m_strMinute = when.mid(12, 2);
     r.m_strSecond = when.mid(15, 2);
-    if (r.IsInFolder(Folder::Inbox())) {
-        r.m_strFromNumber = number;
-        r.m_strFrom = name;
-    } else {
-        r.m_strToNumber = number;
-        r.m_strToName = name;
-    }
+    r.SetParty(number, name);
     r.m_strText = text;
     return r;
 }

@@ -25,3 +25,13 @@ QString CSMS::MakeKey() const {
     }
     return key;
 }
+
+void CSMS::SetParty(const QString& number, const QString& name) {
+    if (IsInFolder(QStringLiteral("Inbox"))) {
+        m_strFromNumber = number;
+        m_strFrom = name;
+    } else {
+        m_strToNumber = number;
+        m_strToName = name;
+    }
+}

@@ -31,6 +31,9 @@ public:
     QString MakeKey() const;
     void SetKey() { m_strKey = MakeKey(); }
 
+    // The other party of a message: the sender of an Inbox record, the recipients otherwise.
+    void SetParty(const QString& number, const QString& name);
+
     bool IsInFolder(const QString& folder) const {
         return m_strFolder.compare(folder, Qt::CaseInsensitive) == 0;
     }

@@ -114,13 +114,7 @@ CSMS ImportLineParser::ParseTabLine(const QString& line) {
     SetTime(r, Piece(when, 2));
     const QString number = Piece(f, 2).trimmed();
     const QString name = Piece(f, 3).trimmed();
-    if (r.IsInFolder(Folder::Inbox())) {
-        r.m_strFromNumber = number;
-        r.m_strFrom = name;
-    } else {
-        r.m_strToNumber = number;
-        r.m_strToName = name;
-    }
+    r.SetParty(number, name);
     r.m_strText = Piece(f, 4).trimmed();
     return Finished(r);
 }
