@@ -1,3 +1,4 @@
+#include "CliRunner.h"
 #include "TempProfile.h"
 #include "VirtualPhone.h"
 #include "app/CMarvosa_smsDoc.h"
@@ -11,30 +12,16 @@
 
 namespace {
 
-struct CliRun {
-    int code;
-    QString out;
-    QString err;
-};
-
-CliRun Cli(const TempProfile& profile, QStringList args) {
-    QProcess p;
-    p.start(QStringLiteral(MRSMS_CLI_BIN), QStringList{"--data-dir", profile.Dir()} + args);
-    p.waitForFinished(30000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
-
 TEST(ContactCli, AddedContactIsListedLookedUpAndNamesRebuilt) {
     TempProfile profile;
-    CliRun r =
-        Cli(profile, {"add-contact", "--first", "John", "--last", "Doe", "--file-as", "Doe, John",
-                      "--kind", "Business2", "--number", "+49 30 555 0101", "--category", "Work"});
+    CliRun r = RunCli(profile,
+                      {"add-contact", "--first", "John", "--last", "Doe", "--file-as", "Doe, John",
+                       "--kind", "Business2", "--number", "+49 30 555 0101", "--category", "Work"});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    r = Cli(profile, {"add-contact", "--first", "Ann", "--number", "0171 2223334"});
+    r = RunCli(profile, {"add-contact", "--first", "Ann", "--number", "0171 2223334"});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
 
-    r = Cli(profile, {"contacts", "--json"});
+    r = RunCli(profile, {"contacts", "--json"});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     const QJsonArray rows = QJsonDocument::fromJson(r.out.toUtf8()).array();
     ASSERT_EQ(rows.size(), 2);
@@ -43,7 +30,7 @@ TEST(ContactCli, AddedContactIsListedLookedUpAndNamesRebuilt) {
     EXPECT_EQ(rows[1].toObject()["entry"].toString(),
               "Ann<01712223334>,MOB"); // file-as: first choice
 
-    r = Cli(profile, {"lookup", "030 5550101"});
+    r = RunCli(profile, {"lookup", "030 5550101"});
     EXPECT_EQ(r.out, "Doe, John\n");
 
     {
@@ -56,9 +43,9 @@ TEST(ContactCli, AddedContactIsListedLookedUpAndNamesRebuilt) {
         store.AddRecord(in);
         ASSERT_TRUE(store.SaveStore());
     }
-    r = Cli(profile, {"rebuild-names"}); // unanswered: nothing changes
+    r = RunCli(profile, {"rebuild-names"}); // unanswered: nothing changes
     EXPECT_EQ(r.code, 1);
-    r = Cli(profile, {"--yes", "rebuild-names"});
+    r = RunCli(profile, {"--yes", "rebuild-names"});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains("Lookup contacts finished. 1 SMS has been processed."));
     RecordingUserInterface ui;
@@ -70,13 +57,13 @@ TEST(ContactCli, AddedContactIsListedLookedUpAndNamesRebuilt) {
 
 TEST(ContactCli, BadInputIsRefusedWithItsMessage) {
     TempProfile profile;
-    CliRun r = Cli(profile, {"add-contact", "--first", "A", "--number", "1", "--kind", "Fax"});
+    CliRun r = RunCli(profile, {"add-contact", "--first", "A", "--number", "1", "--kind", "Fax"});
     EXPECT_EQ(r.code, 2);
-    r = Cli(profile, {"add-contact", "--number", "1"});
+    r = RunCli(profile, {"add-contact", "--number", "1"});
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains("Error: Last Name / First Name must be filled"));
     ASSERT_TRUE(profile.Write("contacts.vcf", "BEGIN:VCARD\nFN:Cut"));
-    r = Cli(profile, {"contacts"});
+    r = RunCli(profile, {"contacts"});
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains("Error Login Outlook Contact"));
     EXPECT_TRUE(r.err.contains("no END:VCARD"));
@@ -85,10 +72,12 @@ TEST(ContactCli, BadInputIsRefusedWithItsMessage) {
 
 TEST(ContactCli, PhonebookToPhoneThroughTheDevice) {
     TempProfile profile;
-    ASSERT_EQ(Cli(profile, {"add-contact", "--first", "Ann", "--number", "+49 171 1111"}).code, 0);
+    ASSERT_EQ(RunCli(profile, {"add-contact", "--first", "Ann", "--number", "+49 171 1111"}).code,
+              0);
     VirtualPhone phone;
     ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
-    CliRun r = Cli(profile, {"--device", phone.Device(), "phonebook", "--direction", "to-phone"});
+    CliRun r =
+        RunCli(profile, {"--device", phone.Device(), "phonebook", "--direction", "to-phone"});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, "sync contact finished\n");
     const QJsonArray entries = phone.PhonebookEntries("ME");
@@ -96,7 +85,7 @@ TEST(ContactCli, PhonebookToPhoneThroughTheDevice) {
     EXPECT_EQ(entries[0].toObject()["text"].toString(), "Ann/M");
     EXPECT_EQ(entries[0].toObject()["number"].toString(), "491711111");
 
-    EXPECT_EQ(Cli(profile, {"phonebook", "--direction", "sideways"}).code, 2);
+    EXPECT_EQ(RunCli(profile, {"phonebook", "--direction", "sideways"}).code, 2);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 // mrsms-cli's phone commands against the virtual phone and the demo phone.
+#include "CliRunner.h"
 #include "TempProfile.h"
 #include "VirtualPhone.h"
 
@@ -16,21 +17,6 @@ namespace {
 // A DELIVER from +6281234567890, "Hello from Ann".
 constexpr const char* kAnn =
     "07916218010000F0040D91261832547698F00000622102010010000EC8329BFD0699E5EF3628E87603";
-
-struct CliRun {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-CliRun RunCli(const TempProfile& profile, const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(MRSMS_CLI_BIN), QStringList{"--data-dir", profile.Dir()} + args);
-    p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
 
 TEST(LinkCli, ReceivePrintsTheCountThenEachNewMessage) {
     VirtualPhone phone(VirtualPhone::State({}, QJsonArray{VirtualPhone::Message(3, 1, kAnn)}));

@@ -1,3 +1,4 @@
+#include "CliRunner.h"
 #include "TempProfile.h"
 
 #include <QJsonArray>
@@ -8,24 +9,7 @@
 
 namespace {
 
-struct PduRun {
-    int code;
-    QString out;
-    QString err;
-};
-
-PduRun Cli(const TempProfile& profile, const QStringList& args, const QByteArray& input = {}) {
-    QProcess p;
-    p.start(QStringLiteral(MRSMS_CLI_BIN), QStringList{"--data-dir", profile.Dir()} + args);
-    p.waitForStarted();
-    p.write(input);
-    p.closeWriteChannel();
-    p.waitForFinished(30000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
-
-QJsonArray Records(const PduRun& r) {
+QJsonArray Records(const CliRun& r) {
     return QJsonDocument::fromJson(r.out.toUtf8()).array();
 }
 
@@ -33,13 +17,13 @@ QJsonArray Records(const PduRun& r) {
 
 TEST(PduCli, DecodesEachPduGoesOnPastABadOneAndFailsAtTheEnd) {
     TempProfile profile;
-    ASSERT_EQ(Cli(profile, {"add-contact", "--first", "Ann", "--number", "+49 151 12345678"}).code,
-              0);
-    const PduRun r =
-        Cli(profile,
-            {"decode-pdu", "--json", "004405912143F50000622122110354000C0500032A030200E877BB0C",
-             "0004059121ZZ", "0006000B910221815716F2709021510121807090215101718000",
-             "0011000D91945111325476F80000A709F6303B4D06C9CB6C"});
+    ASSERT_EQ(
+        RunCli(profile, {"add-contact", "--first", "Ann", "--number", "+49 151 12345678"}).code, 0);
+    const CliRun r =
+        RunCli(profile,
+               {"decode-pdu", "--json", "004405912143F50000622122110354000C0500032A030200E877BB0C",
+                "0004059121ZZ", "0006000B910221815716F2709021510121807090215101718000",
+                "0011000D91945111325476F80000A709F6303B4D06C9CB6C"});
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains("PDU 2: PDU is not hexadecimal")) << r.err.toStdString();
     const QJsonArray records = Records(r);
@@ -70,9 +54,9 @@ TEST(PduCli, DecodesEachPduGoesOnPastABadOneAndFailsAtTheEnd) {
 
 TEST(PduCli, ReadsOnePduPerLineFromStdin) {
     TempProfile profile;
-    const PduRun r = Cli(profile, {"decode-pdu"},
-                         "000405912143F500006221221103540005C8329BFD06\n\n"
-                         "0011000D91945111325476F80000A709F6303B4D06C9CB6C\n");
+    const CliRun r = RunCli(profile, {"decode-pdu"},
+                            "000405912143F500006221221103540005C8329BFD06\n\n"
+                            "0011000D91945111325476F80000A709F6303B4D06C9CB6C\n");
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains("pduType: SMS-DELIVER\nfolder: Inbox\ndate: 22/12/26 11:30:45\n"
                                "from: +12345 (12345)\ntext: Hello\n"))
@@ -83,18 +67,18 @@ TEST(PduCli, ReadsOnePduPerLineFromStdin) {
 
 TEST(PduCli, EncodesPartsThatDecodeBackToTheText) {
     TempProfile profile;
-    PduRun r = Cli(profile, {"encode-pdu", "--to", "+12345", "--text", "ABCDEFGH"});
+    CliRun r = RunCli(profile, {"encode-pdu", "--to", "+12345", "--text", "ABCDEFGH"});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, "00310005912143F50000A70841E19058341E91\n");
 
-    r = Cli(profile, {"encode-pdu", "--to", "0812", "--text", "ABCDEFGH", "--flash"});
+    r = RunCli(profile, {"encode-pdu", "--to", "0812", "--text", "ABCDEFGH", "--flash"});
     EXPECT_EQ(r.out, "003100048180210010A70841E19058341E91\n");
 
     const QString text =
         QString(150, QLatin1Char('a')) + QStringLiteral("{€} ") + QString(60, QLatin1Char('b'));
-    r = Cli(profile, {"encode-pdu", "--to", "+4915112345678", "--text", text, "--ref", "77"});
+    r = RunCli(profile, {"encode-pdu", "--to", "+4915112345678", "--text", text, "--ref", "77"});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    const PduRun back = Cli(profile, {"decode-pdu", "--json"}, r.out.toUtf8());
+    const CliRun back = RunCli(profile, {"decode-pdu", "--json"}, r.out.toUtf8());
     ASSERT_EQ(back.code, 0) << back.err.toStdString();
     const QJsonArray parts = Records(back);
     ASSERT_EQ(parts.size(), 2);
@@ -109,8 +93,8 @@ TEST(PduCli, EncodesPartsThatDecodeBackToTheText) {
     }
     EXPECT_EQ(joined, text);
 
-    r = Cli(profile,
-            {"encode-pdu", "--to", "+12345", "--text", "Привет", "--part", "2/3", "--ref", "7"});
+    r = RunCli(profile,
+               {"encode-pdu", "--to", "+12345", "--text", "Привет", "--part", "2/3", "--ref", "7"});
     EXPECT_EQ(r.out, "00710005912143F50008A712050003070302041F04400438043204350442\n");
 }
 
@@ -128,7 +112,7 @@ TEST(PduCli, EncodeRefusesBadInput) {
         {{"--to", "1", "--text", "x", "--ref", "256"}, 2},
     };
     for (const auto& c : cases) {
-        const PduRun r = Cli(profile, QStringList{"encode-pdu"} + c.args);
+        const CliRun r = RunCli(profile, QStringList{"encode-pdu"} + c.args);
         EXPECT_EQ(r.code, c.code) << c.args.join(' ').toStdString();
         EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
         EXPECT_FALSE(r.err.isEmpty());
@@ -137,11 +121,11 @@ TEST(PduCli, EncodeRefusesBadInput) {
 
 TEST(PduCli, ControlCharactersOfADecodedTextNeverReachTheTerminalRaw) {
     TempProfile profile;
-    const PduRun encoded =
-        Cli(profile, {"encode-pdu", "--to", "0812", "--text", QStringLiteral("\x1b[2JHi\x07")});
+    const CliRun encoded =
+        RunCli(profile, {"encode-pdu", "--to", "0812", "--text", QStringLiteral("\x1b[2JHi\x07")});
     ASSERT_EQ(encoded.code, 0) << encoded.err.toStdString();
     const QString pdu = encoded.out.trimmed().split('\n').first().trimmed();
-    const PduRun decoded = Cli(profile, {"decode-pdu", pdu});
+    const CliRun decoded = RunCli(profile, {"decode-pdu", pdu});
     ASSERT_EQ(decoded.code, 0) << decoded.err.toStdString();
     EXPECT_FALSE(decoded.out.contains(QChar(0x1b)));
     EXPECT_FALSE(decoded.out.contains(QChar(0x07)));

@@ -1,3 +1,4 @@
+#include "CliRunner.h"
 #include "TempProfile.h"
 #include "VirtualPhone.h"
 #include "app/CMarvosa_smsDoc.h"
@@ -8,19 +9,8 @@
 
 namespace {
 
-struct CliRun {
-    int code;
-    QString out;
-    QString err;
-};
-
 CliRun Cli(const TempProfile& profile, const QString& device, const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(MRSMS_CLI_BIN),
-            QStringList{"--data-dir", profile.Dir(), "--device", device} + args);
-    p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    return RunCli(profile, QStringList{"--device", device} + args);
 }
 
 std::list<CSMS> StoredRecords(const TempProfile& profile) {

@@ -1,3 +1,4 @@
+#include "CliRunner.h"
 #include "TempProfile.h"
 #include "app/StoreArchive.h"
 
@@ -9,12 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct Result {
-    int code = -1;
-    QString out;
-    QString err;
-};
 
 class StoreCli : public ::testing::Test {
 protected:
@@ -34,15 +29,7 @@ protected:
         ASSERT_TRUE(profile.Write("MarvosaSms.dat", StoreArchive::Encode(records)));
     }
 
-    Result Run(QStringList args) {
-        QProcess p;
-        p.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
-        p.start(QStringLiteral(MRSMS_CLI_BIN),
-                QStringList{QStringLiteral("--data-dir"), profile.Dir()} + args);
-        EXPECT_TRUE(p.waitForFinished(30000));
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
-    }
+    CliRun Run(const QStringList& args) { return RunCli(profile, args); }
     QByteArray Store() const { return profile.Read("MarvosaSms.dat"); }
 
     TempProfile profile;
@@ -50,7 +37,7 @@ protected:
 };
 
 TEST_F(StoreCli, ListJsonHasEveryStoredField) {
-    const Result r = Run({"list", "--json"});
+    const CliRun r = Run({"list", "--json"});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     const QJsonArray list = QJsonDocument::fromJson(r.out.toUtf8()).array();
     ASSERT_EQ(list.size(), 3);
@@ -81,7 +68,7 @@ TEST_F(StoreCli, ListJsonHasEveryStoredField) {
 }
 
 TEST_F(StoreCli, ListFiltersByFolderInAnyCaseAndKeepsOneLinePerRecord) {
-    Result r = Run({"list", "--folder", "SENT"});
+    CliRun r = Run({"list", "--folder", "SENT"});
     ASSERT_EQ(r.code, 0);
     EXPECT_EQ(r.out, QStringLiteral("22/12/26 10:30:15\tsent\tto Bob\tread\tsent text\n"));
     r = Run({"list", "--folder=inbox"});
@@ -99,7 +86,7 @@ TEST_F(StoreCli, ListKeepsEveryFieldOfARecordInItsColumn) {
     CSMS anonymous = records.front();
     anonymous.m_strFrom.clear(), anonymous.m_strText = "a";
     ASSERT_TRUE(profile.Write("MarvosaSms.dat", StoreArchive::Encode({odd, unnamed, anonymous})));
-    const Result r = Run({"list"});
+    const CliRun r = Run({"list"});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(r.out.toStdString(),
               "22/12/26 10:30:15\tInbox\tAnn\\tB\\nC\tnew\tt\\x1b]0;owned\\x07\\x1b[2J\n"
@@ -120,7 +107,7 @@ TEST_F(StoreCli, UsageErrorsSayWhatWasWrong) {
         {{"--data-dir=", "list"}, "--data-dir needs a folder"},
     };
     for (const auto& c : cases) {
-        const Result r = Run(c.args);
+        const CliRun r = Run(c.args);
         EXPECT_EQ(r.code, 2) << c.message;
         EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
         EXPECT_TRUE(r.out.isEmpty()) << c.message;
@@ -138,13 +125,13 @@ TEST_F(StoreCli, ListThatCannotBeWrittenFails) {
 }
 
 TEST_F(StoreCli, CommandHelpShowsItsUsage) {
-    const Result r = Run({"list", "--help"});
+    const CliRun r = Run({"list", "--help"});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains("list [--folder F] [--json]")) << r.out.toStdString();
 }
 
 TEST_F(StoreCli, StoreCheckCountsOrSaysWhatIsDamagedAndChangesNothing) {
-    Result r = Run({"store-check", profile.File("MarvosaSms.dat")});
+    CliRun r = Run({"store-check", profile.File("MarvosaSms.dat")});
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out, QStringLiteral("3 records\n"));
 
@@ -168,7 +155,7 @@ TEST_F(StoreCli, StoreCheckCountsOrSaysWhatIsDamagedAndChangesNothing) {
 TEST_F(StoreCli, DamagedStoreIsSetAsideAndListFails) {
     const QByteArray damaged = Store().left(60);
     ASSERT_TRUE(profile.Write("MarvosaSms.dat", damaged));
-    const Result r = Run({"list"});
+    const CliRun r = Run({"list"});
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains("It has been kept as ")) << r.err.toStdString();
     const QStringList aside = QDir(profile.Dir()).entryList({"MarvosaSms.dat.unreadable*"});
@@ -178,7 +165,7 @@ TEST_F(StoreCli, DamagedStoreIsSetAsideAndListFails) {
 
 TEST_F(StoreCli, DeleteFolderAsksAndSavesOnlyOnYes) {
     const QByteArray before = Store();
-    Result r = Run({"delete-folder", "sent"});
+    CliRun r = Run({"delete-folder", "sent"});
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains("All SMS in Sent will be erased, do you want to continue ?"));
     EXPECT_EQ(Store(), before);
@@ -197,7 +184,7 @@ TEST_F(StoreCli, DeleteFolderAsksAndSavesOnlyOnYes) {
 
 TEST_F(StoreCli, ResetNeedsYesToBothQuestions) {
     const QByteArray before = Store();
-    Result r = Run({"--no", "reset"});
+    CliRun r = Run({"--no", "reset"});
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(
         r.err.contains("This command will erase ALL YOUR SMS, are you sure you want to do this ?"));

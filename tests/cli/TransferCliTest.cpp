@@ -1,3 +1,4 @@
+#include "CliRunner.h"
 #include "TempProfile.h"
 
 #include <QFile>
@@ -5,25 +6,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct CliRun {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-CliRun RunCli(const TempProfile& profile, const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(MRSMS_CLI_BIN),
-            QStringList{QStringLiteral("--data-dir"), profile.Dir()} + args);
-    CliRun run;
-    if (!p.waitForFinished(30000))
-        return run;
-    run.code = p.exitCode();
-    run.out = QString::fromLocal8Bit(p.readAllStandardOutput());
-    run.err = QString::fromLocal8Bit(p.readAllStandardError());
-    return run;
-}
 
 QString Fixture(const char* name) {
     return QStringLiteral(MRSMS_TEST_DATA "/transfer/") + QString::fromLatin1(name);
