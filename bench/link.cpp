@@ -4,8 +4,8 @@
 #include "TempProfile.h"
 #include "VirtualPhone.h"
 #include "app/CMarvosa_smsDoc.h"
-#include "link/CIrdaPort.h"
-#include "link/CSMSConnection.h"
+#include "link/at/CIrdaPort.h"
+#include "link/at/CSMSConnection.h"
 #include "services/Clock.h"
 #include "services/UserInterface.h"
 

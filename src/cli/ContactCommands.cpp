@@ -10,8 +10,8 @@
 #include "contacts/CPhonebookSync.h"
 #include "contacts/ContactNameRebuilder.h"
 #include "contacts/VCardAddressBook.h"
-#include "link/CIrdaPort.h"
-#include "link/CSMSConnection.h"
+#include "link/at/CIrdaPort.h"
+#include "link/at/CSMSConnection.h"
 #include "settings/CSetting.h"
 
 #include <QJsonArray>

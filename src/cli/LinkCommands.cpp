@@ -5,9 +5,9 @@
 #include "CliContext.h"
 #include "RecordPrinter.h"
 
-#include "link/CSMSConnection.h"
-#include "link/PhoneOperations.h"
-#include "link/WakeUpRetrieval.h"
+#include "link/at/CSMSConnection.h"
+#include "link/operations/PhoneOperations.h"
+#include "link/operations/WakeUpRetrieval.h"
 #include "settings/CNotify.h"
 #include "settings/CSetting.h"
 

@@ -3,9 +3,9 @@
 #include "CliCommand.h"
 #include "CliContext.h"
 
-#include "link/OutboxSender.h"
-#include "link/SendRoutine.h"
-#include "link/SendRoutineLink.h"
+#include "link/operations/OutboxSender.h"
+#include "link/operations/SendRoutine.h"
+#include "link/operations/SendRoutineLink.h"
 #include "settings/CNotify.h"
 
 namespace {

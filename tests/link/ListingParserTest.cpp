@@ -1,4 +1,4 @@
-#include "link/ListingParser.h"
+#include "link/at/ListingParser.h"
 #include "QtPrinters.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "PtyPair.h"
-#include "link/CIrdaPort.h"
+#include "link/at/CIrdaPort.h"
 #include "services/Clock.h"
 #include "services/RecordingUserInterface.h"
 

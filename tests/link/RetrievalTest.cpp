@@ -6,7 +6,7 @@
 #include "TempProfile.h"
 #include "VirtualPhone.h"
 #include "app/CMarvosa_smsDoc.h"
-#include "link/CSMSConnection.h"
+#include "link/at/CSMSConnection.h"
 #include "services/RecordingUserInterface.h"
 #include "settings/CSetting.h"
 

@@ -1,4 +1,4 @@
-#include "link/RecipientParser.h"
+#include "link/operations/RecipientParser.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 
 #include "CContactTable.h"
 #include "VCardAddressBook.h"
-#include "link/AtArgument.h"
-#include "link/CIrdaPort.h"
-#include "link/CSMSConnection.h"
+#include "link/at/AtArgument.h"
+#include "link/at/CIrdaPort.h"
+#include "link/at/CSMSConnection.h"
 #include "services/Notifier.h"
 #include "services/UserInterface.h"
 

@@ -1,4 +1,4 @@
-#include "AtError.h"
+#include "link/at/AtError.h"
 
 #include <QRegularExpression>
 

@@ -1,12 +1,11 @@
-#include "CIrdaPort.h"
+#include "link/at/CIrdaPort.h"
 
-#include "AtArgument.h"
+#include "link/at/AtArgument.h"
+#include "link/devices/DeviceNames.h"
 #include "services/Clock.h"
 #include "services/UserInterface.h"
 
-#include <QDir>
 #include <QRegularExpression>
-#include <QSerialPortInfo>
 
 namespace {
 
@@ -82,39 +81,15 @@ CIrdaPort::~CIrdaPort() {
 }
 
 QString CIrdaPort::MapHandheldName(const QString& name) {
-    static const QRegularExpression handheld(QStringLiteral("^(BTC|COM)([0-9]+):$"));
-    const QRegularExpressionMatch m = handheld.match(name);
-    if (!m.hasMatch()) {
-        return name;
-    }
-    const int n = m.captured(2).toInt();
-    if (n < 1) {
-        return name;
-    }
-    const QString base = m.captured(1) == QLatin1String("BTC") ? QStringLiteral("/dev/rfcomm")
-                                                               : QStringLiteral("/dev/ttyS");
-    return base + QString::number(n - 1);
+    return DeviceNames::MapHandheldName(name);
 }
 
 QStringList CIrdaPort::AvailablePorts() {
-    QStringList ports;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
-        ports.append(info.systemLocation());
-    }
-    const QDir dev(QStringLiteral("/dev"));
-    for (const QString& name :
-         dev.entryList({QStringLiteral("rfcomm*"), QStringLiteral("ircomm*")}, QDir::System)) {
-        ports.append(dev.filePath(name));
-    }
-    ports.removeDuplicates();
-    ports.append(QStringLiteral("demo:"));
-    return ports;
+    return DeviceNames::AvailablePorts();
 }
 
 qint32 CIrdaPort::BaudRateFor(const QString& name) {
-    const bool bluetooth = name.contains(QLatin1String("BT")) ||
-                           MapHandheldName(name).startsWith(QLatin1String("/dev/rfcomm"));
-    return bluetooth ? 115200 : 2400;
+    return DeviceNames::BaudRateFor(name);
 }
 
 bool CIrdaPort::Open(const QString& deviceName) {

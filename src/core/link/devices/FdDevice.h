@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PortDevice.h"
+#include "link/devices/PortDevice.h"
 
 // A device behind a file descriptor: a serial line configured with termios, or one end of a
 // socket pair. Waits are poll() on the descriptor; a hang-up or an error reads as Gone.

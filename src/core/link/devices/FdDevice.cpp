@@ -1,4 +1,4 @@
-#include "FdDevice.h"
+#include "link/devices/FdDevice.h"
 
 #include <QFile>
 #include <cerrno>

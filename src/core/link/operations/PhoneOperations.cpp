@@ -1,8 +1,8 @@
-#include "PhoneOperations.h"
+#include "link/operations/PhoneOperations.h"
 
-#include "AtArgument.h"
-#include "CIrdaPort.h"
-#include "CSMSConnection.h"
+#include "link/at/AtArgument.h"
+#include "link/at/CIrdaPort.h"
+#include "link/at/CSMSConnection.h"
 #include "services/UserInterface.h"
 #include "settings/CSetting.h"
 

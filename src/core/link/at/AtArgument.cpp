@@ -1,4 +1,4 @@
-#include "AtArgument.h"
+#include "link/at/AtArgument.h"
 
 namespace AtArgument {
 

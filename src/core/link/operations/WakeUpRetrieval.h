@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CSMSConnection.h"
+#include "link/at/CSMSConnection.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
-#include "RecipientParser.h"
+#include "link/operations/RecipientParser.h"
 
-#include "AtArgument.h"
+#include "link/at/AtArgument.h"
 
 #include <QRegularExpression>
 #include <QStringList>

@@ -1,10 +1,10 @@
-#include "CSMSConnection.h"
+#include "link/at/CSMSConnection.h"
 
-#include "AtArgument.h"
-#include "AtError.h"
-#include "CIrdaPort.h"
-#include "ListingParser.h"
 #include "app/CTextFile.h"
+#include "link/at/AtArgument.h"
+#include "link/at/AtError.h"
+#include "link/at/CIrdaPort.h"
+#include "link/at/ListingParser.h"
 #include "services/UserInterface.h"
 #include "settings/CSetting.h"
 

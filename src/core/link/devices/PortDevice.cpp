@@ -1,9 +1,9 @@
-#include "PortDevice.h"
+#include "link/devices/PortDevice.h"
 
-#include "CIrdaPort.h"
-#include "DemoDevice.h"
-#include "FdDevice.h"
-#include "TcpDevice.h"
+#include "link/devices/DemoDevice.h"
+#include "link/devices/DeviceNames.h"
+#include "link/devices/FdDevice.h"
+#include "link/devices/TcpDevice.h"
 
 namespace {
 constexpr int kConnectTimeoutMs = 5000;
@@ -17,12 +17,12 @@ std::unique_ptr<PortDevice> OpenPortDevice(const QString& name, const QString& d
     if (name.compare(QLatin1String("demo:"), Qt::CaseInsensitive) == 0) {
         return DemoDevice::Start(demoStateFile, error);
     }
-    const QString path = CIrdaPort::MapHandheldName(name);
+    const QString path = DeviceNames::MapHandheldName(name);
     if (path.isEmpty()) {
         if (error) {
             *error = QStringLiteral("no device is set");
         }
         return nullptr;
     }
-    return FdDevice::OpenSerial(path, CIrdaPort::BaudRateFor(name), error);
+    return FdDevice::OpenSerial(path, DeviceNames::BaudRateFor(name), error);
 }

@@ -1,7 +1,7 @@
-#include "OutboxSender.h"
+#include "link/operations/OutboxSender.h"
 
-#include "SendRoutine.h"
 #include "app/CMarvosa_smsDoc.h"
+#include "link/operations/SendRoutine.h"
 #include "services/Clock.h"
 #include "services/UserInterface.h"
 

@@ -1,7 +1,7 @@
-#include "AtArgument.h"
-#include "AtError.h"
-#include "CIrdaPort.h"
-#include "CSMSConnection.h"
+#include "link/at/AtArgument.h"
+#include "link/at/AtError.h"
+#include "link/at/CIrdaPort.h"
+#include "link/at/CSMSConnection.h"
 #include "services/UserInterface.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "ListingParser.h"
+#include "link/at/ListingParser.h"
 
 #include <QStringList>
 #include <algorithm>

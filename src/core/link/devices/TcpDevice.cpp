@@ -1,4 +1,4 @@
-#include "TcpDevice.h"
+#include "link/devices/TcpDevice.h"
 
 std::unique_ptr<TcpDevice> TcpDevice::Connect(const QString& hostAndPort, int timeoutMs,
                                               QString* error) {

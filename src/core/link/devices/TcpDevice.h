@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PortDevice.h"
+#include "link/devices/PortDevice.h"
 
 #include <QTcpSocket>
 

@@ -1,10 +1,10 @@
 // The "Receive" operation of CSMSConnection: list both storages, decode, join, store, and
 // only then delete from the phone.
-#include "AtArgument.h"
-#include "CIrdaPort.h"
-#include "CSMSConnection.h"
-#include "ListingParser.h"
 #include "app/CMarvosa_smsDoc.h"
+#include "link/at/AtArgument.h"
+#include "link/at/CIrdaPort.h"
+#include "link/at/CSMSConnection.h"
+#include "link/at/ListingParser.h"
 #include "pdu/CSMSDecoder.h"
 #include "services/Clock.h"
 #include "services/UserInterface.h"

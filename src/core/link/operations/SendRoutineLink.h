@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CIrdaPort.h"
-#include "CSMSConnection.h"
+#include "link/at/CIrdaPort.h"
+#include "link/at/CSMSConnection.h"
 
 #include <QString>
 

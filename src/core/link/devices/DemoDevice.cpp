@@ -1,4 +1,4 @@
-#include "DemoDevice.h"
+#include "link/devices/DemoDevice.h"
 
 #include "phone/DemoPhone.h"
 

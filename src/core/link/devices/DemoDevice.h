@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FdDevice.h"
+#include "link/devices/FdDevice.h"
 
 #include <memory>
 

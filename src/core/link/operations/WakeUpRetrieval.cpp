@@ -1,4 +1,4 @@
-#include "WakeUpRetrieval.h"
+#include "link/operations/WakeUpRetrieval.h"
 
 #include "services/Clock.h"
 #include "services/UserInterface.h"

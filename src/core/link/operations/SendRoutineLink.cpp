@@ -1,4 +1,4 @@
-#include "SendRoutineLink.h"
+#include "link/operations/SendRoutineLink.h"
 
 PhoneSendLink::PhoneSendLink(const DataPaths& paths, UserInterface& ui, Clock& clock,
                              const QString& device)
