@@ -122,7 +122,7 @@ void BM_RawRead(benchmark::State& state) {
 void BM_SaveStore(benchmark::State& state) {
     RecordingUserInterface ui;
     CMarvosa_smsDoc doc(Data().paths, ui);
-    doc.Records() = Data().records;
+    doc.SetRecords(Data().records);
     for (auto _ : state) {
         if (!doc.SaveStore())
             state.SkipWithError("save failed");

@@ -93,7 +93,7 @@ void BM_ImportWithSave(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         CMarvosa_smsDoc store(d.profile.Paths(), ui);
-        store.Records() = d.records;
+        store.SetRecords(d.records);
         state.ResumeTiming();
         SmsImporter importer(store, ui);
         importer.Import(d.importFile, ImportFormat::Own);
@@ -118,7 +118,7 @@ void BM_ImportLines(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         CMarvosa_smsDoc store(d.profile.Paths(), ui);
-        store.Records() = d.records;
+        store.SetRecords(d.records);
         state.ResumeTiming();
         QStringList read;
         SmsImporter::ReadFile(d.importFile, ImportFormat::Own, read, error);

@@ -82,7 +82,7 @@ TEST_F(StoreOperations, TwoDraftsInTheSameSecondResolveToTheOlder) {
     doc.AddRecord(RecordBuilder("", "second draft", Folder::Drafts()));
     CSMS shown = doc.Records().back();
     shown.m_pOriginal = &doc.Records().back();
-    CSMS* found = doc.FindRecord(Rule::SenderAndTime, shown);
+    const CSMS* found = doc.FindRecord(Rule::SenderAndTime, shown);
     ASSERT_TRUE(doc.RemoveRecord(found));
     EXPECT_EQ(Texts(), QStringList{"second draft"});
 }
@@ -92,7 +92,7 @@ TEST_F(StoreOperations, AddRecordAppendsAtTheTailAsAnOwnedRecord) {
     CSMS copy = RecordBuilder("Ann", "two");
     copy.m_pOriginal = &head;
     doc.AddRecord(head);
-    CSMS& added = doc.AddRecord(copy);
+    const CSMS& added = doc.AddRecord(copy);
     EXPECT_EQ(&added, &doc.Records().back());
     EXPECT_EQ(added.m_pOriginal, nullptr);
     EXPECT_EQ(Texts(), (QStringList{"one", "two"}));

@@ -9,20 +9,68 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 
 CMarvosa_smsDoc::CMarvosa_smsDoc(const DataPaths& paths, UserInterface& ui)
     : m_strStorePath(paths.StorePath()), m_strLogPath(paths.LogPath()),
       m_strMyTextPath(paths.MyTextPath()), m_strQuickReplyPath(paths.QuickReplyPath()),
       m_paths(paths), m_ui(ui) {}
 
-CMarvosa_smsDoc::~CMarvosa_smsDoc() {
-    RemoveAllRecords();
+CMarvosa_smsDoc::~CMarvosa_smsDoc() = default;
+
+void CMarvosa_smsDoc::AddObserver(StoreObserver* observer) {
+    if (observer &&
+        std::find(m_observers.begin(), m_observers.end(), observer) == m_observers.end())
+        m_observers.push_back(observer);
 }
 
-CSMS& CMarvosa_smsDoc::AddRecord(const CSMS& record) {
+void CMarvosa_smsDoc::RemoveObserver(StoreObserver* observer) {
+    m_observers.erase(std::remove(m_observers.begin(), m_observers.end(), observer),
+                      m_observers.end());
+}
+
+template <typename Call> void CMarvosa_smsDoc::Tell(Call call) {
+    // A copy, so that an observer may remove itself while being told.
+    const std::vector<StoreObserver*> observers = m_observers;
+    for (StoreObserver* o : observers)
+        call(*o);
+}
+
+const CSMS* CMarvosa_smsDoc::Record(RecordId id) const {
+    const auto it = m_index.Find(id);
+    return it == m_smsStore.end() ? nullptr : &*it;
+}
+
+const CSMS& CMarvosa_smsDoc::AddRecord(const CSMS& record) {
+    const int row = Count();
+    Tell([row](StoreObserver& o) { o.RecordsAboutToBeAdded(row, 1); });
     m_smsStore.push_back(record);
-    m_smsStore.back().m_pOriginal = nullptr;
-    return m_smsStore.back();
+    CSMS& added = m_smsStore.back();
+    added.m_pOriginal = nullptr;
+    added.m_nId = ++m_lastId;
+    m_index.Added(std::prev(m_smsStore.end()));
+    if (!m_observers.empty()) {
+        const std::vector<StoredRecord> values{{added.m_nId, added}};
+        Tell([row, &values](StoreObserver& o) { o.RecordsAdded(row, values); });
+    }
+    return added;
+}
+
+void CMarvosa_smsDoc::TakeRecords(std::list<CSMS>& records, bool replace) {
+    Tell([](StoreObserver& o) { o.StoreAboutToBeReset(); });
+    if (replace)
+        m_smsStore.clear();
+    for (CSMS& r : records) {
+        r.m_pOriginal = nullptr;
+        r.m_nId = ++m_lastId;
+    }
+    m_smsStore.splice(m_smsStore.end(), records);
+    m_index.Clear();
+    Tell([](StoreObserver& o) { o.StoreReset(); });
+}
+
+void CMarvosa_smsDoc::SetRecords(std::list<CSMS> records) {
+    TakeRecords(records, true);
 }
 
 namespace {
@@ -63,47 +111,130 @@ private:
 };
 } // namespace
 
-CSMS* CMarvosa_smsDoc::FindRecord(FindRule rule, const CSMS& shown) {
-    for (CSMS& stored : m_smsStore) {
-        if (Matches(rule, stored, shown))
-            return &stored;
+const CSMS* CMarvosa_smsDoc::FindRecord(FindRule rule, const CSMS& shown) const {
+    if (rule == FindRule::SenderAndTime) {
+        for (const CSMS& stored : m_smsStore) {
+            if (Matches(rule, stored, shown))
+                return &stored;
+        }
+        return nullptr;
     }
-    return nullptr;
+    // The other rules need the same sender and text, which the index finds; ids grow from the
+    // head, so the first matching record is the one with the lowest id.
+    const CSMS* first = nullptr;
+    m_index.ForEachLike(shown, [&](const CSMS& stored) {
+        if ((!first || stored.m_nId < first->m_nId) && Matches(rule, stored, shown))
+            first = &stored;
+    });
+    return first;
 }
 
 bool CMarvosa_smsDoc::IsAlreadyStored(const CSMS& candidate) const {
-    for (const CSMS& stored : m_smsStore) {
-        if (Matches(FindRule::AlreadyStored, stored, candidate))
-            return true;
-    }
-    return false;
+    return FindRecord(FindRule::AlreadyStored, candidate) != nullptr;
+}
+
+bool CMarvosa_smsDoc::HasKey(const QString& key) const {
+    return m_index.HasKey(key);
 }
 
 bool CMarvosa_smsDoc::RemoveRecord(const CSMS* stored) {
-    for (auto it = m_smsStore.begin(); it != m_smsStore.end(); ++it) {
-        if (&*it == stored) {
-            m_smsStore.erase(it);
-            return true;
-        }
-    }
-    return false;
+    const auto it = stored ? m_index.Find(stored->m_nId) : m_smsStore.end();
+    if (it == m_smsStore.end() || &*it != stored)
+        return false;
+    return RemoveRecord(stored->m_nId);
+}
+
+bool CMarvosa_smsDoc::RemoveRecord(RecordId id) {
+    const auto it = m_index.Find(id);
+    if (it == m_smsStore.end())
+        return false;
+    const std::vector<RecordId> ids{id};
+    Tell([&ids](StoreObserver& o) { o.RecordsAboutToBeRemoved(ids); });
+    m_index.Removing(*it);
+    m_smsStore.erase(it);
+    Tell([&ids](StoreObserver& o) { o.RecordsRemoved(ids); });
+    return true;
 }
 
 int CMarvosa_smsDoc::RemoveFolder(const QString& folder) {
-    int removed = 0;
+    std::vector<RecordId> ids;
+    for (const CSMS& r : m_smsStore) {
+        if (r.IsInFolder(folder))
+            ids.push_back(r.m_nId);
+    }
+    if (ids.empty())
+        return 0;
+    Tell([&ids](StoreObserver& o) { o.RecordsAboutToBeRemoved(ids); });
     for (auto it = m_smsStore.begin(); it != m_smsStore.end();) {
         if (it->IsInFolder(folder)) {
+            m_index.Removing(*it);
             it = m_smsStore.erase(it);
-            ++removed;
         } else {
             ++it;
         }
     }
-    return removed;
+    Tell([&ids](StoreObserver& o) { o.RecordsRemoved(ids); });
+    return static_cast<int>(ids.size());
 }
 
 void CMarvosa_smsDoc::RemoveAllRecords() {
-    m_smsStore.clear();
+    if (m_smsStore.empty())
+        return;
+    std::list<CSMS> none;
+    TakeRecords(none, true);
+}
+
+bool CMarvosa_smsDoc::ChangeRecord(RecordId id, int changes,
+                                   const std::function<bool(CSMS&)>& change) {
+    const auto it = m_index.Find(id);
+    if (it == m_smsStore.end())
+        return false;
+    const bool identity = (changes & (RecordChange::Names | RecordChange::Whole)) != 0;
+    if (identity)
+        m_index.Changing(*it);
+    const bool changed = change(*it);
+    it->m_nId = id;
+    it->m_pOriginal = nullptr;
+    if (identity)
+        m_index.Changed(*it);
+    if (changed && !m_observers.empty()) {
+        const StoredRecord now{id, *it};
+        Tell([&now, changes](StoreObserver& o) { o.RecordChanged(now, changes); });
+    }
+    return true;
+}
+
+bool CMarvosa_smsDoc::MarkRead(RecordId id, bool read) {
+    return ChangeRecord(id, RecordChange::Read, [read](CSMS& r) {
+        const qint32 flag = read ? 1 : 0;
+        const bool changed = r.m_bRead != flag;
+        r.m_bRead = flag;
+        return changed;
+    });
+}
+
+bool CMarvosa_smsDoc::SetNames(RecordId id, const QString& from, const QString& toName) {
+    return ChangeRecord(id, RecordChange::Names, [&](CSMS& r) {
+        const bool changed = r.m_strFrom != from || r.m_strToName != toName;
+        r.m_strFrom = from;
+        r.m_strToName = toName;
+        return changed;
+    });
+}
+
+bool CMarvosa_smsDoc::MoveToFolder(RecordId id, const QString& folder) {
+    return ChangeRecord(id, RecordChange::Folder, [&](CSMS& r) {
+        const bool changed = r.m_strFolder != folder;
+        r.m_strFolder = folder;
+        return changed;
+    });
+}
+
+bool CMarvosa_smsDoc::ReplaceRecord(RecordId id, const CSMS& record) {
+    return ChangeRecord(id, RecordChange::Whole, [&](CSMS& r) {
+        r = record;
+        return true;
+    });
 }
 
 bool CMarvosa_smsDoc::LoadStore() {
@@ -120,7 +251,8 @@ bool CMarvosa_smsDoc::LoadStore() {
         return false;
     }
     QString error;
-    const bool read = StoreArchive::Read(file, file.size(), m_smsStore, &error);
+    std::list<CSMS> loaded;
+    const bool read = StoreArchive::Read(file, file.size(), loaded, &error);
     const bool ioError = file.error() != QFileDevice::NoError;
     file.close();
     if (!read) {
@@ -131,6 +263,7 @@ bool CMarvosa_smsDoc::LoadStore() {
                      .arg(error));
         return false;
     }
+    TakeRecords(loaded, false);
     return true;
 }
 

@@ -2,17 +2,21 @@
 
 #include "ByteSink.h"
 #include "CSMS.h"
+#include "RecordIndex.h"
+#include "StoreObserver.h"
 #include "services/DataPaths.h"
 
 #include <QString>
 #include <functional>
 #include <list>
 #include <memory>
+#include <vector>
 
 class UserInterface;
 
 // The message store: every record, oldest at the head, and the paths of the program's files.
-// Operations change memory only; SaveStore writes the file.
+// Every change goes through the operations below, which tell the observers what changed;
+// operations change memory only, SaveStore writes the file.
 class CMarvosa_smsDoc {
 public:
     enum class FindRule {
@@ -31,21 +35,37 @@ public:
     CMarvosa_smsDoc& operator=(const CMarvosa_smsDoc&) = delete;
 
     const std::list<CSMS>& Records() const { return m_smsStore; }
-    std::list<CSMS>& Records() { return m_smsStore; }
     int Count() const { return static_cast<int>(m_smsStore.size()); }
+    // The stored record with this id, or nullptr.
+    const CSMS* Record(RecordId id) const;
 
-    // Appends a copy at the tail and gives the stored record.
-    CSMS& AddRecord(const CSMS& record);
+    void AddObserver(StoreObserver* observer);
+    void RemoveObserver(StoreObserver* observer);
+
+    // Appends a copy at the tail, with an id of its own, and gives the stored record.
+    const CSMS& AddRecord(const CSMS& record);
+    // Replaces every record by these (as loading does), each given a new id.
+    void SetRecords(std::list<CSMS> records);
     // First stored record (from the head) matching shown under the rule, or nullptr.
-    CSMS* FindRecord(FindRule rule, const CSMS& shown);
+    const CSMS* FindRecord(FindRule rule, const CSMS& shown) const;
     // Whether a record like this one is stored already (the retrieval's duplicate rule).
     bool IsAlreadyStored(const CSMS& candidate) const;
+    // Whether a stored record has this m_strKey (the import's duplicate rule). Records made
+    // since the store was loaded hold the key they were given, often none.
+    bool HasKey(const QString& key) const;
     // Unlinks and destroys a stored record; false when it is not in the store.
     bool RemoveRecord(const CSMS* stored);
+    bool RemoveRecord(RecordId id);
     // Removes every record of the folder (case-insensitive); gives how many went.
     int RemoveFolder(const QString& folder);
     void RemoveAllRecords();
-    void MarkRead(CSMS& stored) { stored.m_bRead = 1; }
+    // Changes of one record in place; false when no record has the id. Setting a value the
+    // record already holds changes nothing and tells nobody.
+    bool MarkRead(RecordId id, bool read = true);
+    bool SetNames(RecordId id, const QString& from, const QString& toName);
+    bool MoveToFolder(RecordId id, const QString& folder);
+    // Puts record in the place of the stored one, keeping its id and row.
+    bool ReplaceRecord(RecordId id, const CSMS& record);
 
     // Reads the store file. Missing file: empty store, true. A file that cannot be read or is
     // damaged: the user is told, the store starts empty and the file is set aside, never
@@ -78,6 +98,13 @@ private:
     DataPaths m_paths;
     UserInterface& m_ui;
     std::list<CSMS> m_smsStore;
+    mutable RecordIndex m_index{m_smsStore};
+    std::vector<StoreObserver*> m_observers;
+    RecordId m_lastId = 0;
+
+    void TakeRecords(std::list<CSMS>& records, bool replace); // with ids, as one reset
+    bool ChangeRecord(RecordId id, int changes, const std::function<bool(CSMS&)>& change);
+    template <typename Call> void Tell(Call call);
     bool SetAside(const QString& problem);
     QString FreeSetAsideName() const;
 

@@ -3,6 +3,9 @@
 #include <QString>
 #include <QtGlobal>
 
+// The store's name for one of its records, kept for the run (never saved); 0 for none.
+using RecordId = quint32;
+
 // One short message: received, written, queued or sent. Date and time are six two-digit texts;
 // several destinations are joined with ";".
 class CSMS {
@@ -20,12 +23,13 @@ public:
     QString m_strFromNumber;
     QString m_strToNumber;
     QString m_strToName;
-    CSMS* m_pOriginal = nullptr; // working copies only: the stored record they stand for
+    const CSMS* m_pOriginal = nullptr; // working copies only: the stored record they stand for
     qint32 m_nLinkRef = 0;
     qint32 m_bLinked = 0;
     qint32 m_bFlash = 0;
     qint32 m_nLinkSeq = 0;
     qint32 m_bRead = 0;
+    RecordId m_nId = 0; // memory only: set by the store for the records it holds
 
     // day + month + year + hour + minute + second + the first 20 characters of the text
     QString MakeKey() const;

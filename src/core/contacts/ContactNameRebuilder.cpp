@@ -42,15 +42,17 @@ int RebuildContactNames(CMarvosa_smsDoc& store, const CContactTable& contacts, U
         notifier->KeepDisplayAwake(true);
     const int n = store.Count();
     int k = 0;
-    for (CSMS& record : store.Records()) {
+    for (const CSMS& record : store.Records()) {
         ++k;
         // Single precision, as the progress has always been computed.
         const float percent = static_cast<float>(k) * (1.0f / static_cast<float>(n)) * 100.0f;
         ui.SetStatus(LookingText(QString::number(static_cast<int>(percent))));
         if (!record.m_strFrom.isEmpty())
-            record.m_strFrom = RebuildNameFor(record.m_strFromNumber, contacts);
+            store.SetNames(record.m_nId, RebuildNameFor(record.m_strFromNumber, contacts),
+                           record.m_strToName);
         else
-            record.m_strToName = RebuildNameFor(record.m_strToNumber, contacts);
+            store.SetNames(record.m_nId, record.m_strFrom,
+                           RebuildNameFor(record.m_strToNumber, contacts));
     }
     ui.SetStatus(LookingText(QStringLiteral("100")));
     ui.RefreshFolder();

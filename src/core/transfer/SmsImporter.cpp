@@ -9,7 +9,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 
 namespace {
 // Keeps the display on and the wait cursor up while the import runs, whichever way it ends.
@@ -119,12 +118,6 @@ bool SmsImporter::ReadFile(const QString& path, ImportFormat format, QStringList
 SmsImporter::Result SmsImporter::AddLines(const QStringList& lines, ImportFormat format) {
     Result result;
     result.lines = static_cast<int>(lines.size());
-    // The stored keys as they are: records made since the store was loaded carry none.
-    QSet<QString> keys;
-    keys.reserve(m_store.Count() + result.lines);
-    for (const CSMS& r : m_store.Records())
-        keys.insert(r.m_strKey);
-
     const QString progressText = QStringLiteral("importing SMS line ##");
     for (int n = 0; n < result.lines; ++n) {
         if (m_progress) {
@@ -144,10 +137,9 @@ SmsImporter::Result SmsImporter::AddLines(const QStringList& lines, ImportFormat
         const std::optional<CSMS> record = ImportLineParser::Parse(line, format, m_lookup);
         if (!record) {
             ++result.headers;
-        } else if (keys.contains(record->m_strKey)) {
+        } else if (m_store.HasKey(record->m_strKey)) {
             ++result.duplicates;
         } else {
-            keys.insert(record->m_strKey);
             m_store.AddRecord(*record);
             ++result.added;
         }

@@ -7,19 +7,6 @@
 
 #include <vector>
 
-namespace {
-
-bool StillInOutbox(const CMarvosa_smsDoc& store, const CSMS* record) {
-    for (const CSMS& stored : store.Records()) {
-        if (&stored == record) {
-            return stored.IsInFolder(Folder::Outbox());
-        }
-    }
-    return false;
-}
-
-} // namespace
-
 OutboxSender::OutboxSender(CMarvosa_smsDoc& store, UserInterface& ui, Clock& clock,
                            SendRoutine& routine)
     : m_store(store), m_ui(ui), m_clock(clock), m_routine(routine) {}
@@ -33,15 +20,16 @@ OutboxSender::Result OutboxSender::SendOutbox() {
 
     // The send routine removes every record equal to the one it sent, which may be one further
     // down the list; so the Outbox is noted first and each record looked up again before use.
-    std::vector<const CSMS*> outbox;
+    std::vector<RecordId> outbox;
     for (const CSMS& stored : m_store.Records()) {
         if (stored.IsInFolder(Folder::Outbox())) {
-            outbox.push_back(&stored);
+            outbox.push_back(stored.m_nId);
         }
     }
     Result result;
-    for (const CSMS* record : outbox) {
-        if (!StillInOutbox(m_store, record)) {
+    for (const RecordId id : outbox) {
+        const CSMS* record = m_store.Record(id);
+        if (!record || !record->IsInFolder(Folder::Outbox())) {
             continue;
         }
         ++result.tried;

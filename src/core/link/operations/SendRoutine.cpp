@@ -234,21 +234,24 @@ void SendRoutine::File(const Run& run, const CSMS& filed) {
     const bool keep = CSetting(m_paths).GetIsSaveToSent() != 0;
     if (run.hasSource && IsKeptMode(run.mode)) {
         if (keep) {
-            if (CSMS* stored =
+            if (const CSMS* stored =
                     m_store.FindRecord(CMarvosa_smsDoc::FindRule::MessageAndTime, run.source)) {
-                *stored = filed;
-                stored->SetKey();
+                CSMS replacement = filed;
+                replacement.SetKey();
+                m_store.ReplaceRecord(stored->m_nId, replacement);
             }
             return;
         }
-        while (CSMS* stored =
+        while (const CSMS* stored =
                    m_store.FindRecord(CMarvosa_smsDoc::FindRule::MessageAndTime, run.source)) {
             m_store.RemoveRecord(stored);
         }
         return;
     }
     if (keep) {
-        m_store.AddRecord(filed).SetKey();
+        CSMS keyed = filed;
+        keyed.SetKey();
+        m_store.AddRecord(keyed);
     }
 }
 
