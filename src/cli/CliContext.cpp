@@ -1,10 +1,7 @@
 #include "CliContext.h"
 
 #include "CliCommand.h"
-#include "contacts/CContactTable.h"
-#include "contacts/VCardAddressBook.h"
 
-#include <QLockFile>
 #include <cstdio>
 
 namespace {
@@ -15,58 +12,57 @@ constexpr int kStoreLockWaitMs = 5 * 60 * 1000;
 
 CliContext::CliContext(const DataPaths& paths, const QString& device,
                        CliUserInterface::Answering answering, bool verbose)
-    : m_paths(paths), m_device(device), m_ui(answering, verbose), m_out(stdout), m_err(stderr) {}
+    : m_ui(answering, verbose), m_profile(paths, m_ui, m_clock, m_notifier, device), m_out(stdout),
+      m_err(stderr) {}
 
 CliContext::~CliContext() = default;
 
-NameLookup CliContext::ContactNames() {
-    if (!m_contacts) {
-        m_book = std::make_unique<VCardAddressBook>(VCardAddressBook::DefaultPath(m_paths));
-        m_contacts = std::make_unique<CContactTable>(*m_book, m_ui);
-        m_contactsLoaded = m_contacts->LoadContacts();
-    }
-    if (!m_contactsLoaded)
-        return NoLookup;
-    return m_contacts->MakeNameLookup();
-}
-
 CMarvosa_smsDoc* CliContext::Store() {
-    if (m_store)
-        return m_store.get();
-    QString error;
-    if (!m_paths.EnsureFolders(&error)) {
-        m_err << error << Qt::endl;
+    if (CMarvosa_smsDoc* store = m_profile.Store())
+        return store;
+    const ProfileContext::StoreOpening opening =
+        m_profile.OpenStore(kStoreLockWaitMs, [this](const QString& holder) {
+            m_err << "mrsms-cli: waiting for " << holder << " to finish with the message store"
+                  << Qt::endl;
+        });
+    if (!opening.error.isEmpty()) {
+        m_err << opening.error << Qt::endl;
         return nullptr;
     }
-    // Two runs that both load and later save the store would lose the records of one.
-    m_storeLock = std::make_unique<QLockFile>(m_paths.StorePath() + QStringLiteral(".lock"));
-    m_storeLock->setStaleLockTime(0); // only a lock whose process has gone is stale
-    if (!m_storeLock->tryLock(0) && m_storeLock->error() == QLockFile::LockFailedError) {
-        qint64 pid = 0;
-        QString host;
-        QString app;
-        m_storeLock->getLockInfo(&pid, &host, &app);
-        const QString holder = QStringLiteral("%1 (process %2)").arg(app).arg(pid);
-        m_err << "mrsms-cli: waiting for " << holder << " to finish with the message store"
-              << Qt::endl;
-        if (!m_storeLock->tryLock(kStoreLockWaitMs)) {
-            m_err << "mrsms-cli: the message store " << m_paths.StorePath()
-                  << " is still in use by " << holder << "; nothing was done" << Qt::endl;
-            return nullptr;
-        }
+    switch (opening.lock.outcome) {
+    case StoreLock::Outcome::Busy:
+        m_err << "mrsms-cli: the message store " << Paths().StorePath() << " is still in use by "
+              << opening.lock.message << "; nothing was done" << Qt::endl;
+        return nullptr;
+    case StoreLock::Outcome::Refused:
+        m_err << "mrsms-cli: " << opening.lock.message << "; nothing was done" << Qt::endl;
+        return nullptr;
+    case StoreLock::Outcome::Unavailable:
+        m_ui.SetStatus(opening.lock.message);
+        break;
+    case StoreLock::Outcome::Acquired:
+        if (!opening.lock.notice.isEmpty())
+            m_err << "mrsms-cli: " << opening.lock.notice << Qt::endl;
+        break;
     }
-    // A folder where no lock can be made (read-only) can still be read.
-    m_store = std::make_unique<CMarvosa_smsDoc>(m_paths, m_ui);
-    m_store->LoadStore();
-    return m_store.get();
+    return opening.store;
 }
 
 bool CliContext::FinishStore() {
     m_out.flush();
-    if (!m_store || !m_storeChanged)
+    CMarvosa_smsDoc* store = m_profile.Store();
+    if (!store || !m_storeChanged)
         return true;
     m_storeChanged = false;
-    return m_store->SaveStore();
+    return store->SaveStore();
+}
+
+bool CliContext::EnsureDataFolder() {
+    QString error;
+    if (m_profile.EnsureFolders(&error))
+        return true;
+    m_err << "mrsms-cli: " << error << Qt::endl;
+    return false;
 }
 
 int CliContext::UsageError(const QString& message) {

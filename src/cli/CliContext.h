@@ -2,6 +2,7 @@
 
 #include "app/CMarvosa_smsDoc.h"
 #include "app/NameLookup.h"
+#include "profile/ProfileContext.h"
 #include "services/CliUserInterface.h"
 #include "services/Clock.h"
 #include "services/DataPaths.h"
@@ -9,30 +10,28 @@
 
 #include <QString>
 #include <QTextStream>
-#include <memory>
 
-class CContactTable;
-class QLockFile;
-class VCardAddressBook;
-
-// What every command gets: the profile's paths, the device named by --device, the services,
-// and the store, loaded on first use and saved at the end when a command changed it.
+// What every command gets: the profile (paths, settings, store, address book, device) opened
+// with the command line's services, and the terminal's streams. The store is loaded on first
+// use and saved at the end when a command changed it.
 class CliContext {
 public:
     CliContext(const DataPaths& paths, const QString& device, CliUserInterface::Answering answering,
                bool verbose);
     ~CliContext();
 
-    const DataPaths& Paths() const { return m_paths; }
-    QString Device() const { return m_device; } // empty: use the Connection setting
+    ProfileContext& Profile() { return m_profile; }
+    const DataPaths& Paths() const { return m_profile.Paths(); }
+    QString Device() const { return m_profile.DeviceOverride(); } // empty: the Connection setting
     CliUserInterface& Ui() { return m_ui; }
     Clock& GetClock() { return m_clock; }
     Notifier& GetNotifier() { return m_notifier; }
     QTextStream& Out() { return m_out; }
     QTextStream& Err() { return m_err; }
 
-    // Loads the store on first call and keeps it locked against other mrsms-cli runs until the
-    // command ends. Null when the data folder cannot be made or another run keeps the store.
+    // Loads the store on first call and keeps it locked against other runs until the command
+    // ends. Null (after saying why) when the data folder cannot be made, the lock file cannot
+    // be used or another run keeps the store past the wait.
     CMarvosa_smsDoc* Store();
     // The command changed the store: it is saved when the command ends.
     void MarkStoreChanged() { m_storeChanged = true; }
@@ -41,23 +40,19 @@ public:
 
     // Names from the user's address book, read on first use; numbers stay numbers when there
     // is no address book or it cannot be read.
-    NameLookup ContactNames();
+    NameLookup ContactNames() { return m_profile.ContactNames(); }
 
+    // Makes the data folder; false after saying why.
+    bool EnsureDataFolder();
     // Prints a usage error for the command and gives kExitUsage.
     int UsageError(const QString& message);
 
 private:
-    DataPaths m_paths;
-    QString m_device;
     CliUserInterface m_ui;
     SystemClock m_clock;
     NullNotifier m_notifier;
+    ProfileContext m_profile;
     QTextStream m_out;
     QTextStream m_err;
-    std::unique_ptr<QLockFile> m_storeLock;
-    std::unique_ptr<CMarvosa_smsDoc> m_store;
-    std::unique_ptr<VCardAddressBook> m_book;
-    std::unique_ptr<CContactTable> m_contacts;
-    bool m_contactsLoaded = false;
     bool m_storeChanged = false;
 };

@@ -20,23 +20,22 @@
 
 namespace {
 
-// The table of the user's address book, loaded; null after telling why it could not be read.
+// The profile's address book and its table, loaded.
 struct LoadedTable {
-    explicit LoadedTable(CliContext& ctx)
-        : book(VCardAddressBook::DefaultPath(ctx.Paths())), table(book, ctx.Ui()) {}
-    VCardAddressBook book;
-    CContactTable table;
+    VCardAddressBook* book = nullptr;
+    CContactTable* table = nullptr;
 };
 
+// False after telling why the address book could not be read.
 bool Load(CliContext& ctx, LoadedTable& t) {
-    QString error;
-    if (!ctx.Paths().EnsureFolders(&error)) {
-        ctx.Err() << "mrsms-cli: " << error << Qt::endl;
+    if (!ctx.EnsureDataFolder())
         return false;
-    }
-    if (t.table.LoadContacts())
+    QString error;
+    t.book = &ctx.Profile().AddressBook();
+    t.table = ctx.Profile().Contacts(&error);
+    if (t.table)
         return true;
-    ctx.Err() << "mrsms-cli: " << t.table.LastError() << Qt::endl;
+    ctx.Err() << "mrsms-cli: " << error << Qt::endl;
     return false;
 }
 
@@ -54,16 +53,16 @@ int RunContacts(CliContext& ctx, const QStringList& argv) {
         return ctx.UsageError(args.Error());
     if (!args.Positional().isEmpty())
         return ctx.UsageError(QStringLiteral("contacts takes no arguments"));
-    LoadedTable t(ctx);
+    LoadedTable t;
     if (!Load(ctx, t))
         return kExitFailed;
     if (!args.Has(QStringLiteral("json"))) {
-        for (const CContactEntry& row : t.table.Rows())
+        for (const CContactEntry& row : t.table->Rows())
             ctx.Out() << RecordPrinter::Escaped(row.m_strEntry) << "\n";
         return kExitOk;
     }
     QJsonArray rows;
-    for (const CContactEntry& row : t.table.Rows())
+    for (const CContactEntry& row : t.table->Rows())
         rows.append(RowJson(row));
     ctx.Out() << QJsonDocument(rows).toJson(QJsonDocument::Compact) << "\n";
     return kExitOk;
@@ -75,10 +74,10 @@ int RunLookup(CliContext& ctx, const QStringList& argv) {
         return ctx.UsageError(args.Error());
     if (args.Positional().size() != 1)
         return ctx.UsageError(QStringLiteral("lookup needs one NUMBER"));
-    LoadedTable t(ctx);
+    LoadedTable t;
     if (!Load(ctx, t))
         return kExitFailed;
-    ctx.Out() << RecordPrinter::Escaped(t.table.LookupContactName(args.Positional().first()))
+    ctx.Out() << RecordPrinter::Escaped(t.table->LookupContactName(args.Positional().first()))
               << "\n";
     return kExitOk;
 }
@@ -92,10 +91,10 @@ int RunRebuildNames(CliContext& ctx, const QStringList& argv) {
     CMarvosa_smsDoc* store = ctx.Store();
     if (!store)
         return kExitFailed;
-    LoadedTable t(ctx);
+    LoadedTable t;
     if (!Load(ctx, t))
         return kExitFailed;
-    const int processed = RebuildContactNames(*store, t.table, ctx.Ui(), &ctx.GetNotifier());
+    const int processed = RebuildContactNames(*store, *t.table, ctx.Ui(), &ctx.GetNotifier());
     if (processed < 0) {
         ctx.Err() << "mrsms-cli: no names rebuilt" << Qt::endl;
         return kExitFailed;
@@ -127,12 +126,12 @@ int RunAddContact(CliContext& ctx, const QStringList& argv) {
     const QString number = args.Value(QStringLiteral("number"));
     if (!AddContactForm::ConfirmSave(first, last, fileAs, number, ctx.Ui()))
         return kExitFailed;
-    LoadedTable t(ctx);
+    LoadedTable t;
     if (!Load(ctx, t))
         return kExitFailed;
-    if (!t.table.CreateContact(first, last, kind, number, fileAs,
-                               args.Value(QStringLiteral("category")))) {
-        ctx.Err() << "mrsms-cli: " << t.table.LastError() << Qt::endl;
+    if (!t.table->CreateContact(first, last, kind, number, fileAs,
+                                args.Value(QStringLiteral("category")))) {
+        ctx.Err() << "mrsms-cli: " << t.table->LastError() << Qt::endl;
         return kExitFailed;
     }
     ctx.Out() << "added " << fileAs << "\n";
@@ -150,7 +149,7 @@ int RunPhonebook(CliContext& ctx, const QStringList& argv) {
     const int direction = directions.indexOf(args.Value(QStringLiteral("direction")));
     if (direction < 0 || !args.Positional().isEmpty())
         return ctx.UsageError(QStringLiteral("phonebook needs --direction to-phone|to-pc|both"));
-    LoadedTable t(ctx);
+    LoadedTable t;
     if (!Load(ctx, t))
         return kExitFailed;
     const CSetting setting(ctx.Paths());
@@ -158,11 +157,9 @@ int RunPhonebook(CliContext& ctx, const QStringList& argv) {
                                 setting.GetIsConfirmReplaceSyncContact() != 0;
     const bool confirmAdd =
         args.Has(QStringLiteral("confirm-add")) || setting.GetIsConfirmAddSyncContact() != 0;
-    CSMSConnection link(ctx.Paths(), ctx.Ui(), ctx.GetClock());
-    if (!ctx.Device().isEmpty())
-        link.SetDevice(ctx.Device());
+    const std::unique_ptr<CSMSConnection> link = ctx.Profile().NewConnection();
     CIrdaPort port(ctx.GetClock());
-    CPhonebookSync sync(link, port, t.book, t.table, ctx.Ui(), &ctx.GetNotifier());
+    CPhonebookSync sync(*link, port, *t.book, *t.table, ctx.Ui(), &ctx.GetNotifier());
     const bool finished = sync.SyncPhoneBook(static_cast<CPhonebookSync::Direction>(direction),
                                              confirmReplace, confirmAdd);
     ctx.Out() << sync.m_strStatus << "\n";

@@ -7,9 +7,6 @@
 
 #include "link/at/CSMSConnection.h"
 #include "link/operations/PhoneOperations.h"
-#include "link/operations/WakeUpRetrieval.h"
-#include "settings/CNotify.h"
-#include "settings/CSetting.h"
 
 #include <iterator>
 
@@ -17,15 +14,6 @@ namespace {
 
 bool NoArguments(const CliArgs& args) {
     return args.Ok() && args.Positional().isEmpty();
-}
-
-bool EnsureDataFolder(CliContext& ctx) {
-    QString error;
-    if (!ctx.Paths().EnsureFolders(&error)) {
-        ctx.Err() << "mrsms-cli: " << error << Qt::endl;
-        return false;
-    }
-    return true;
 }
 
 int RunReceive(CliContext& ctx, const QStringList& argv) {
@@ -38,16 +26,10 @@ int RunReceive(CliContext& ctx, const QStringList& argv) {
     if (!store) {
         return kExitFailed;
     }
-    CNotify notify(ctx.Paths(), ctx.GetNotifier(), ctx.Ui());
-    CSMSConnection link(ctx.Paths(), ctx.Ui(), ctx.GetClock());
-    if (!ctx.Device().isEmpty()) {
-        link.SetDevice(ctx.Device());
-    }
-    link.SetNotices(WakeUpRetrieval::NoticesFor(&notify));
-    link.SetNameLookup(ctx.ContactNames());
+    const std::unique_ptr<CSMSConnection> link = ctx.Profile().NewReceiveConnection();
     const int before = store->Count();
     int added = 0;
-    const bool ok = link.ReadMessages(*store, &added);
+    const bool ok = link->ReadMessages(*store, &added);
     if (store->Count() != before) {
         ctx.MarkStoreChanged();
     }
@@ -69,7 +51,7 @@ int RunSmsc(CliContext& ctx, const QStringList& argv) {
         return ctx.UsageError(args.Ok() ? QStringLiteral("smsc takes only --write NUMBER")
                                         : args.Error());
     }
-    if (!EnsureDataFolder(ctx)) {
+    if (!ctx.EnsureDataFolder()) {
         return kExitFailed;
     }
     PhoneOperations phone(ctx.Paths(), ctx.Ui(), ctx.GetClock());
@@ -96,11 +78,10 @@ int RunTestConnection(CliContext& ctx, const QStringList& argv) {
         return ctx.UsageError(args.Ok() ? QStringLiteral("test-connection takes no arguments")
                                         : args.Error());
     }
-    if (!EnsureDataFolder(ctx)) {
+    if (!ctx.EnsureDataFolder()) {
         return kExitFailed;
     }
-    const QString device =
-        ctx.Device().isEmpty() ? CSetting(ctx.Paths()).GetConnection() : ctx.Device();
+    const QString device = ctx.Profile().Device();
     PhoneOperations phone(ctx.Paths(), ctx.Ui(), ctx.GetClock());
     if (!phone.TestConnection(device, device)) {
         return kExitFailed;
@@ -117,7 +98,7 @@ int RunDial(CliContext& ctx, const QStringList& argv) {
     if (args.Positional().size() != 1 || args.Positional().first().isEmpty()) {
         return ctx.UsageError(QStringLiteral("dial needs one NUMBER"));
     }
-    if (!EnsureDataFolder(ctx)) {
+    if (!ctx.EnsureDataFolder()) {
         return kExitFailed;
     }
     PhoneOperations phone(ctx.Paths(), ctx.Ui(), ctx.GetClock());

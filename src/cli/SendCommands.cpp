@@ -13,12 +13,11 @@ namespace {
 // The send routine as both commands run it: over the run's device, with the sent sound.
 struct Sending {
     Sending(CliContext& ctx, CMarvosa_smsDoc& store)
-        : notify(ctx.Paths(), ctx.GetNotifier(), ctx.Ui()),
-          link(ctx.Paths(), ctx.Ui(), ctx.GetClock(), ctx.Device()),
+        : notify(ctx.Profile().Notify()), link(ctx.Paths(), ctx.Ui(), ctx.GetClock(), ctx.Device()),
           routine(store, ctx.Ui(), ctx.GetClock(), link) {
         routine.SetSentHook([this] { notify.PlaySentSound(); });
     }
-    CNotify notify;
+    CNotify& notify;
     PhoneSendLink link;
     SendRoutine routine;
 };
