@@ -259,7 +259,11 @@ TEST_F(ChannelTest, WakeUpShowsTenStepsThenRetrieves) {
         VirtualPhone::State(QJsonArray{VirtualPhone::Message(1, 1, LinkPdus::kAnn)}, {})));
     CMarvosa_smsDoc store(profile.Paths(), ui);
     WakeUpRetrieval wake(profile.Paths(), ui, clock);
-    wake.SetDevice(phone->Device());
+    wake.SetConnectionFactory([&] {
+        auto link = std::make_unique<CSMSConnection>(profile.Paths(), ui, clock);
+        link->SetDevice(phone->Device());
+        return link;
+    });
     int n = -1;
     ASSERT_TRUE(wake.Run(store, &n));
     EXPECT_EQ(n, 1);

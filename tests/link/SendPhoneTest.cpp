@@ -284,9 +284,11 @@ TEST_F(SendPhoneTest, SendAndReceiveSendsTheOutboxThenRetrieves) {
     FakeClock pause(QDateTime::currentDateTime()); // the two-second pause, without waiting
     OutboxSender quick(store, ui, pause, *routine);
 
-    EXPECT_TRUE(quick.SendAndReceive(
-        OutboxSender::PhoneReceive(store, ui, clock, phone->Device(), NoLookup, {})))
-        << ui.BoxTexts().join('|').toStdString();
+    EXPECT_TRUE(quick.SendAndReceive(OutboxSender::PhoneReceive(store, ui, [&] {
+        auto link = std::make_unique<CSMSConnection>(profile.Paths(), ui, clock);
+        link->SetDevice(phone->Device());
+        return link;
+    }))) << ui.BoxTexts().join('|').toStdString();
     EXPECT_EQ(pause.MonotonicMs(), 2000);
     EXPECT_EQ(phone->SentPdus().size(), 1);
     QStringList folders;

@@ -3,6 +3,8 @@
 #include "VirtualPhone.h"
 #include "app/CMarvosa_smsDoc.h"
 #include "contacts/CContactTable.h"
+#include "link/operations/OutboxSender.h"
+#include "link/operations/WakeUpRetrieval.h"
 #include "services/Clock.h"
 #include "services/Notifier.h"
 #include "services/RecordingUserInterface.h"
@@ -102,8 +104,25 @@ TEST_F(ProfileTest, AnUnreadableAddressBookLeavesNumbersAsTheyAre) {
 }
 
 // The receive set-up every front end shares: the device, names from the address book, the
-// receive and new-message sounds and the LED.
-TEST_F(ProfileTest, AReceiveConnectionNamesSendersAndNotifies) {
+// receive and new-message sounds and the LED; the same for a plain receive, the wake-up
+// retrieval and Send + Receive.
+class ReceiveSetup : public ProfileTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    bool Run(ProfileContext& p, CMarvosa_smsDoc& store) {
+        const std::string how = GetParam();
+        if (how == "receive")
+            return p.NewReceiveConnection()->ReadMessages(store);
+        if (how == "wake_up") {
+            FakeClock steps(QDateTime::currentDateTime()); // the ten seconds, without waiting
+            WakeUpRetrieval wake(p.Paths(), p.Ui(), steps);
+            wake.SetConnectionFactory(p.ReceiveConnections());
+            return wake.Run(store);
+        }
+        return OutboxSender::PhoneReceive(store, p.Ui(), p.ReceiveConnections())();
+    }
+};
+
+TEST_P(ReceiveSetup, NamesSendersAndNotifies) {
     VirtualPhone phone(VirtualPhone::State({}, QJsonArray{VirtualPhone::Message(3, 1, kAnn)}));
     ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
     for (const char* name : {"finish_rec.wav", "newmsg.wav"})
@@ -116,15 +135,16 @@ TEST_F(ProfileTest, AReceiveConnectionNamesSendersAndNotifies) {
     CMarvosa_smsDoc* store = p.OpenStore(0).store;
     ASSERT_NE(store, nullptr);
 
-    const auto factory = p.ReceiveConnections();
-    int added = 0;
-    ASSERT_TRUE(factory()->ReadMessages(*store, &added)) << ui.BoxTexts().join('|').toStdString();
-    EXPECT_EQ(added, 1);
+    ASSERT_TRUE(Run(p, *store)) << ui.BoxTexts().join('|').toStdString();
     ASSERT_EQ(store->Count(), 1);
     EXPECT_EQ(store->Records().front().m_strFrom, QStringLiteral("Ann"));
     EXPECT_EQ(notifier.played, (QStringList{profile.File(QStringLiteral("finish_rec.wav")),
                                             profile.File(QStringLiteral("newmsg.wav"))}));
     EXPECT_EQ(notifier.ledCalls, QStringList{QStringLiteral("on")});
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryRetrieval, ReceiveSetup,
+                         ::testing::Values("receive", "wake_up", "send_and_receive"),
+                         [](const auto& info) { return std::string(info.param); });
 
 } // namespace

@@ -64,18 +64,11 @@ bool OutboxSender::SendAndReceive(const std::function<bool()>& receive) {
 }
 
 std::function<bool()> OutboxSender::PhoneReceive(CMarvosa_smsDoc& store, UserInterface& ui,
-                                                 Clock& clock, const QString& device,
-                                                 NameLookup lookup,
-                                                 CSMSConnection::Notices notices) {
-    return [&store, &ui, &clock, device, lookup, notices] {
-        CSMSConnection link(store.Paths(), ui, clock);
-        if (!device.isEmpty()) {
-            link.SetDevice(device);
-        }
-        link.SetNameLookup(lookup);
-        link.SetNotices(notices);
+                                                 ConnectionFactory connect) {
+    return [&store, &ui, connect] {
+        const std::unique_ptr<CSMSConnection> link = connect();
         ui.SetWaitCursor(true);
-        const bool ok = link.ReadMessages(store);
+        const bool ok = link->ReadMessages(store);
         ui.SetWaitCursor(false);
         return ok;
     };

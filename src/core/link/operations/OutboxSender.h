@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/at/CSMSConnection.h"
+#include "ConnectionFactory.h"
 
 #include <QString>
 #include <functional>
@@ -30,10 +30,9 @@ public:
     bool SendAndReceive(const std::function<bool()>& receive);
 
     // "Receive" on a link of its own, as the main view runs it: the wait cursor around one
-    // ReadMessages into store. device empty: the Connection setting.
+    // ReadMessages into store over a connection from connect (the profile's receive set-up).
     static std::function<bool()> PhoneReceive(CMarvosa_smsDoc& store, UserInterface& ui,
-                                              Clock& clock, const QString& device,
-                                              NameLookup lookup, CSMSConnection::Notices notices);
+                                              ConnectionFactory connect);
 
 private:
     CMarvosa_smsDoc& m_store;

@@ -12,16 +12,6 @@ bool WakeUpRetrieval::IsWakeUpCommandLine(const QStringList& arguments) {
 WakeUpRetrieval::WakeUpRetrieval(const DataPaths& paths, UserInterface& ui, Clock& clock)
     : m_paths(paths), m_ui(ui), m_clock(clock) {}
 
-CSMSConnection::Notices WakeUpRetrieval::NoticesFor(CNotify* notify) {
-    CSMSConnection::Notices n;
-    if (notify) {
-        n.playRecSound = [notify] { notify->PlayRecSound(); };
-        n.playNewMsgSound = [notify] { notify->PlayNewMsgSound(); };
-        n.ledBlink = [notify] { notify->SetLedBlink(true); };
-    }
-    return n;
-}
-
 bool WakeUpRetrieval::Run(CMarvosa_smsDoc& store, int* newCount) {
     m_ui.SetWaitCursor(true);
     if (m_notify) {
@@ -33,13 +23,9 @@ bool WakeUpRetrieval::Run(CMarvosa_smsDoc& store, int* newCount) {
         m_ui.SetStatus(text);
         m_clock.SleepMs(1000);
     }
-    CSMSConnection link(m_paths, m_ui, m_clock);
-    if (!m_device.isEmpty()) {
-        link.SetDevice(m_device);
-    }
-    link.SetNameLookup(m_lookup);
-    link.SetNotices(NoticesFor(m_notify));
-    const bool ok = link.ReadMessages(store, newCount);
+    const std::unique_ptr<CSMSConnection> link =
+        m_connect ? m_connect() : std::make_unique<CSMSConnection>(m_paths, m_ui, m_clock);
+    const bool ok = link->ReadMessages(store, newCount);
     m_ui.SetWaitCursor(false);
     return ok;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/at/CSMSConnection.h"
+#include "ConnectionFactory.h"
 
 #include <QStringList>
 
@@ -17,13 +17,11 @@ public:
 
     WakeUpRetrieval(const DataPaths& paths, UserInterface& ui, Clock& clock);
 
-    void SetDevice(const QString& device) { m_device = device; }
-    void SetNameLookup(NameLookup lookup) { m_lookup = std::move(lookup); }
-    // Sounds, LED and the display; may be null.
+    // The connection of the retrieval (the profile's receive set-up). Unset: a plain link on
+    // the Connection setting.
+    void SetConnectionFactory(ConnectionFactory connect) { m_connect = std::move(connect); }
+    // The display; may be null.
     void SetNotify(CNotify* notify) { m_notify = notify; }
-
-    // The retrieval's sound and LED hooks carried out by notify (null: none).
-    static CSMSConnection::Notices NoticesFor(CNotify* notify);
 
     // Shows the ten progress steps, then retrieves into store. newCount as ReadMessages.
     bool Run(CMarvosa_smsDoc& store, int* newCount = nullptr);
@@ -32,7 +30,6 @@ private:
     DataPaths m_paths;
     UserInterface& m_ui;
     Clock& m_clock;
-    QString m_device;
-    NameLookup m_lookup = NoLookup;
+    ConnectionFactory m_connect;
     CNotify* m_notify = nullptr;
 };
