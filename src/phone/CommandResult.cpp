@@ -34,3 +34,8 @@ CommandResult CommandContext::CmeError(int code) const {
         return CommandResult::Final(QByteArray("+CME ERROR: ") + CmeText(code));
     return CommandResult::Error();
 }
+
+const PhoneDialect& CommandContext::Dialect() const {
+    static const PhoneDialect plain;
+    return dialect ? *dialect : plain;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "phone/PhoneDialect.h"
 #include "phone/PhoneState.h"
 
 #include <QByteArray>
@@ -48,6 +49,9 @@ struct CommandContext {
     PhoneState& state;
     SessionSettings& session;
     int listingLimit = -1; // entries a listing may send before the line drops (-1: all)
+    const PhoneDialect* dialect = nullptr; // null: the plain answers
+
+    const PhoneDialect& Dialect() const;
 
     // +CME ERROR as AT+CMEE asks for it (plain ERROR by default, as handsets start).
     CommandResult CmeError(int code) const;

@@ -6,6 +6,20 @@ QByteArray Noise() {
     return QByteArray("\x00\xff~#%\x7f\x1b[0m@@", 12);
 }
 
+// Junk a line picks up while the cable settles: high bytes, stray CR and LF, control
+// characters, but no letters, so nothing in it reads as a command or a result code.
+QByteArray LineNoise(int size) {
+    static const char kBytes[] = "\xff\xfe\x80\x81\x9b\xc3\xa9\xe0\r\n~#%\x7f\x00@\x1b\x08";
+    QByteArray out;
+    out.reserve(size);
+    quint32 seed = 12345;
+    for (int i = 0; i < size; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        out.append(kBytes[(seed >> 16) % (sizeof kBytes - 1)]);
+    }
+    return out;
+}
+
 bool ToCount(const QString& text, int min, int* out) {
     bool ok = false;
     *out = text.toInt(&ok);
@@ -26,6 +40,34 @@ QByteArray CommandPattern(const QString& text) {
     if (!p.toUpper().startsWith("AT"))
         p.prepend("AT");
     return p;
+}
+
+bool ApplyRunaway(const QString& opt, const QString& value, FaultPlan* plan) {
+    int n = 0;
+    QString rest;
+    if (opt == QLatin1String("--urc-inside")) {
+        if (!SplitCount(value, 1, &n, &rest))
+            return false;
+        plan->unsolicited.AddInside(n, rest.toLatin1());
+    } else if (opt == QLatin1String("--noise-at-start")) {
+        if (!ToCount(value, 1, &n) || n > (1 << 20))
+            return false;
+        plan->unsolicited.SetNoiseAtStart(LineNoise(n));
+    } else if (opt == QLatin1String("--stream-after") || opt == QLatin1String("--trickle-after")) {
+        if (!ToCount(value, 0, &n))
+            return false;
+        if (opt == QLatin1String("--stream-after"))
+            plan->runaway.StreamAfter(n);
+        else
+            plan->runaway.TrickleAfter(n);
+    } else if (opt == QLatin1String("--long-line")) {
+        bool ok = false;
+        const qint64 bytes = SplitCount(value, 1, &n, &rest) ? rest.toLongLong(&ok) : 0;
+        if (!ok || bytes < 1 || bytes > (qint64(1) << 32))
+            return false;
+        plan->runaway.LongLine(n, bytes);
+    }
+    return true;
 }
 
 bool ApplyOption(const QString& opt, const QString& value, FaultPlan* plan) {
@@ -69,6 +111,8 @@ bool ApplyOption(const QString& opt, const QString& value, FaultPlan* plan) {
             (parts.size() == 2 && !ToCount(parts[1], 0, &code)))
             return false;
         plan->refusal = SendRefusalFault(n, code);
+    } else {
+        return ApplyRunaway(opt, value, plan);
     }
     return true;
 }
@@ -79,16 +123,25 @@ const QStringList& FaultOptions() {
         QStringLiteral("--cms-error"),    QStringLiteral("--cme-error"),
         QStringLiteral("--urc"),          QStringLiteral("--urc-every"),
         QStringLiteral("--garbage"),      QStringLiteral("--slow"),
-        QStringLiteral("--hangup-after"), QStringLiteral("--refuse-send")};
+        QStringLiteral("--hangup-after"), QStringLiteral("--refuse-send"),
+        QStringLiteral("--urc-inside"),   QStringLiteral("--noise-at-start"),
+        QStringLiteral("--stream-after"), QStringLiteral("--trickle-after"),
+        QStringLiteral("--long-line")};
     return names;
 }
 
 } // namespace
 
 bool FaultPlan::Parse(QStringList* args, FaultPlan* out, QString* error) {
+    if (!PhoneDialect::Parse(args, &out->dialect, error))
+        return false;
     QStringList rest;
     for (int i = 0; i < args->size(); ++i) {
         const QString& opt = args->at(i);
+        if (opt == QLatin1String("--endless-listing")) {
+            out->runaway.EndlessListing();
+            continue;
+        }
         if (!FaultOptions().contains(opt)) {
             rest.append(opt);
             continue;

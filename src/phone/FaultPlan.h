@@ -2,6 +2,8 @@
 
 #include "phone/CommandErrorFault.h"
 #include "phone/ListingHangupFault.h"
+#include "phone/PhoneDialect.h"
+#include "phone/RunawayAnswerFault.h"
 #include "phone/SendRefusalFault.h"
 #include "phone/SilenceFault.h"
 #include "phone/UnsolicitedFault.h"
@@ -16,6 +18,8 @@ struct FaultPlan {
     UnsolicitedFault unsolicited;
     ListingHangupFault hangup;
     SendRefusalFault refusal;
+    RunawayAnswerFault runaway;
+    PhoneDialect dialect;
     int bytesPerSecond = 0; // 0: full speed
 
     // Reads the fault options of the command line:
@@ -29,6 +33,13 @@ struct FaultPlan {
     //   --slow BPS                send at most BPS bytes per second
     //   --hangup-after K          drop the line after K entries of the first longer listing
     //   --refuse-send N[:CODE]    refuse the N-th AT+CMGS (ERROR, or +CMS ERROR: CODE)
+    //   --urc-inside N:LINE       LINE after the echo and between the lines of every N-th answer
+    //   --noise-at-start N        N bytes of line noise before the first answer
+    //   --stream-after K          the answer after K answered lines is endless lines
+    //   --trickle-after K         the answer after K answered lines is a byte every 500 ms
+    //   --endless-listing         AT+CMGL repeats its entries for ever
+    //   --long-line K:BYTES       one line of BYTES bytes in the answer to command line K
+    // and the options of PhoneDialect.
     // Takes the options it knows out of args; false with a reason on a bad value.
     static bool Parse(QStringList* args, FaultPlan* out, QString* error);
 };

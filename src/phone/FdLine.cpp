@@ -27,6 +27,8 @@ FdLine::FdLine(int fd, int bytesPerSecond, Callbacks callbacks)
         [this] {
             if (m_closeWhenFlushed)
                 Close();
+            else if (m_callbacks.drained)
+                m_callbacks.drained();
         },
         [this] { Close(); });
 }

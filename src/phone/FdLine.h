@@ -14,7 +14,8 @@ class FdLine {
 public:
     struct Callbacks {
         std::function<void(const QByteArray&)> received;
-        std::function<void()> closed; // the peer went away, or a requested close is done
+        std::function<void()> closed;  // the peer went away, or a requested close is done
+        std::function<void()> drained; // everything queued has been written
     };
 
     FdLine(int fd, int bytesPerSecond, Callbacks callbacks);

@@ -4,9 +4,10 @@ namespace {
 
 using Form = AtCommand::Form;
 
-void ResetSession(SessionSettings& s) {
-    s.echo = true;
-    s.cmee = 0;
+// Back to the stored profile: echo as at power-on.
+void ResetSession(const CommandContext& ctx) {
+    ctx.session.echo = !ctx.Dialect().echoOff;
+    ctx.session.cmee = 0;
 }
 
 // Commands that only print one identity text.
@@ -83,7 +84,7 @@ CommandResult Basic(const AtCommand& cmd, CommandContext& ctx) {
     if (n == "V")
         return cmd.args.isEmpty() || cmd.args == "1" ? CommandResult::Ok() : CommandResult::Error();
     if (n == "Z" || n == "&F") {
-        ResetSession(ctx.session);
+        ResetSession(ctx);
         return CommandResult::Ok();
     }
     if (n == "I") {

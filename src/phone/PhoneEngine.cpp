@@ -5,6 +5,8 @@
 #include "phone/PhonebookCommands.h"
 #include "phone/SmsCommands.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr char kCtrlZ = 0x1A;
@@ -17,11 +19,17 @@ QByteArray Framed(const QByteArray& text) {
     return "\r\n" + text + "\r\n";
 }
 
-QByteArray InformationText(const QVector<QByteArrayList>& entries) {
-    QByteArrayList lines;
-    for (const QByteArrayList& entry : entries)
-        lines += entry;
-    return Framed(lines.join("\r\n"));
+constexpr int kStreamLineMs = 5;
+constexpr int kTrickleByteMs = 500;
+constexpr int kListingRoundMs = 1;
+constexpr qint64 kLongLinePiece = 64 * 1024;
+
+QByteArray HexDigits(qint64 from, qint64 count) {
+    static const char kHex[] = "0123456789ABCDEF";
+    QByteArray out(static_cast<int>(count), Qt::Uninitialized);
+    for (qint64 i = 0; i < count; ++i)
+        out[static_cast<int>(i)] = kHex[(from + i) % 16];
+    return out;
 }
 
 // Where the command starts: anything in front of "AT" is line noise.
@@ -33,9 +41,11 @@ int CommandStart(const QByteArray& line) {
     return -1;
 }
 
-QString FirstOf(const QStringList& names, const QString& preferred) {
-    if (names.contains(preferred))
-        return preferred;
+QString FirstOf(const QStringList& names, const QStringList& preferred) {
+    for (const QString& p : preferred) {
+        if (names.contains(p))
+            return p;
+    }
     return names.isEmpty() ? QString() : names.first();
 }
 
@@ -43,9 +53,11 @@ QString FirstOf(const QStringList& names, const QString& preferred) {
 
 PhoneEngine::PhoneEngine(PhoneState state, FaultPlan faults)
     : m_state(std::move(state)), m_faults(std::move(faults)) {
-    const QString mem = FirstOf(m_state.memories.keys(), QStringLiteral("ME"));
+    const QString mem = FirstOf(m_state.memories.keys(), {QStringLiteral("ME")});
     m_session.readMemory = m_session.writeMemory = m_session.recvMemory = mem;
-    m_session.phonebook = FirstOf(m_state.phonebooks.keys(), QStringLiteral("ME"));
+    m_session.phonebook =
+        FirstOf(m_state.phonebooks.keys(), {QStringLiteral("ME"), QStringLiteral("SM")});
+    m_session.echo = !m_faults.dialect.echoOff;
     m_dead = m_faults.silence.SilentAfter(0);
 }
 
@@ -54,12 +66,20 @@ void PhoneEngine::ResetLine() {
     m_lineTooLong = false;
     m_prompt = false;
     m_pdu.clear();
+    m_noiseSent = false;
+    m_runaway = RunawayAnswerFault::Kind::None;
 }
 
 EngineOutput PhoneEngine::Feed(const QByteArray& input) {
     EngineOutput out;
+    if (m_runaway != RunawayAnswerFault::Kind::None)
+        return out; // busy with an answer that does not end: what the program types is lost
+    if (!m_noiseSent && !input.isEmpty() && !m_dead) {
+        m_noiseSent = true;
+        out.bytes += m_faults.unsolicited.NoiseAtStart();
+    }
     for (char c : input) {
-        if (m_dead || out.hangUp)
+        if (m_dead || out.hangUp || out.more)
             break;
         if (m_prompt)
             PromptByte(c, out);
@@ -98,6 +118,8 @@ void PhoneEngine::RunLine(const QByteArray& line, EngineOutput& out) {
         return;
     ++m_commandLines;
     out.bytes += m_faults.unsolicited.Before(m_commandLines);
+    m_inside = m_faults.unsolicited.Inside(m_commandLines);
+    m_answerLines.clear();
     QVector<AtCommand> commands;
     QByteArray final = "ERROR";
     if (AtCommandLine::Parse(line.mid(start + 2), &commands)) {
@@ -105,6 +127,8 @@ void PhoneEngine::RunLine(const QByteArray& line, EngineOutput& out) {
         if (!RunCommands(commands, out, &final))
             return;
     }
+    if (!m_prompt && RunAway(final.isEmpty() ? QByteArray("OK") : final, out))
+        return;
     if (!final.isEmpty() || !m_prompt)
         out.bytes += Framed(final.isEmpty() ? QByteArray("OK") : final);
     if (m_faults.silence.SilentAfter(m_commandLines))
@@ -128,13 +152,23 @@ bool PhoneEngine::RunCommands(const QVector<AtCommand>& commands, EngineOutput& 
         }
         if (!r.entries.isEmpty())
             out.bytes += InformationText(r.entries);
+        for (const QByteArrayList& entry : r.entries)
+            m_answerLines += entry;
+        if (cmd.name == "+CMGL" && m_faults.runaway.ListingNeverEnds() && !r.cut) {
+            // An empty listing simply never gets its OK.
+            m_repeat = r.entries;
+            out.more = !m_repeat.isEmpty();
+            if (out.more)
+                m_runaway = RunawayAnswerFault::Kind::Listing;
+            return false;
+        }
         if (r.prompt) {
             // The rest of the line waits behind the PDU and is dropped, as on a handset.
             ++m_sendNumber;
             m_prompt = true;
             m_pdu.clear();
             AtCommandLine::ToInt(AtArg{true, false, cmd.args}, &m_pduLength);
-            out.bytes += "\r\n> ";
+            out.bytes += m_faults.dialect.PromptBytes();
             return true;
         }
         if (r.cut) {
@@ -153,7 +187,7 @@ void PhoneEngine::Collect(const CommandResult& r, EngineOutput& out) {
 }
 
 CommandResult PhoneEngine::Dispatch(const AtCommand& cmd) {
-    CommandContext ctx{m_state, m_session, m_faults.hangup.Limit()};
+    CommandContext ctx{m_state, m_session, m_faults.hangup.Limit(), &m_faults.dialect};
     CommandResult r;
     if (SmsCommands::Run(cmd, ctx, &r) || PhonebookCommands::Run(cmd, ctx, &r) ||
         GeneralCommands::Run(cmd, ctx, &r))
@@ -188,7 +222,7 @@ void PhoneEngine::FinishPdu(EngineOutput& out) {
     if (m_faults.refusal.Refuses(m_sendNumber)) {
         r = CommandResult::Final(m_faults.refusal.Reply());
     } else {
-        CommandContext ctx{m_state, m_session};
+        CommandContext ctx{m_state, m_session, -1, &m_faults.dialect};
         r = SmsCommands::Submit(m_pduLength, m_pdu, ctx);
     }
     m_pdu.clear();
@@ -196,4 +230,79 @@ void PhoneEngine::FinishPdu(EngineOutput& out) {
     if (!r.entries.isEmpty())
         out.bytes += InformationText(r.entries);
     out.bytes += Framed(r.final.isEmpty() ? QByteArray("OK") : r.final);
+}
+
+QByteArray PhoneEngine::InformationText(const QVector<QByteArrayList>& entries) const {
+    QByteArrayList lines;
+    for (const QByteArrayList& entry : entries)
+        lines += entry;
+    return Framed(lines.join(m_inside.isEmpty() ? QByteArray("\r\n") : "\r\n" + m_inside));
+}
+
+bool PhoneEngine::RunAway(const QByteArray& final, EngineOutput& out) {
+    using Kind = RunawayAnswerFault::Kind;
+    const Kind kind = m_faults.runaway.For(m_commandLines);
+    if (kind == Kind::None)
+        return false;
+    m_runaway = kind;
+    m_sentOfRunaway = 0;
+    if (kind == Kind::Stream && m_answerLines.isEmpty())
+        m_answerLines.append("+CSQ: 20,99");
+    if (kind == Kind::LongLine) {
+        m_afterLongLine = "\r\n" + Framed(final);
+        out.bytes += "\r\n";
+    }
+    out.more = true;
+    return true;
+}
+
+QByteArray PhoneEngine::LongLinePiece() {
+    const qint64 left = m_faults.runaway.LongLineBytes() - m_sentOfRunaway;
+    const qint64 n = std::min(left, kLongLinePiece);
+    QByteArray piece = HexDigits(m_sentOfRunaway, n);
+    m_sentOfRunaway += n;
+    if (m_sentOfRunaway >= m_faults.runaway.LongLineBytes()) {
+        piece += m_afterLongLine;
+        m_runaway = RunawayAnswerFault::Kind::None;
+    }
+    return piece;
+}
+
+EngineOutput PhoneEngine::Continue() {
+    using Kind = RunawayAnswerFault::Kind;
+    EngineOutput out;
+    switch (m_runaway) {
+    case Kind::None:
+        return out;
+    case Kind::Stream:
+        out.bytes = Framed(m_answerLines[m_sentOfRunaway++ % m_answerLines.size()]);
+        break;
+    case Kind::Trickle:
+        out.bytes = HexDigits(m_sentOfRunaway++, 1);
+        break;
+    case Kind::Listing:
+        out.bytes = InformationText(m_repeat);
+        break;
+    case Kind::LongLine:
+        out.bytes = LongLinePiece();
+        break;
+    }
+    out.more = m_runaway != Kind::None;
+    return out;
+}
+
+int PhoneEngine::ContinueDelayMs() const {
+    using Kind = RunawayAnswerFault::Kind;
+    switch (m_runaway) {
+    case Kind::Stream:
+        return kStreamLineMs;
+    case Kind::Trickle:
+        return kTrickleByteMs;
+    case Kind::Listing:
+        return kListingRoundMs;
+    case Kind::None:
+    case Kind::LongLine:
+        break;
+    }
+    return 0;
 }

@@ -14,18 +14,25 @@ struct EngineOutput {
     QByteArray bytes;
     bool hangUp = false;       // close the line once bytes are sent
     bool stateChanged = false; // stored state changed: write the state file
+    bool more = false;         // the answer goes on: call Continue() once bytes are sent
     QStringList diagnostics;   // why commands were refused, for the phone's own log
 };
 
 // The handset behind the serial line: bytes in, bytes out, no I/O of its own. Commands
 // are assembled from the bytes as a TS 27.007 terminal adapter does (echo, CR ends the
 // line, backspace edits, text before "AT" is ignored); AT+CMGS switches to the "> "
-// prompt until Ctrl-Z sends the PDU or ESC cancels it.
+// prompt until Ctrl-Z sends the PDU or ESC cancels it. An answer that runs away (an
+// endless stream, a trickle, a very long line) comes in pieces from Continue(); the phone
+// takes no input meanwhile.
 class PhoneEngine {
 public:
     explicit PhoneEngine(PhoneState state, FaultPlan faults = FaultPlan());
 
     EngineOutput Feed(const QByteArray& input);
+    // The next piece of an answer that Feed() or Continue() flagged with `more`.
+    EngineOutput Continue();
+    // How long to wait before the next piece, once the last one has been sent.
+    int ContinueDelayMs() const;
 
     // A new connection: a half-typed line or PDU is dropped. Settings such as echo stay,
     // as they do on a handset when the cable is replugged.
@@ -43,6 +50,10 @@ private:
     CommandResult Dispatch(const AtCommand& cmd);
     void FinishPdu(EngineOutput& out);
     void Collect(const CommandResult& r, EngineOutput& out);
+    QByteArray InformationText(const QVector<QByteArrayList>& entries) const;
+    // Turns the end of the answer to the current line into a runaway; false if it is not.
+    bool RunAway(const QByteArray& final, EngineOutput& out);
+    QByteArray LongLinePiece();
 
     PhoneState m_state;
     SessionSettings m_session;
@@ -55,4 +66,11 @@ private:
     int m_sendNumber = 0;
     int m_commandLines = 0;
     bool m_dead = false;
+    bool m_noiseSent = false;
+    QByteArray m_inside;              // unsolicited line between the lines of this answer
+    QByteArrayList m_answerLines;     // information text of the current line, for a stream
+    QVector<QByteArrayList> m_repeat; // entries of an endless listing
+    RunawayAnswerFault::Kind m_runaway = RunawayAnswerFault::Kind::None;
+    qint64 m_sentOfRunaway = 0;
+    QByteArray m_afterLongLine;
 };

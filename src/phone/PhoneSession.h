@@ -15,6 +15,7 @@ public:
     PhoneSession(PhoneEngine engine, QString statePath, LogFn log = LogFn());
 
     EngineOutput Input(const QByteArray& bytes);
+    EngineOutput Continue() { return m_engine.Continue(); }
     void NewConnection() { m_engine.ResetLine(); }
     const PhoneEngine& Engine() const { return m_engine; }
 

@@ -4,6 +4,8 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kMaxCapacity = 1000;
@@ -14,6 +16,10 @@ int FirstGap(int capacity, const QList<int>& used) {
             return i;
     }
     return 0;
+}
+
+int DefaultCapacity(int usual, const QList<int>& used) {
+    return used.isEmpty() ? usual : std::max(usual, used.last());
 }
 
 // Reads one optional field; a field of the wrong type is an error, a missing one keeps
@@ -89,7 +95,8 @@ bool ReadMemory(const QJsonValue& value, const QString& where, MessageMemory* ou
     }
     FieldReader r(value.toObject(), where + QLatin1Char('.'), error);
     QJsonArray list;
-    out->capacity = 50;
+    const bool sized = value.toObject().contains(QLatin1String("capacity"));
+    out->capacity = sized ? 0 : kMaxCapacity;
     if (!r.Int("capacity", &out->capacity, 1, kMaxCapacity) || !r.Array("messages", &list))
         return false;
     for (int i = 0; i < list.size(); ++i) {
@@ -103,6 +110,8 @@ bool ReadMemory(const QJsonValue& value, const QString& where, MessageMemory* ou
         }
         out->messages.insert(m.index, m);
     }
+    if (!sized)
+        out->capacity = DefaultCapacity(50, out->messages.keys());
     return true;
 }
 
@@ -130,7 +139,8 @@ bool ReadPhonebook(const QJsonValue& value, const QString& where, Phonebook* out
     }
     FieldReader r(value.toObject(), where + QLatin1Char('.'), error);
     QJsonArray list;
-    out->capacity = 100;
+    const bool sized = value.toObject().contains(QLatin1String("capacity"));
+    out->capacity = sized ? 0 : kMaxCapacity;
     if (!r.Int("capacity", &out->capacity, 1, kMaxCapacity) ||
         !r.Int("numberLength", &out->numberLength, 1, 80) ||
         !r.Int("textLength", &out->textLength, 1, 80) || !r.Array("entries", &list))
@@ -146,6 +156,8 @@ bool ReadPhonebook(const QJsonValue& value, const QString& where, Phonebook* out
         }
         out->entries.insert(e.index, e);
     }
+    if (!sized)
+        out->capacity = DefaultCapacity(100, out->entries.keys());
     return true;
 }
 
@@ -246,7 +258,10 @@ QJsonObject PhoneState::ToJson() const {
         mems.insert(it.key(), QJsonObject{{"capacity", it->capacity}, {"messages", list}});
     }
     QJsonObject books;
-    for (auto it = phonebooks.begin(); it != phonebooks.end(); ++it) {
+    QMap<QString, Phonebook> allBooks = hiddenPhonebooks;
+    for (auto it = phonebooks.begin(); it != phonebooks.end(); ++it)
+        allBooks.insert(it.key(), it.value());
+    for (auto it = allBooks.begin(); it != allBooks.end(); ++it) {
         QJsonArray list;
         for (const PhonebookEntry& e : it->entries) {
             list.append(QJsonObject{

@@ -27,6 +27,9 @@
 //   "calls": [ "0812345678" ]                          appended by ATD...;
 // }
 //
+// A memory or phone book without "capacity" holds 50 (phone book: 100), or up to its
+// highest index when that is larger, so a file with sparse high indexes (900) reads.
+//
 // Without "memories" the phone has ME (capacity 50) and SM (capacity 20), both empty;
 // without "phonebooks" it has ME (100) and SM (50), both empty. A memory or phone book
 // that is missing from a given object does not exist on that phone (AT+CPMS / AT+CPBS
@@ -86,6 +89,9 @@ struct PhoneState {
     int smscType = 129;
     QMap<QString, MessageMemory> memories;
     QMap<QString, Phonebook> phonebooks;
+    // Books of the file that this phone does not offer (mrsms-phone --phonebooks): written
+    // back unchanged.
+    QMap<QString, Phonebook> hiddenPhonebooks;
     QVector<SentMessage> sent;
     QStringList calls;
 

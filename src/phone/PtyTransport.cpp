@@ -29,12 +29,16 @@ constexpr int kHangUpWaitMs = 3000;
 } // namespace
 
 PtyTransport::PtyTransport(PhoneSession& session, int bytesPerSecond)
-    : m_session(session), m_bytesPerSecond(bytesPerSecond) {
+    : m_session(session), m_bytesPerSecond(bytesPerSecond),
+      m_pump(
+          session, [this](const QByteArray& b) { m_line->Send(b); },
+          [this] { return m_line->Flushed(); }) {
     m_hangUpTimer.setInterval(kHangUpPollMs);
     QObject::connect(&m_hangUpTimer, &QTimer::timeout, [this] { HangUpWhenRead(); });
 }
 
 PtyTransport::~PtyTransport() {
+    m_pump.Stop();
     if (!m_link.isEmpty() && QFile::symLinkTarget(m_link) == m_slavePath)
         ::unlink(QFile::encodeName(m_link).constData());
     CloseTerminal();
@@ -81,6 +85,7 @@ bool PtyTransport::CreateTerminal(QString* error) {
     FdLine::Callbacks cb;
     cb.received = [this](const QByteArray& b) { Input(b); };
     cb.closed = [this] { Reopen(); };
+    cb.drained = [this] { m_pump.Drained(); };
     m_line = std::make_unique<FdLine>(master, m_bytesPerSecond, cb);
     return true;
 }
@@ -116,6 +121,8 @@ void PtyTransport::Input(const QByteArray& bytes) {
         return;
     const EngineOutput out = m_session.Input(bytes);
     m_line->Send(out.bytes);
+    if (out.more)
+        m_pump.Start();
     if (out.hangUp) {
         m_hangUpClock.start();
         m_hangUpTimer.start();
@@ -137,6 +144,7 @@ void PtyTransport::HangUpWhenRead() {
 void PtyTransport::Reopen() {
     // The new terminal is behind the symlink before the old one closes, so a program that
     // reopens the path as soon as its line drops finds the phone again.
+    m_pump.Stop();
     std::unique_ptr<FdLine> oldLine = std::move(m_line);
     const int oldSlave = m_slaveFd;
     m_slaveFd = -1;

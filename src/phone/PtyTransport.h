@@ -1,5 +1,6 @@
 #pragma once
 
+#include "phone/AnswerPump.h"
 #include "phone/FdLine.h"
 #include "phone/PhoneSession.h"
 
@@ -38,6 +39,7 @@ private:
     QString m_slavePath;
     int m_slaveFd = -1;
     std::unique_ptr<FdLine> m_line;
+    AnswerPump m_pump;
     QTimer m_hangUpTimer;
     QElapsedTimer m_hangUpClock;
 };

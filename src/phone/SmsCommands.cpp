@@ -40,7 +40,7 @@ CommandResult Cpms(const AtCommand& cmd, CommandContext& ctx) {
     }
     QVector<AtArg> args;
     if (cmd.form != Form::Set || !AtCommandLine::SplitArgs(cmd.args, &args) || args.isEmpty() ||
-        args.size() > 3)
+        args.size() > 3 || args.size() < ctx.Dialect().cpmsMin)
         return CommandResult::Error();
     QStringList chosen{s.readMemory, s.writeMemory, s.recvMemory};
     for (int i = 0; i < args.size(); ++i) {
@@ -99,6 +99,8 @@ CommandResult Cmgl(const AtCommand& cmd, CommandContext& ctx) {
             QByteArrayList{"+CMGL: " + QByteArray::number(m.index) + ',' + Header(m), m.pdu});
         r.changed |= MarkRead(m);
     }
+    if (r.entries.isEmpty() && ctx.Dialect().emptyListingError)
+        return CommandResult::CmsError(kInvalidIndex);
     return r;
 }
 

@@ -3,11 +3,18 @@
 #include <QHostAddress>
 
 TcpTransport::TcpTransport(PhoneSession& session, int bytesPerSecond)
-    : m_session(session), m_bytesPerSecond(bytesPerSecond) {
+    : m_session(session), m_bytesPerSecond(bytesPerSecond), m_pump(
+                                                                session,
+                                                                [this](const QByteArray& b) {
+                                                                    if (m_writer)
+                                                                        m_writer->Send(b);
+                                                                },
+                                                                [this] { return Flushed(); }) {
     QObject::connect(&m_server, &QTcpServer::newConnection, [this] { Accept(); });
 }
 
 TcpTransport::~TcpTransport() {
+    m_pump.Stop();
     m_writer.reset();
     if (m_client)
         m_client->abort();
@@ -43,9 +50,16 @@ void TcpTransport::Accept() {
             [this] {
                 if (m_hangUpWhenDrained)
                     Drop();
+                else if (Flushed())
+                    m_pump.Drained();
             },
             [this] { Drop(); });
         QObject::connect(s, &QTcpSocket::readyRead, s, [this] { Input(); });
+        // The socket buffers without bound: a runaway answer waits until it is written.
+        QObject::connect(s, &QTcpSocket::bytesWritten, s, [this] {
+            if (Flushed())
+                m_pump.Drained();
+        });
         // Deleting a socket that is still closing would throw away its last bytes.
         QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
         QObject::connect(s, &QTcpSocket::disconnected, s, [this, s] {
@@ -61,11 +75,14 @@ void TcpTransport::Input() {
     const EngineOutput out = m_session.Input(m_client->readAll());
     m_hangUpWhenDrained = out.hangUp;
     m_writer->Send(out.bytes);
+    if (out.more)
+        m_pump.Start();
     if (out.hangUp && m_writer->Empty())
         Drop();
 }
 
 void TcpTransport::Drop() {
+    m_pump.Stop();
     QTcpSocket* s = m_client;
     m_client = nullptr;
     if (!s)
@@ -73,4 +90,8 @@ void TcpTransport::Drop() {
     s->disconnectFromHost();
     if (s->state() == QAbstractSocket::UnconnectedState)
         s->deleteLater();
+}
+
+bool TcpTransport::Flushed() const {
+    return !m_client || !m_writer || (m_writer->Empty() && m_client->bytesToWrite() == 0);
 }

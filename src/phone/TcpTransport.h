@@ -1,5 +1,6 @@
 #pragma once
 
+#include "phone/AnswerPump.h"
 #include "phone/PacedWriter.h"
 #include "phone/PhoneSession.h"
 
@@ -24,6 +25,7 @@ private:
     void Accept();
     void Input();
     void Drop();
+    bool Flushed() const;
 
     PhoneSession& m_session;
     int m_bytesPerSecond;
@@ -31,4 +33,5 @@ private:
     QPointer<QTcpSocket> m_client;
     std::unique_ptr<PacedWriter> m_writer;
     bool m_hangUpWhenDrained = false;
+    AnswerPump m_pump;
 };

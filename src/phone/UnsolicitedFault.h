@@ -15,22 +15,45 @@ public:
     // Unframed noise bytes before the answer to command line number `at`.
     void AddNoise(int at, const QByteArray& bytes) { m_items.append({at, 0, bytes}); }
 
+    // A line inside every `every`-th answer: after the echo and between the lines of the
+    // information text.
+    void AddInside(int every, const QByteArray& line) {
+        m_inside.append({0, every, "\r\n" + line + "\r\n"});
+    }
+    // Noise bytes on the line before anything else the phone sends on a connection.
+    void SetNoiseAtStart(const QByteArray& bytes) { m_atStart = bytes; }
+
     QByteArray Before(int commandLine) const {
         QByteArray out;
         for (const Item& it : m_items) {
-            const bool due = it.every > 0 ? commandLine % it.every == 0 : commandLine == it.at;
-            if (due)
+            if (it.Due(commandLine))
+                out += it.bytes;
+        }
+        return out + Inside(commandLine);
+    }
+    // What goes between two lines of the answer to a command line.
+    QByteArray Inside(int commandLine) const {
+        QByteArray out;
+        for (const Item& it : m_inside) {
+            if (it.Due(commandLine))
                 out += it.bytes;
         }
         return out;
     }
-    bool Empty() const { return m_items.isEmpty(); }
+    const QByteArray& NoiseAtStart() const { return m_atStart; }
+    bool Empty() const { return m_items.isEmpty() && m_inside.isEmpty() && m_atStart.isEmpty(); }
 
 private:
     struct Item {
         int at;
         int every;
         QByteArray bytes;
+
+        bool Due(int commandLine) const {
+            return every > 0 ? commandLine % every == 0 : commandLine == at;
+        }
     };
     QVector<Item> m_items;
+    QVector<Item> m_inside;
+    QByteArray m_atStart;
 };

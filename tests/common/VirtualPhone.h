@@ -12,7 +12,9 @@
 // The state object is the phone's state file (see src/phone/PhoneState.h for every
 // key). Fault options are mrsms-phone's own, for example
 //   {"--error", "AT+CPMS=\"ME\""}, {"--cms-error", "500:AT+CMGS"}, {"--silent-after", "3"},
-//   {"--urc", "1:RING"}, {"--slow", "960"}, {"--hangup-after", "2"}, {"--refuse-send", "1"}.
+//   {"--urc", "1:RING"}, {"--slow", "960"}, {"--hangup-after", "2"}, {"--refuse-send", "1"},
+//   {"--urc-inside", "2:+CMTI: \"SM\",3"}, {"--stream-after", "4"}, {"--endless-listing"},
+//   {"--cpms-min", "2"}, {"--prompt-style", "bare"}, {"--echo-off"} (mrsms-phone --help).
 // The phone writes the file back after every change (sent PDUs, deletes, phone book
 // writes, dialled numbers), so the readers below may be used while it runs as well.
 
@@ -117,7 +119,10 @@ public:
             return;
         if (m_process->state() != QProcess::NotRunning) {
             m_process->terminate();
-            if (!m_process->waitForFinished(5000)) {
+            m_stoppedCleanly = m_process->waitForFinished(5000) &&
+                               m_process->exitStatus() == QProcess::NormalExit &&
+                               m_process->exitCode() == 0;
+            if (m_process->state() != QProcess::NotRunning) {
                 m_process->kill();
                 m_process->waitForFinished(5000);
             }
@@ -127,6 +132,10 @@ public:
     }
 
     bool IsRunning() const { return m_process && m_process->state() == QProcess::Running; }
+    // The phone's process id while it runs (0 otherwise).
+    qint64 Pid() const { return m_process ? m_process->processId() : 0; }
+    // The last Stop() ended the phone by SIGTERM within 5 s, with exit code 0.
+    bool StoppedCleanly() const { return m_stoppedCleanly; }
     QString Device() const { return m_dir.filePath(QStringLiteral("tty")); }
     QString StatePath() const { return m_dir.filePath(QStringLiteral("phone.json")); }
     QString Error() const { return m_error; }
@@ -185,4 +194,5 @@ private:
     std::unique_ptr<QProcess> m_process;
     QString m_error;
     QString m_stderr;
+    bool m_stoppedCleanly = false;
 };

@@ -45,7 +45,7 @@ public:
         clock.start();
         while (m_fd >= 0 && clock.elapsed() < timeoutMs) {
             for (const QByteArray& e : endings) {
-                if (got.endsWith(e))
+                if (got.endsWith(e) || (e == kFinalCode && EndsWithFinalCode(got)))
                     return got;
             }
             pollfd p{m_fd, POLLIN, 0};
@@ -65,11 +65,22 @@ public:
     // A whole command: writes it with CR and reads to the final result code.
     QByteArray Command(const QByteArray& command, int timeoutMs = 3000) {
         Write(command + "\r");
-        return ReadUntil({"\r\nOK\r\n", "ERROR\r\n", "\r\n> ", "NO CARRIER\r\n"}, timeoutMs);
+        return ReadUntil({"\r\nOK\r\n", "ERROR\r\n", "\r\n> ", "NO CARRIER\r\n", kFinalCode},
+                         timeoutMs);
     }
+    // An ending for ReadUntil: any +CME ERROR: / +CMS ERROR: line.
+    static constexpr const char* kFinalCode = "<final result code>";
     bool HungUp() const { return m_hungUp; }
 
 private:
+    static bool EndsWithFinalCode(const QByteArray& got) {
+        if (!got.endsWith("\r\n"))
+            return false;
+        const int start = got.lastIndexOf("\r\n", got.size() - 3) + 2;
+        const QByteArray last = got.mid(start, got.size() - 2 - start);
+        return last.startsWith("+CME ERROR: ") || last.startsWith("+CMS ERROR: ");
+    }
+
     int m_fd = -1;
     bool m_hungUp = false;
 };

@@ -1,6 +1,7 @@
 #include "PtyClient.h"
 #include "VirtualPhone.h"
 
+#include <QJsonArray>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -121,6 +122,39 @@ TEST(PtyEndToEnd, PhoneBookWritesAndCallsLandInTheStateFile) {
     ASSERT_EQ(entries.size(), 4);
     // The demo book has a gap at 3: the first free place.
     EXPECT_EQ(entries[2].toObject(), VirtualPhone::Entry(3, "0812777", 129, "Ani/H"));
+}
+
+} // namespace
+
+namespace {
+
+// The dialect options reach the program: a SIM-only phone book of one place, echo off,
+// a bare prompt, noise before the first answer; the handset's own book stays in the file.
+TEST(PtyEndToEnd, DialectOptionsOfTheProgram) {
+    QJsonObject state = VirtualPhone::State({}, {});
+    QJsonObject books = state.value("phonebooks").toObject();
+    books.insert("ME",
+                 QJsonObject{{"entries", QJsonArray{VirtualPhone::Entry(1, "0812", 129, "Ani")}}});
+    state.insert("phonebooks", books);
+    VirtualPhone phone(state, {"--phonebooks", "FD,SM,SN", "--phonebook-capacity", "1",
+                               "--echo-off", "--prompt-style", "bare", "--noise-at-start", "40"});
+    ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+    PtyClient line(phone.Device());
+    const QByteArray first = line.Command("AT+CMEE=1");
+    EXPECT_EQ(first.size(), 40 + 6);
+    EXPECT_TRUE(first.endsWith("\r\nOK\r\n"));
+    EXPECT_EQ(line.Command("AT+CPBS=?"),
+              QByteArray("\r\n+CPBS: (\"FD\",\"SM\",\"SN\")\r\n\r\nOK\r\n"));
+    EXPECT_EQ(line.Command("AT+CPBS=\"ME\""), QByteArray("\r\n+CME ERROR: 3\r\n"));
+    EXPECT_EQ(line.Command("AT+CPBW=,\"1\",129,\"a\""), QByteArray("\r\nOK\r\n"));
+    EXPECT_EQ(line.Command("AT+CPBW=,\"2\",129,\"b\""), QByteArray("\r\n+CME ERROR: 20\r\n"));
+    line.Write("AT+CMGS=18\r");
+    EXPECT_EQ(line.ReadUntil({"> "}), QByteArray("> "));
+    line.Write("\x1B");
+    EXPECT_EQ(line.ReadUntil({"\r\nOK\r\n"}), QByteArray("\r\nOK\r\n"));
+    phone.Stop();
+    EXPECT_EQ(phone.PhonebookEntries("SM").size(), 1);
+    EXPECT_EQ(phone.PhonebookEntries("ME").size(), 1);
 }
 
 } // namespace

@@ -74,6 +74,10 @@ int main(int argc, char** argv) {
         Log(error + QStringLiteral(" (mrsms-phone --seed-demo FILE writes a sample phone)"));
         return 1;
     }
+    if (!options.faults.dialect.Apply(&state, &error)) {
+        Log(error);
+        return 1;
+    }
     QuitOnSignals(app);
     const int bps = options.faults.bytesPerSecond;
     PhoneSession session(PhoneEngine(std::move(state), options.faults), options.statePath, Log);

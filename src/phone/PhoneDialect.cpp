@@ -1,0 +1,126 @@
+#include "phone/PhoneDialect.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+constexpr int kMaxCapacity = 1000;
+
+bool TakesValue(const QString& opt) {
+    return opt == QLatin1String("--cpms-min") || opt == QLatin1String("--prompt-style") ||
+           opt == QLatin1String("--phonebooks") || opt == QLatin1String("--phonebook-capacity");
+}
+
+bool IsFlag(const QString& opt) {
+    return opt == QLatin1String("--empty-cms321") || opt == QLatin1String("--echo-off");
+}
+
+bool ToCount(const QString& text, int min, int max, int* out) {
+    bool ok = false;
+    *out = text.toInt(&ok);
+    return ok && *out >= min && *out <= max;
+}
+
+bool ReadBooks(const QString& value, QStringList* out) {
+    static const QRegularExpression name(QStringLiteral("^[A-Z][A-Z0-9]$"));
+    out->clear();
+    for (const QString& part : value.split(QLatin1Char(','))) {
+        const QString book = part.trimmed().toUpper();
+        if (!name.match(book).hasMatch() || out->contains(book))
+            return false;
+        out->append(book);
+    }
+    return !out->isEmpty();
+}
+
+bool ApplyValue(const QString& opt, const QString& value, PhoneDialect* d) {
+    if (opt == QLatin1String("--cpms-min"))
+        return ToCount(value, 1, 3, &d->cpmsMin);
+    if (opt == QLatin1String("--phonebook-capacity"))
+        return ToCount(value, 1, kMaxCapacity, &d->phonebookCapacity);
+    if (opt == QLatin1String("--phonebooks"))
+        return ReadBooks(value, &d->phonebooks);
+    if (value == QLatin1String("crlf"))
+        d->prompt = PhoneDialect::Prompt::CrLf;
+    else if (value == QLatin1String("bare"))
+        d->prompt = PhoneDialect::Prompt::Bare;
+    else if (value == QLatin1String("noblank"))
+        d->prompt = PhoneDialect::Prompt::NoBlank;
+    else
+        return false;
+    return true;
+}
+
+Phonebook NewBook(const QString& name) {
+    // A SIM book is smaller and takes shorter names than the handset's own.
+    return name == QLatin1String("ME") ? Phonebook{100, 40, 18, {}} : Phonebook{50, 20, 14, {}};
+}
+
+} // namespace
+
+QByteArray PhoneDialect::PromptBytes() const {
+    switch (prompt) {
+    case Prompt::Bare:
+        return "> ";
+    case Prompt::NoBlank:
+        return "\r\n>";
+    case Prompt::CrLf:
+        break;
+    }
+    return "\r\n> ";
+}
+
+bool PhoneDialect::Parse(QStringList* args, PhoneDialect* out, QString* error) {
+    QStringList rest;
+    for (int i = 0; i < args->size(); ++i) {
+        const QString& opt = args->at(i);
+        if (IsFlag(opt)) {
+            if (opt == QLatin1String("--echo-off"))
+                out->echoOff = true;
+            else
+                out->emptyListingError = true;
+            continue;
+        }
+        if (!TakesValue(opt)) {
+            rest.append(opt);
+            continue;
+        }
+        if (i + 1 >= args->size()) {
+            *error = opt + QStringLiteral(" needs a value");
+            return false;
+        }
+        const QString value = args->at(++i);
+        if (!ApplyValue(opt, value, out)) {
+            *error = QStringLiteral("%1: bad value \"%2\"").arg(opt, value);
+            return false;
+        }
+    }
+    *args = rest;
+    return true;
+}
+
+bool PhoneDialect::Apply(PhoneState* state, QString* error) const {
+    if (!phonebooks.isEmpty()) {
+        QMap<QString, Phonebook> all = state->phonebooks;
+        for (auto it = state->hiddenPhonebooks.begin(); it != state->hiddenPhonebooks.end(); ++it)
+            all.insert(it.key(), it.value());
+        state->phonebooks.clear();
+        state->hiddenPhonebooks.clear();
+        for (const QString& name : phonebooks)
+            state->phonebooks.insert(name, all.contains(name) ? all.take(name) : NewBook(name));
+        state->hiddenPhonebooks = all;
+    }
+    if (phonebookCapacity <= 0)
+        return true;
+    for (auto it = state->phonebooks.begin(); it != state->phonebooks.end(); ++it) {
+        if (!it->entries.isEmpty() && it->entries.lastKey() > phonebookCapacity) {
+            *error = QStringLiteral("--phonebook-capacity %1: the %2 phone book has an entry at %3")
+                         .arg(phonebookCapacity)
+                         .arg(it.key())
+                         .arg(it->entries.lastKey());
+            return false;
+        }
+        it->capacity = phonebookCapacity;
+    }
+    return true;
+}
