@@ -19,6 +19,8 @@ struct DecodeCase {
     QString text;
     const char* date;                // yyMMddhhmmss
     int ref = 0, seq = 0, total = 0; // all 0: not linked
+    bool flash = false;
+    const char* note = ""; // what a readable PDU lacked
 };
 
 class DecodePdu : public ::testing::TestWithParam<DecodeCase> {};
@@ -52,7 +54,9 @@ TEST_P(DecodePdu, FillsTheRecord) {
     EXPECT_EQ(r.m_nLinkSeq, c.seq);
     EXPECT_EQ(d.linkTotal, c.total);
     EXPECT_EQ(r.m_bRead, 0);
-    EXPECT_EQ(r.m_bFlash, 0);
+    EXPECT_EQ(r.m_bFlash, c.flash ? 1 : 0);
+    EXPECT_EQ(d.note, QLatin1String(c.note));
+    EXPECT_TRUE(d.anythingRead);
 }
 
 // Published examples of real phones and networks.
@@ -113,6 +117,14 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"lower_case_and_blanks", " 000405912143f500006221221103540005c8329bfd06\r\n",
                    PduType::Deliver, "+12345", "12345", "Hello", "261222113045"},
         DecodeCase{"reserved_mti_as_deliver", "000705912143F500006221221103540005C8329BFD06",
+                   PduType::Deliver, "+12345", "12345", "Hello", "261222113045"},
+        // Semi-octets 1010-1110 are "*", "#", "a", "b", "c" (TS 23.040 9.1.2.3).
+        DecodeCase{"star_and_hash_sender", "000405811A32FB00006221221103540005C8329BFD06",
+                   PduType::Deliver, "*123#", "*123#", "Hello", "261222113045"},
+        DecodeCase{"abc_sender", "0004058121DCFE00006221221103540005C8329BFD06", PduType::Deliver,
+                   "12abc", "12abc", "Hello", "261222113045"},
+        // One spare octet after the user data is an encoder's rounding, not a fault.
+        DecodeCase{"one_spare_octet", "000405912143F500006221221103540005C8329BFD0600",
                    PduType::Deliver, "+12345", "12345", "Hello", "261222113045"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -121,7 +133,13 @@ INSTANTIATE_TEST_SUITE_P(
     DataCoding, DecodePdu,
     ::testing::Values(
         DecodeCase{"F0_flash_7bit", "000405912143F500F062212211035400040041A400", PduType::Deliver,
-                   "+12345", "12345", QStringLiteral("@$_é"), "261222113045"},
+                   "+12345", "12345", QStringLiteral("@$_é"), "261222113045", 0, 0, 0, true},
+        DecodeCase{"10_class0_is_flash", "000405912143F500106221221103540005C8329BFD06",
+                   PduType::Deliver, "+12345", "12345", "Hello", "261222113045", 0, 0, 0, true},
+        DecodeCase{"11_class1_is_not_flash", "000405912143F500116221221103540005C8329BFD06",
+                   PduType::Deliver, "+12345", "12345", "Hello", "261222113045"},
+        DecodeCase{"18_ucs2_flash", "000405912143F50018622122110354000403A9006B", PduType::Deliver,
+                   "+12345", "12345", QStringLiteral("Ωk"), "261222113045", 0, 0, 0, true},
         DecodeCase{"C8_waiting_discard", "000405912143F500C86221221103540009D6777A5C6E87D36C",
                    PduType::Deliver, "+12345", "12345", "Voicemail", "261222113045"},
         DecodeCase{"D1_waiting_store", "000405912143F500D16221221103540009D6777A5C6E87D36C",
@@ -135,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"04_8bit", "000405912143F50004622122110354000300FF10", PduType::Deliver,
                    "+12345", "12345", "00FF10", "261222113045"},
         DecodeCase{"F4_8bit_class0", "000405912143F500F46221221103540002CAFE", PduType::Deliver,
-                   "+12345", "12345", "CAFE", "261222113045"},
+                   "+12345", "12345", "CAFE", "261222113045", 0, 0, 0, true},
         DecodeCase{"ucs2_no_header", "000405912143F500086221221103540006053000610062",
                    PduType::Deliver, "+12345", "12345", QStringLiteral("\u0530ab"),
                    "261222113045"}),
@@ -215,6 +233,35 @@ INSTANTIATE_TEST_SUITE_P(
                    QString::fromLatin1(kReportHead) +
                        QStringLiteral("Short message received by the recipient"),
                    "260720142030"},
+        // A tail that TP-PI announces but that stops short: the delivery status stays.
+        DecodeCase{
+            "pi_announces_missing_udl", "0006170D91945111325476F862700241020300627012415203000004",
+            PduType::StatusReport, "", "",
+            QString::fromLatin1(kReportHead) +
+                QStringLiteral("Short message received by the recipient"),
+            "260720142030", 0, 0, 0, false, "TP-PI announces TP-UDL, which the report lacks"},
+        DecodeCase{"pi_announces_missing_dcs",
+                   "0006170D91945111325476F86270024102030062701241520300460300",
+                   PduType::StatusReport, "", "",
+                   QString::fromLatin1(kReportHead) +
+                       QStringLiteral("Permanent error, SC is not making any more transfer "
+                                      "attempts:SM Validity Period Expired"),
+                   "260720142030", 0, 0, 0, false,
+                   "TP-PI announces TP-DCS, which the report lacks"},
+        DecodeCase{"pi_announces_user_data_cut_short",
+                   "0006170D91945111325476F862700241020300627012415203000007000005C834",
+                   PduType::StatusReport, "", "",
+                   QString::fromLatin1(kReportHead) +
+                       QStringLiteral("Short message received by the recipient"),
+                   "260720142030", 0, 0, 0, false,
+                   "its user data are damaged: TP-UD is shorter than TP-UDL: 2 octet(s) for 5 "
+                   "septet(s)"},
+        DecodeCase{"user_data_and_one_spare_octet",
+                   "0006170D91945111325476F862700241020300627012415203000007000002C834FF",
+                   PduType::StatusReport, "", "",
+                   QString::fromLatin1(kReportHead) +
+                       QStringLiteral("Short message received by the recipient"),
+                   "260720142030"},
         DecodeCase{"month_13", "0006170D91945111325476F8627002410203006231124152030040",
                    PduType::StatusReport, "", "",
                    QStringLiteral("SMS STATUS REPORT. Recipient:4915112345678. DateTime:/21/26 "
@@ -240,7 +287,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "+4915112345678", "4915112345678", "valid enh", "261222090507"},
         DecodeCase{"linked_part", "0051000D91945111325476F80000A70D050003070202D869F7BA4C06",
                    PduType::Submit, "+4915112345678", "4915112345678", "linked", "261222090507", 7,
-                   2, 2}),
+                   2, 2},
+        DecodeCase{"service_code_destination", "00010005811A00FB000002C834", PduType::Submit,
+                   "*100#", "*100#", "Hi", "261222090507"},
+        DecodeCase{"flash", "003100048180210010A70841E19058341E91", PduType::Submit, "0812", "0812",
+                   "ABCDEFGH", "261222090507", 0, 0, 0, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DecodePduNames, ContactNameElseNumberWithPlusForInternational) {

@@ -91,3 +91,27 @@ TEST(MalformedPdu, NamesTheFirstCharacterThatIsNoHexDigit) {
         }
     }
 }
+
+// A record is worth showing once its address was read; before that nothing of it was.
+TEST(MalformedPdu, SaysWhetherAnythingWasRead) {
+    const CSMSDecoder decoder(NoLookup, QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)));
+    const struct {
+        const char* pdu;
+        bool read;
+    } cases[] = {
+        {"", false},
+        {"00", false},
+        {"0004059121ZZ", false},
+        {"0011", false},
+        {"0006170D919451", false},
+        {"000405912143F5", true},
+        {"0011000D91945111325476F8", true},
+        {"0006170D91945111325476F8", true},
+    };
+    for (const auto& c : cases) {
+        CSMS r;
+        const DecodeResult d = decoder.DecodePdu(QLatin1String(c.pdu), r);
+        EXPECT_FALSE(d.ok) << c.pdu;
+        EXPECT_EQ(d.anythingRead, c.read) << c.pdu;
+    }
+}

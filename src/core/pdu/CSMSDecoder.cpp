@@ -231,17 +231,20 @@ void HexToOctets(const QString& hex, QVarLengthArray<quint8, 256>& out, QString&
     out.resize(o - out.data());
 }
 
+// The characters of an address's semi-octets (TS 23.040 9.1.2.3); 1111 is the filler.
+const char kSemiOctet[] = "0123456789*#abcF";
+
 // Semi-octet digits, low half first; a trailing "F" filler is dropped.
 QString SemiOctetDigits(const quint8* data, int digits) {
     QString out(digits, Qt::Uninitialized);
     char16_t* p = reinterpret_cast<char16_t*>(out.data());
     for (int i = 0; i + 1 < digits; i += 2) {
         const quint8 b = data[i / 2];
-        p[i] = char16_t(kHexUpper[b & 0x0F]);
-        p[i + 1] = char16_t(kHexUpper[b >> 4]);
+        p[i] = char16_t(kSemiOctet[b & 0x0F]);
+        p[i + 1] = char16_t(kSemiOctet[b >> 4]);
     }
     if (digits & 1)
-        p[digits - 1] = char16_t(kHexUpper[data[digits / 2] & 0x0F]);
+        p[digits - 1] = char16_t(kSemiOctet[data[digits / 2] & 0x0F]);
     if (digits > 0 && p[digits - 1] == u'F')
         out.chop(1);
     return out;
@@ -328,13 +331,24 @@ bool IsNormalizedNumber(const QString& name, const QString& number) {
     return j == name.size();
 }
 
-// Reads TP-UDL and the user data and sets the text and the link of the record.
-void ReadUserData(PduReader& in, quint8 dcs, bool hasHeader, CSMS& record, DecodeResult& result) {
+// Octets past the user data that are still taken for padding: one, the spare octet an encoder
+// leaves when it rounds the packed length up once too often. More than that is no rounding but
+// a PDU whose lengths do not describe it, which is not a message to keep and delete.
+constexpr int kTrailingTolerance = 1;
+
+// Reads TP-UDL and the octets it accounts for (fewer when the PDU ends first: the error says so).
+UserData::Decoded ReadUserData(PduReader& in, UserData::DataCoding coding, bool hasHeader) {
     quint8 udl = 0;
     if (!in.Byte(udl, "TP-UDL"))
-        return;
-    const UserData::Decoded ud = UserData::DecodeUserData(
-        in.Here(), in.Remaining(), udl, UserData::ParseDataCoding(dcs), hasHeader);
+        return {};
+    const int size = qMin(in.Remaining(), UserData::EncodedSize(udl, coding));
+    const quint8* data = nullptr;
+    in.Take(size, data, "TP-UD");
+    return UserData::DecodeUserData(data, size, udl, coding, hasHeader);
+}
+
+// The text and the link of the record from its user data.
+void SetText(const UserData::Decoded& ud, CSMS& record, DecodeResult& result) {
     record.m_strText = ud.text;
     if (ud.header.linked) {
         record.m_bLinked = 1;
@@ -342,8 +356,65 @@ void ReadUserData(PduReader& in, quint8 dcs, bool hasHeader, CSMS& record, Decod
         record.m_nLinkSeq = ud.header.sequence;
         result.linkTotal = ud.header.total;
     }
+}
+
+void RefuseTrailingOctets(PduReader& in, const char* after) {
+    if (in.Remaining() > kTrailingTolerance)
+        in.Fail(QStringLiteral("%1 octet(s) after %2, past what the PDU's lengths account for")
+                    .arg(in.Remaining())
+                    .arg(QLatin1String(after)));
+}
+
+// TP-DCS of a message: its coding, and class 0 marks a flash message.
+UserData::DataCoding ReadCoding(quint8 dcs, CSMS& record) {
+    const UserData::DataCoding coding = UserData::ParseDataCoding(dcs);
+    if (coding.messageClass == 0)
+        record.m_bFlash = 1;
+    return coding;
+}
+
+void ReadMessageText(PduReader& in, UserData::DataCoding coding, bool hasHeader, CSMS& record,
+                     DecodeResult& result) {
+    const UserData::Decoded ud = ReadUserData(in, coding, hasHeader);
+    SetText(ud, record, result);
     if (!ud.error.isEmpty())
         in.Fail(ud.error);
+    RefuseTrailingOctets(in, "TP-UD");
+}
+
+void ReadReportTail(PduReader& in, bool hasHeader, DecodeResult& result) {
+    // Optional: TP-PI (extended while bit 7 is set), then what it announces. The report's text
+    // is made of the fields before it, so a tail that stops short is noted, not refused.
+    if (in.Remaining() == 0)
+        return;
+    quint8 pi = 0, more = 0;
+    in.Byte(pi, "TP-PI");
+    for (more = pi; (more & 0x80) && in.Remaining() > 0;)
+        in.Byte(more, "TP-PI");
+    const auto lacks = [&](const char* field) {
+        result.note =
+            QStringLiteral("TP-PI announces %1, which the report lacks").arg(QLatin1String(field));
+    };
+    quint8 pid = 0, dcs = 0;
+    if ((pi & 0x01) && !(in.Remaining() > 0 && in.Byte(pid, "TP-PID")))
+        return lacks("TP-PID");
+    if ((pi & 0x02) && !(in.Remaining() > 0 && in.Byte(dcs, "TP-DCS")))
+        return lacks("TP-DCS");
+    const char* last = "TP-PI";
+    if (pi & 0x04) {
+        if (in.Remaining() == 0)
+            return lacks("TP-UDL");
+        // Read to check the PDU's lengths; the report shows none of it.
+        const UserData::Decoded ud = ReadUserData(in, UserData::ParseDataCoding(dcs), hasHeader);
+        if (!ud.error.isEmpty())
+            result.note = QStringLiteral("its user data are damaged: ") + ud.error;
+        last = "TP-UD";
+    } else if (pi & 0x02) {
+        last = "TP-DCS";
+    } else if (pi & 0x01) {
+        last = "TP-PID";
+    }
+    RefuseTrailingOctets(in, last);
 }
 
 } // namespace
@@ -403,14 +474,16 @@ void CSMSDecoder::DecodeDeliver(PduReader& in, quint8 first, CSMS& record,
     Address sender;
     if (!ReadAddress(in, "TP-OA", sender))
         return;
+    result.anythingRead = true;
     record.m_strFromNumber = sender.text;
     record.m_strFrom = DisplayName(sender.text, sender.type == 0x91);
     quint8 pid = 0, dcs = 0;
     const quint8* scts = nullptr;
     if (!in.Byte(pid, "TP-PID") || !in.Byte(dcs, "TP-DCS") || !in.Take(7, scts, "TP-SCTS"))
         return;
+    const UserData::DataCoding coding = ReadCoding(dcs, record);
     SetDate(record, scts);
-    ReadUserData(in, dcs, first & 0x40, record, result);
+    ReadMessageText(in, coding, first & 0x40, record, result);
 }
 
 void CSMSDecoder::DecodeSubmit(PduReader& in, quint8 first, CSMS& record,
@@ -430,16 +503,18 @@ void CSMSDecoder::DecodeSubmit(PduReader& in, quint8 first, CSMS& record,
     Address destination;
     if (!in.Byte(mr, "TP-MR") || !ReadAddress(in, "TP-DA", destination))
         return;
+    result.anythingRead = true;
     record.m_strToNumber = destination.text;
     record.m_strToName = DisplayName(destination.text, destination.type == 0x91);
     if (!in.Byte(pid, "TP-PID") || !in.Byte(dcs, "TP-DCS"))
         return;
+    const UserData::DataCoding coding = ReadCoding(dcs, record);
     // TP-VPF: none, enhanced (7), relative (1), absolute (7).
     static const int kValidityOctets[4] = {0, 7, 1, 7};
     const quint8* vp = nullptr;
     if (!in.Take(kValidityOctets[(first >> 3) & 0x03], vp, "TP-VP"))
         return;
-    ReadUserData(in, dcs, first & 0x40, record, result);
+    ReadMessageText(in, coding, first & 0x40, record, result);
 }
 
 void CSMSDecoder::DecodeStatusReport(PduReader& in, quint8 first, CSMS& record,
@@ -448,8 +523,10 @@ void CSMSDecoder::DecodeStatusReport(PduReader& in, quint8 first, CSMS& record,
     quint8 mr = 0, status = 0;
     Address recipient;
     const quint8 *scts = nullptr, *dt = nullptr;
-    if (!in.Byte(mr, "TP-MR") || !ReadAddress(in, "TP-RA", recipient) ||
-        !in.Take(7, scts, "TP-SCTS") || !in.Take(7, dt, "TP-DT") || !in.Byte(status, "TP-ST"))
+    if (!in.Byte(mr, "TP-MR") || !ReadAddress(in, "TP-RA", recipient))
+        return;
+    result.anythingRead = true;
+    if (!in.Take(7, scts, "TP-SCTS") || !in.Take(7, dt, "TP-DT") || !in.Byte(status, "TP-ST"))
         return;
     SetDate(record, scts);
     const TimeStamp done = ReadTimeStamp(dt);
@@ -462,23 +539,5 @@ void CSMSDecoder::DecodeStatusReport(PduReader& in, quint8 first, CSMS& record,
                        QLatin1Char(':') + done.minute + QLatin1Char(':') + done.second +
                        QStringLiteral(". ") + GetStatusText(statusHex);
 
-    // Optional tail: TP-PI (extended while bit 7 is set), then what it announces. The user
-    // data are read to check the PDU; the report's text stays the one above.
-    if (in.Remaining() == 0)
-        return;
-    quint8 pi = 0, more = 0;
-    if (!in.Byte(pi, "TP-PI"))
-        return;
-    for (more = pi; (more & 0x80) && in.Remaining() > 0;)
-        in.Byte(more, "TP-PI");
-    quint8 pid = 0, dcs = 0;
-    if ((pi & 0x01) && !in.Byte(pid, "TP-PID"))
-        return;
-    if ((pi & 0x02) && !in.Byte(dcs, "TP-DCS"))
-        return;
-    if (pi & 0x04) {
-        CSMS scratch;
-        DecodeResult ignored;
-        ReadUserData(in, dcs, first & 0x40, scratch, ignored);
-    }
+    ReadReportTail(in, first & 0x40, result);
 }

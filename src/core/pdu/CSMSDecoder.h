@@ -19,6 +19,11 @@ struct DecodeResult {
     QString error;
     PduType type = PduType::Deliver;
     int linkTotal = 0; // number of parts of the linked message this part belongs to; 0 if single
+    // An address or more was read, so that the record is worth showing even when ok is false.
+    bool anythingRead = false;
+    // What a readable PDU lacked that its record does without (a status report's tail cut
+    // short); empty when nothing is missing.
+    QString note;
 };
 
 // Decodes the PDUs of a phone's message list (hex text, service-centre part included) into

@@ -106,11 +106,21 @@ void ParseHeaderElement(quint8 id, const quint8* data, int length, Header& heade
     header.sequence = sequence;
 }
 
+namespace {
+bool IsSeptets(DataCoding coding) {
+    return coding.alphabet == Alphabet::Gsm7 && !coding.compressed;
+}
+} // namespace
+
+int EncodedSize(int udl, DataCoding coding) {
+    return IsSeptets(coding) ? Septets::PackedSize(udl) : udl;
+}
+
 Decoded DecodeUserData(const quint8* data, int size, int udl, DataCoding coding, bool hasHeader) {
     Decoded out;
-    const bool septets = coding.alphabet == Alphabet::Gsm7 && !coding.compressed;
-    // Octets TP-UDL accounts for; the data may run longer (padding) but not shorter.
-    const int udlOctets = septets ? Septets::PackedSize(udl) : udl;
+    const bool septets = IsSeptets(coding);
+    // Only the octets TP-UDL accounts for are text; the caller judges any beyond them.
+    const int udlOctets = EncodedSize(udl, coding);
     if (size > udlOctets)
         size = udlOctets;
     else if (size < udlOctets)

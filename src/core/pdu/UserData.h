@@ -35,6 +35,9 @@ struct Decoded {
     QString error; // empty when the user data agree with TP-UDL and the header is well formed
 };
 
+// Octets of user data that TP-UDL accounts for: packed septets (7-bit) or octets.
+int EncodedSize(int udl, DataCoding coding);
+
 // Decodes size octets of user data that TP-UDL says hold udl septets (7-bit) or octets.
 // 8-bit and compressed data come out as hexadecimal digits.
 Decoded DecodeUserData(const quint8* data, int size, int udl, DataCoding coding, bool hasHeader);
