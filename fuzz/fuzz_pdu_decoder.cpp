@@ -34,8 +34,10 @@ void CheckRoundTrip(const QString& text) {
     for (int i = 0; i < parts.size(); ++i) {
         message.m_strMessage = parts[i];
         QString hex;
-        Require(message.EncodePdu(hex, parts.size() > 1, i + 1, 1, int(parts.size()), false),
-                "a split part encodes");
+        const EncodeResult encoded =
+            message.EncodePdu(hex, parts.size() > 1, i + 1, 1, int(parts.size()), false);
+        Require(encoded.Ok() == encoded.error.isEmpty(), "an encoding fails exactly with an error");
+        Require(encoded.Ok(), "a split part encodes");
         CSMS back;
         const DecodeResult d = Decoder().DecodePdu(hex, back);
         Require(d.ok, "an encoded part decodes");
@@ -54,8 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CSMS record;
     const DecodeResult d = Decoder().DecodePdu(pdu, record);
     Require(d.ok == d.error.isEmpty(), "ok exactly when there is no error");
+    Require(d.note.isEmpty() || d.type == PduType::StatusReport, "only a report's tail is noted");
     if (!d.ok)
         return 0;
+    Require(d.anythingRead, "a decoded PDU was read");
     Require(!record.m_strFolder.isEmpty(), "a decoded PDU has a folder");
     Require(d.linkTotal == 0 ||
                 (record.m_bLinked && record.m_nLinkSeq >= 1 && record.m_nLinkSeq <= d.linkTotal),

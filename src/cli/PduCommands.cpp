@@ -144,7 +144,7 @@ int RunEncodePdu(CliContext& ctx, const QStringList& argv) {
                   << " is no phone number: digits only, with an optional leading +" << Qt::endl;
         return kExitFailed;
     }
-    CSMSMessage message(&ctx.Ui());
+    CSMSMessage message;
     message.m_strDestination = number;
     message.m_nDestinationType = international ? 0x91 : 0x81;
     message.m_bValidityPresent = true;
@@ -160,10 +160,10 @@ int RunEncodePdu(CliContext& ctx, const QStringList& argv) {
         QString hex;
         const int index = part.parts ? part.part : i + 1;
         const int total = part.parts ? part.parts : int(texts.size());
-        if (!message.EncodePdu(hex, linked, index, ref, total, flash)) {
-            // A number too long has been reported by the encoder itself.
-            ctx.Err() << "mrsms-cli: part " << index << " cannot be encoded: the number is too "
-                      << "long or the text does not fit one message" << Qt::endl;
+        if (const EncodeResult encoded = message.EncodePdu(hex, linked, index, ref, total, flash);
+            !encoded) {
+            ctx.Err() << "mrsms-cli: part " << index << " cannot be encoded: "
+                      << RecordPrinter::Escaped(encoded.error.trimmed()) << Qt::endl;
             return kExitFailed;
         }
         ctx.Out() << hex << "\n";

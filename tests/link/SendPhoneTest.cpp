@@ -259,6 +259,22 @@ TEST_F(SendPhoneTest, ControlCharactersInTheTextTravelInsideThePdu) {
     EXPECT_EQ(phone->MessageIndexes("ME"), QList<int>{1});
 }
 
+// The encoder only says what went wrong; the part shows it once and writes nothing to the phone.
+TEST_F(SendPhoneTest, APartThatCannotBeEncodedIsShownOnceAndNotSent) {
+    ASSERT_TRUE(StartPhone());
+    ASSERT_TRUE(link->Open());
+    CSMS part;
+    part.m_strToNumber = "0811223344";
+    part.m_strText = QString(161, 'x'); // one part longer than a PDU holds
+    EXPECT_FALSE(link->SendPart(part, false, 0, 0, 0));
+    ASSERT_EQ(ui.boxes.size(), 1) << ui.BoxTexts().join('|').toStdString();
+    EXPECT_EQ(ui.boxes[0].text, "The text does not fit one message: it needs 141 octets of user "
+                                "data, at most 140 fit");
+    EXPECT_EQ(ui.boxes[0].caption, "Error");
+    EXPECT_FALSE(link->Port().IsOpen());
+    EXPECT_TRUE(phone->SentPdus().isEmpty());
+}
+
 TEST_F(SendPhoneTest, PhoneThatGoesAwayEndsThePartAtOnce) {
     ASSERT_TRUE(StartPhone());
     ASSERT_TRUE(link->Open());

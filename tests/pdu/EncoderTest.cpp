@@ -1,7 +1,6 @@
 #include "pdu/CSMSDecoder.h"
 #include "pdu/CSMSMessage.h"
 #include "pdu/MessageSplitter.h"
-#include "services/RecordingUserInterface.h"
 
 #include <gtest/gtest.h>
 
@@ -92,38 +91,76 @@ TEST(EncodePduFields, RelativeValidity) {
         EXPECT_EQ(CSMSMessage::RelativeValidity(c.seconds), c.octet) << c.seconds;
 }
 
-TEST(EncodePduFields, AddressesThatCannotBeEncodedGiveNoPdu) {
-    RecordingUserInterface ui;
-    CSMSMessage m(&ui);
-    m.m_strMessage = QStringLiteral("x");
-    m.m_nDestinationType = 0x81;
-    QString hex = QStringLiteral("stale");
+// Each failure comes back as a value naming it; nothing is shown from here.
+TEST(EncodePduFields, WhatCannotBeEncodedComesBackAsAnError) {
+    const QString tooLong(256, QLatin1Char('1'));
+    const struct {
+        const char* name;
+        QString destination, serviceCentre, text;
+        EncodeFailure failure;
+        QString error;
+    } cases[] = {
+        {"destination_too_long", tooLong, QString(), QStringLiteral("x"),
+         EncodeFailure::DestinationTooLong,
+         QStringLiteral("CSMSMessage::AddEncodedPhoneNumber, Cannot Semi-Octet encode ") + tooLong +
+             QStringLiteral(" as it is longer than the maximum size of 255 octets\n")},
+        {"service_centre_too_long", QStringLiteral("12345"), QString(509, QLatin1Char('2')),
+         QStringLiteral("x"), EncodeFailure::ServiceCentreTooLong,
+         QStringLiteral("CSMSMessage::AddEncodedSMSCNumber, Cannot Semi-Octet encode ") +
+             QString(509, QLatin1Char('2')) +
+             QStringLiteral(" as it is longer than the maximum size of 255 octets\n")},
+        // A character without a semi-octet would corrupt the neighbouring digit.
+        {"no_semi_octet", QStringLiteral("12-34"), QString(), QStringLiteral("x"),
+         EncodeFailure::NoSemiOctet,
+         QStringLiteral("Cannot Semi-Octet encode 12-34: character 3 is none of the digits, "
+                        "\"*\", \"#\", \"a\", \"b\" and \"c\"")},
+        {"service_centre_no_semi_octet", QStringLiteral("12345"), QStringLiteral("+4412"),
+         QStringLiteral("x"), EncodeFailure::NoSemiOctet,
+         QStringLiteral("Cannot Semi-Octet encode +4412: character 1 is none of the digits, "
+                        "\"*\", \"#\", \"a\", \"b\" and \"c\"")},
+        {"text_too_long", QStringLiteral("12345"), QString(), QString(161, QLatin1Char('a')),
+         EncodeFailure::TextTooLong,
+         QStringLiteral("The text does not fit one message: it needs 141 octets of user data, at "
+                        "most 140 fit")},
+    };
+    for (const auto& c : cases) {
+        CSMSMessage m = Message(c.text, c.destination, 0x81);
+        m.m_strServiceCentre = c.serviceCentre;
+        m.m_nServiceCentreType = 0x91;
+        QString hex = QStringLiteral("stale");
+        const EncodeResult r = m.EncodePdu(hex, false, 0, 0, 0, false);
+        EXPECT_FALSE(r.Ok()) << c.name;
+        EXPECT_EQ(r.failure, c.failure) << c.name;
+        EXPECT_EQ(r.error, c.error) << c.name;
+        EXPECT_TRUE(hex.isEmpty()) << c.name;
+    }
+    QString hex;
+    const EncodeResult ok = Message(QStringLiteral("x")).EncodePdu(hex, false, 0, 0, 0, false);
+    EXPECT_TRUE(ok.Ok());
+    EXPECT_TRUE(ok.error.isEmpty());
+}
 
-    m.m_strDestination = QString(256, QLatin1Char('1'));
-    EXPECT_FALSE(m.EncodePdu(hex, false, 0, 0, 0, false));
-    EXPECT_TRUE(hex.isEmpty());
-    ASSERT_EQ(ui.boxes.size(), 1);
-    EXPECT_EQ(ui.boxes[0].text,
-              QStringLiteral("CSMSMessage::AddEncodedPhoneNumber, Cannot Semi-Octet encode ") +
-                  m.m_strDestination +
-                  QStringLiteral(" as it is longer than the maximum size of 255 octets\n"));
-
-    m.m_strDestination = QStringLiteral("12345");
-    m.m_strServiceCentre = QString(509, QLatin1Char('2'));
-    EXPECT_FALSE(m.EncodePdu(hex, false, 0, 0, 0, false));
-    ASSERT_EQ(ui.boxes.size(), 2);
-    EXPECT_TRUE(ui.boxes[1].text.startsWith(
-        QStringLiteral("CSMSMessage::AddEncodedSMSCNumber, Cannot Semi-Octet encode 222")));
-
-    // Characters without a semi-octet would corrupt the neighbouring digit.
-    m.m_strServiceCentre.clear();
-    m.m_strDestination = QStringLiteral("12-34");
-    EXPECT_FALSE(m.EncodePdu(hex, false, 0, 0, 0, false));
-    EXPECT_TRUE(hex.isEmpty());
-    m.m_strDestination = QStringLiteral("*100#");
-    EXPECT_TRUE(m.EncodePdu(hex, false, 0, 0, 0, false));
-    EXPECT_TRUE(hex.contains(QLatin1String("05811A00FB")));
-    EXPECT_EQ(ui.boxes.size(), 2);
+// "*", "#" and "a" to "c" have semi-octets of their own and read back as written.
+TEST(EncodePduFields, ServiceCodesEncodeAndDecodeAlike) {
+    const CSMSDecoder decoder(NoLookup, QDateTime(QDate(2026, 12, 22), QTime(9, 5, 7)));
+    const struct {
+        const char* number;
+        const char* address; // length, type, semi-octets
+    } cases[] = {{"*100#", "05811A00FB"},
+                 {"*123#", "05811A32FB"},
+                 {"#31#0812", "08813BB18021"},
+                 {"12abc", "058121DCFE"}};
+    for (const auto& c : cases) {
+        QString hex;
+        ASSERT_TRUE(Message(QStringLiteral("x"), QLatin1String(c.number), 0x81)
+                        .EncodePdu(hex, false, 0, 0, 0, false))
+            << c.number;
+        EXPECT_TRUE(hex.contains(QLatin1String(c.address))) << c.number << " " << qPrintable(hex);
+        CSMS r;
+        ASSERT_TRUE(decoder.DecodePdu(hex, r).ok) << c.number;
+        EXPECT_EQ(r.m_strToNumber, QLatin1String(c.number));
+        EXPECT_EQ(r.m_strToName, QLatin1String(c.number));
+    }
 }
 
 // A full linked part: UDL 7 + 152 septets, six header octets and 134 octets of text.

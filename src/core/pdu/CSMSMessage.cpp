@@ -2,7 +2,6 @@
 
 #include "GsmAlphabet.h"
 #include "Septets.h"
-#include "services/UserInterface.h"
 
 #include <QVarLengthArray>
 
@@ -31,16 +30,26 @@ int SemiOctet(QChar c) {
     }
 }
 
+EncodeResult Failed(EncodeFailure failure, const QString& error) {
+    return EncodeResult{failure, error};
+}
+
 // The digits as swapped semi-octets, "F" in the high half of an odd last octet.
-bool AppendSemiOctets(QByteArray& buffer, const QString& number) {
+EncodeResult AppendSemiOctets(QByteArray& buffer, const QString& number) {
+    for (qsizetype i = 0; i < number.size(); ++i) {
+        if (SemiOctet(number.at(i)) < 0)
+            return Failed(EncodeFailure::NoSemiOctet,
+                          QStringLiteral("Cannot Semi-Octet encode %1: character %2 is none of "
+                                         "the digits, \"*\", \"#\", \"a\", \"b\" and \"c\"")
+                              .arg(number)
+                              .arg(i + 1));
+    }
     for (qsizetype i = 0; i < number.size(); i += 2) {
         const int lo = SemiOctet(number.at(i));
         const int hi = i + 1 < number.size() ? SemiOctet(number.at(i + 1)) : 0xF;
-        if (lo < 0 || hi < 0)
-            return false;
         buffer.append(char(quint8((hi << 4) | lo)));
     }
-    return true;
+    return {};
 }
 
 void AppendUcs2(QByteArray& buffer, const QString& text) {
@@ -51,8 +60,6 @@ void AppendUcs2(QByteArray& buffer, const QString& text) {
 }
 
 } // namespace
-
-CSMSMessage::CSMSMessage(UserInterface* ui) : m_pUi(ui) {}
 
 quint8 CSMSMessage::RelativeValidity(quint32 s) {
     quint32 v;
@@ -67,54 +74,46 @@ quint8 CSMSMessage::RelativeValidity(quint32 s) {
     return quint8(v & 0xFF);
 }
 
-bool CSMSMessage::AddEncodedSMSCNumber(QByteArray& buffer, const QString& number,
-                                       quint8 type) const {
+EncodeResult CSMSMessage::AddEncodedSMSCNumber(QByteArray& buffer, const QString& number,
+                                               quint8 type) {
     if (number.isEmpty()) {
         buffer.append('\0');
-        return true;
+        return {};
     }
     const qsizetype octets = (number.size() + 1) / 2;
-    if (octets > 254) {
-        if (m_pUi)
-            m_pUi->MessageBox(QStringLiteral("CSMSMessage::AddEncodedSMSCNumber, Cannot Semi-Octet "
-                                             "encode %1 as it is longer than the maximum size of "
-                                             "255 octets\n")
-                                  .arg(number),
-                              QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Error);
-        return false;
-    }
+    if (octets > 254)
+        return Failed(EncodeFailure::ServiceCentreTooLong,
+                      QStringLiteral("CSMSMessage::AddEncodedSMSCNumber, Cannot Semi-Octet encode "
+                                     "%1 as it is longer than the maximum size of 255 octets\n")
+                          .arg(number));
     buffer.append(char(octets + 1));
     buffer.append(char(type));
     return AppendSemiOctets(buffer, number);
 }
 
-bool CSMSMessage::AddEncodedPhoneNumber(QByteArray& buffer, const QString& number,
-                                        quint8 type) const {
+EncodeResult CSMSMessage::AddEncodedPhoneNumber(QByteArray& buffer, const QString& number,
+                                                quint8 type) {
     if (number.isEmpty()) {
         buffer.append('\0');
-        return true;
+        return {};
     }
-    if (number.size() > 255) {
-        if (m_pUi)
-            m_pUi->MessageBox(QStringLiteral("CSMSMessage::AddEncodedPhoneNumber, Cannot "
-                                             "Semi-Octet encode %1 as it is longer than the "
-                                             "maximum size of 255 octets\n")
-                                  .arg(number),
-                              QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Error);
-        return false;
-    }
+    if (number.size() > 255)
+        return Failed(EncodeFailure::DestinationTooLong,
+                      QStringLiteral("CSMSMessage::AddEncodedPhoneNumber, Cannot Semi-Octet encode "
+                                     "%1 as it is longer than the maximum size of 255 octets\n")
+                          .arg(number));
     buffer.append(char(number.size()));
     buffer.append(char(type));
     return AppendSemiOctets(buffer, number);
 }
 
-bool CSMSMessage::EncodePdu(QString& outHex, bool linked, int part, int reference, int parts,
-                            bool flash) const {
+EncodeResult CSMSMessage::EncodePdu(QString& outHex, bool linked, int part, int reference,
+                                    int parts, bool flash) const {
     outHex.clear();
     QByteArray pdu;
     pdu.reserve(180);
-    if (!AddEncodedSMSCNumber(pdu, m_strServiceCentre, m_nServiceCentreType))
-        return false;
+    if (EncodeResult r = AddEncodedSMSCNumber(pdu, m_strServiceCentre, m_nServiceCentreType); !r)
+        return r;
     quint8 first = m_bValidityPresent ? 0x11 : 0x01;
     if (m_bStatusReport)
         first |= 0x20;
@@ -122,8 +121,8 @@ bool CSMSMessage::EncodePdu(QString& outHex, bool linked, int part, int referenc
         first |= 0x40;
     pdu.append(char(first));
     pdu.append('\0'); // TP-MR: the phone assigns it
-    if (!AddEncodedPhoneNumber(pdu, m_strDestination, m_nDestinationType))
-        return false;
+    if (EncodeResult r = AddEncodedPhoneNumber(pdu, m_strDestination, m_nDestinationType); !r)
+        return r;
 
     // The GSM septets of the text; a character neither GSM table holds sends it all as UCS2.
     QVarLengthArray<quint8, 320> septets;
@@ -165,8 +164,13 @@ bool CSMSMessage::EncodePdu(QString& outHex, bool linked, int part, int referenc
         Septets::Pack(septets.constData(), int(septets.size()), fillBits, ud);
         udl = int(septets.size()) + (linked ? 7 : 0);
     }
+    // The phone would refuse it; the splitter keeps parts within this.
     if (ud.size() > kMaxUserData)
-        return false; // the phone would refuse it; the splitter keeps parts within this
+        return Failed(EncodeFailure::TextTooLong,
+                      QStringLiteral("The text does not fit one message: it needs %1 octets of "
+                                     "user data, at most %2 fit")
+                          .arg(ud.size())
+                          .arg(kMaxUserData));
     pdu.append(char(udl));
     pdu.append(ud);
     outHex = QString(pdu.size() * 2, Qt::Uninitialized);
@@ -176,7 +180,7 @@ bool CSMSMessage::EncodePdu(QString& outHex, bool linked, int part, int referenc
         *out++ = char16_t(kDigits[quint8(b) >> 4]);
         *out++ = char16_t(kDigits[quint8(b) & 0x0F]);
     }
-    return true;
+    return {};
 }
 
 int CSMSMessage::TpduLength(const QString& pduHex) {

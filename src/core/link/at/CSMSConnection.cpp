@@ -26,7 +26,7 @@ bool Is(const QString& line, const char* word) {
 } // namespace
 
 CSMSConnection::CSMSConnection(const DataPaths& paths, UserInterface& ui, Clock& clock)
-    : m_message(&ui), m_paths(paths), m_ui(ui), m_clock(clock) {
+    : m_paths(paths), m_ui(ui), m_clock(clock) {
     bool ok = false;
     const int ms = CSetting(paths).GetTimeout().trimmed().toInt(&ok);
     // A time-out of 0 would fail every wait at once.

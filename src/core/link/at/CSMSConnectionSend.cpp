@@ -130,11 +130,12 @@ bool CSMSConnection::SendPart(CIrdaPort& port, const CSMS& record, bool linked, 
         return false;
     }
     QString pdu;
-    m_message.EncodePdu(pdu, linked, part, reference, parts, record.m_bFlash != 0);
+    const EncodeResult encoded =
+        m_message.EncodePdu(pdu, linked, part, reference, parts, record.m_bFlash != 0);
     WriteLog(QStringLiteral("PDU:") + pdu, true);
-    if (pdu.isEmpty()) {
-        // The encoder has said why; announcing an empty PDU would only make the phone fail.
-        port.Close();
+    if (!encoded) {
+        // Announcing an empty PDU would only make the phone fail.
+        ::Fail(*this, port, encoded.error, encoded.error);
         return false;
     }
 
