@@ -45,10 +45,12 @@ int RunSend(CliContext& ctx, const QStringList& argv) {
     compose.toText = args.Value(QStringLiteral("to"));
     compose.text = args.Value(QStringLiteral("text"));
     compose.flash = args.Has(QStringLiteral("flash"));
-    if (!sending.routine.SendInteractive(compose)) {
+    // The routine files the message as it goes, in the Outbox first; a failure changes it too.
+    const bool sent = sending.routine.SendInteractive(compose);
+    ctx.MarkStoreChanged();
+    if (!sent) {
         return kExitFailed;
     }
-    ctx.MarkStoreChanged();
     ctx.Out() << "SMS has been sent\n";
     return kExitOk;
 }

@@ -4,7 +4,11 @@
 #include "app/CMarvosa_smsDoc.h"
 #include "services/RecordingUserInterface.h"
 
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
+#include <QThread>
+#include <csignal>
 #include <gtest/gtest.h>
 
 namespace {
@@ -90,6 +94,80 @@ TEST(SendCli, SentMessageIsFiledWhenNobodyReadsTheOutput) {
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records.front().m_strText, "piped");
     EXPECT_EQ(records.front().m_strFolder, "Sent");
+}
+
+// Waits (generously) until ready() holds; false when it never did.
+bool WaitFor(const std::function<bool()>& ready) {
+    QElapsedTimer t;
+    t.start();
+    while (!ready()) {
+        if (t.elapsed() > 60000) {
+            return false;
+        }
+        QThread::msleep(10);
+    }
+    return true;
+}
+
+// kill -9 of a slow three-part send at three moments: before the phone took a part, after it
+// took the first, after it took all three but before its last answer came back. Each time
+// the message is in the Outbox afterwards, whole, where the user sees it and can send it.
+TEST(SendCli, SendKilledAtAnyMomentLeavesTheMessageInTheOutbox) {
+    const QString text(400, 'k');
+    for (const int taken : {0, 1, 3}) {
+        SCOPED_TRACE(taken);
+        TempProfile profile;
+        // Slow enough that each part's echo and answer take more than a second.
+        VirtualPhone phone(VirtualPhone::State({}, {}), {"--slow", "200"});
+        ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+        QProcess cli;
+        cli.start(MRSMS_CLI_BIN, {"--data-dir", profile.Dir(), "--device", phone.Device(), "send",
+                                  "--to", "Ann<0811223344>", "--text", text});
+        ASSERT_TRUE(cli.waitForStarted());
+        const QString storeFile = profile.Paths().StorePath();
+        ASSERT_TRUE(WaitFor([&] {
+            return taken == 0 ? QFileInfo::exists(storeFile) : phone.SentPdus().size() >= taken;
+        }));
+        ::kill(static_cast<pid_t>(cli.processId()), SIGKILL);
+        ASSERT_TRUE(cli.waitForFinished(10000));
+        ASSERT_EQ(phone.SentPdus().size(), taken) << "killed before the next part was taken";
+
+        std::list<CSMS> records = StoredRecords(profile);
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(records.front().m_strFolder, "Outbox");
+        EXPECT_EQ(records.front().m_strToName, "Ann");
+        EXPECT_EQ(records.front().m_strToNumber, "0811223344");
+        EXPECT_EQ(records.front().m_strText, text);
+        if (taken != 1) {
+            continue;
+        }
+        const CliRun r = Cli(profile, phone.Device(), {"outbox"});
+        EXPECT_EQ(r.code, 0) << r.err.toStdString();
+        EXPECT_EQ(phone.SentPdus().size(), 1 + 3);
+        records = StoredRecords(profile);
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(records.front().m_strFolder, "Sent");
+    }
+}
+
+TEST(SendCli, PartlySentMessageSaysWhatWentAndStaysInTheOutbox) {
+    TempProfile profile;
+    VirtualPhone phone(VirtualPhone::State({}, {}), {"--refuse-send", "5"});
+    ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+    const CliRun r =
+        Cli(profile, phone.Device(),
+            {"send", "--to", "Ann<0811223344>;0811223355", "--text", QString(400, 'p')});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains("0811223355 got 1 of 3 parts of the message. It was sent to Ann. "
+                               "It stays in the Outbox for 0811223355 so that it can be sent "
+                               "again."))
+        << r.err.toStdString();
+    const std::list<CSMS> records = StoredRecords(profile);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records.front().m_strFolder, "Outbox");
+    EXPECT_EQ(records.front().m_strToNumber, "0811223355");
+    EXPECT_EQ(records.back().m_strFolder, "Sent");
+    EXPECT_EQ(records.back().m_strToNumber, "0811223344");
 }
 
 TEST(SendCli, OutboxSendsWhatItCanAndKeepsTheRest) {

@@ -165,7 +165,9 @@ struct RefusalCase {
     QStringList faults;
     QString box;      // the message shown
     int pdusAccepted; // PDUs the phone took before the failure
-    int boxes = 1;    // a failure is told once (no time-out after a final error)
+    // After the failure (told once: no time-out after a final error), what the recipient got,
+    // when the phone took, or may have taken, a part.
+    QString partial;
 };
 
 class SendPhoneRefusal : public SendPhoneTest, public testing::WithParamInterface<RefusalCase> {};
@@ -187,7 +189,13 @@ TEST_P(SendPhoneRefusal, StopsAtTheFailingPartAndFilesNothing) {
     ASSERT_FALSE(ui.boxes.isEmpty());
     EXPECT_EQ(ui.boxes.first().text, c.box);
     EXPECT_EQ(ui.boxes.first().caption, "Error");
-    EXPECT_EQ(ui.boxes.size(), c.boxes) << ui.BoxTexts().join('|').toStdString();
+    ASSERT_EQ(ui.boxes.size(), c.partial.isEmpty() ? 1 : 2)
+        << ui.BoxTexts().join('|').toStdString();
+    if (!c.partial.isEmpty()) {
+        EXPECT_EQ(ui.boxes[1].text, c.partial + " It stays in the Outbox for 0811223344 so that "
+                                                "it can be sent again.");
+        EXPECT_EQ(ui.boxes[1].caption, "Warning");
+    }
     EXPECT_EQ(phone->SentPdus().size(), c.pdusAccepted);
     ASSERT_EQ(store.Count(), 1);
     EXPECT_TRUE(store.Records().front().IsInFolder(Folder::Outbox()));
@@ -198,23 +206,34 @@ TEST_P(SendPhoneRefusal, StopsAtTheFailingPartAndFilesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SendPhoneRefusal,
     testing::Values(
-        RefusalCase{"SecondPartRefused", {"--refuse-send", "2"}, "Error while sending SMS.", 1},
+        RefusalCase{"SecondPartRefused",
+                    {"--refuse-send", "2"},
+                    "Error while sending SMS.",
+                    1,
+                    "0811223344 got 1 of 3 parts of the message."},
         // Coded errors are final: the line is shown and no further time-outs are waited out.
-        RefusalCase{"CmsErrorAfterPdu", {"--refuse-send", "2:500"}, "+CMS ERROR: 500", 1},
+        RefusalCase{"CmsErrorAfterPdu",
+                    {"--refuse-send", "2:500"},
+                    "+CMS ERROR: 500",
+                    1,
+                    "0811223344 got 1 of 3 parts of the message."},
         RefusalCase{
-            "CmsErrorInsteadOfPrompt", {"--cms-error", "302:AT+CMGS"}, "+CMS ERROR: 302", 0},
-        RefusalCase{"CmeErrorToFormat", {"--cme-error", "10:AT+CMGF"}, "+CME ERROR: 10", 0},
+            "CmsErrorInsteadOfPrompt", {"--cms-error", "302:AT+CMGS"}, "+CMS ERROR: 302", 0, ""},
+        RefusalCase{"CmeErrorToFormat", {"--cme-error", "10:AT+CMGF"}, "+CME ERROR: 10", 0, ""},
         // Plain ERROR is as final: no PDU follows it into the phone's command line.
-        RefusalCase{"ErrorInsteadOfPrompt", {"--error", "AT+CMGS"}, "Error while sending SMS.", 0},
+        RefusalCase{
+            "ErrorInsteadOfPrompt", {"--error", "AT+CMGS"}, "Error while sending SMS.", 0, ""},
         RefusalCase{"SilentAfterPdu",
                     {"--silent-after", "3"},
                     "Timeout, there's no response from mobilephone",
-                    0},
+                    0,
+                    "The phone did not say whether part 1 went."},
         // Nothing came instead of the prompt, so there is no second, empty box.
         RefusalCase{"NoPrompt",
                     {"--silent-after", "2"},
                     "Timeout, there's no response from mobile phone",
-                    0}),
+                    0,
+                    ""}),
     [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.label); });
 
 TEST_F(SendPhoneTest, UnsolicitedLinesBetweenRepliesDoNotDisturbTheSend) {
@@ -239,7 +258,7 @@ TEST_F(SendPhoneTest, HostileNumbersNeverReachThePhone) {
     CSMS direct;
     direct.m_strToNumber = "0811\r\nAT+CMGD=1";
     direct.m_strText = "x";
-    EXPECT_FALSE(link->SendPart(direct, false, 0, 0, 0));
+    EXPECT_EQ(link->SendPart(direct, false, 0, 0, 0), SendRoutineLink::Part::Refused);
     link->Close();
 
     EXPECT_TRUE(phone->SentPdus().isEmpty());
@@ -282,7 +301,7 @@ TEST_F(SendPhoneTest, PhoneThatGoesAwayEndsThePartAtOnce) {
     CSMS part;
     part.m_strToNumber = "0811223344";
     part.m_strText = "x";
-    EXPECT_FALSE(link->SendPart(part, false, 0, 0, 0));
+    EXPECT_NE(link->SendPart(part, false, 0, 0, 0), SendRoutineLink::Part::Accepted);
     ASSERT_EQ(ui.boxes.size(), 1) << ui.BoxTexts().join('|').toStdString();
     EXPECT_TRUE(ui.boxes[0].text.startsWith("fail opening the connection"));
     EXPECT_FALSE(link->Port().IsOpen());

@@ -16,6 +16,7 @@ namespace {
 // Stands in for the phone: records every part and refuses the call given.
 class RecordingLink : public SendRoutineLink {
 public:
+    using Result = SendRoutineLink::Part;
     struct Part {
         QString number, name, text;
         bool linked;
@@ -26,18 +27,23 @@ public:
         ++opens;
         return openResult;
     }
-    bool SendPart(const CSMS& r, bool linked, int part, int reference, int count) override {
+    Result SendPart(const CSMS& r, bool linked, int part, int reference, int count) override {
+        if (onPart) {
+            onPart();
+        }
         if (++calls == refuseCall) {
-            return false;
+            return refusal;
         }
         sent.append(Part{r.m_strToNumber, r.m_strToName, r.m_strText, linked, part, reference,
                          count, r.m_bFlash});
-        return true;
+        return Result::Accepted;
     }
     void Close() override { ++closes; }
 
     bool openResult = true;
     int refuseCall = 0; // 1-based; 0 refuses none
+    Result refusal = Result::Refused;
+    std::function<void()> onPart; // called as each part goes out
     int calls = 0;
     int opens = 0;
     int closes = 0;
@@ -294,6 +300,124 @@ INSTANTIATE_TEST_SUITE_P(
                     FilingCase{"NewKept", true, FilingCase::New, 4, 1},
                     FilingCase{"NewNotKept", false, FilingCase::New, 3, 0}),
     [](const testing::TestParamInfo<FilingCase>& info) { return std::string(info.param.label); });
+
+// What the store holds, in order: folder, then the numbers the record is for.
+QStringList Filed(const std::list<CSMS>& records) {
+    QStringList out;
+    for (const CSMS& r : records) {
+        out.append(r.m_strFolder + ":" + r.m_strToNumber);
+    }
+    return out;
+}
+
+std::list<CSMS> OnDisk(const TempProfile& profile) {
+    RecordingUserInterface ui;
+    CMarvosa_smsDoc saved(profile.Paths(), ui);
+    saved.LoadStore();
+    return saved.Records();
+}
+
+struct OutcomeCase {
+    const char* label;
+    bool fromOutbox; // a silent send of a stored Outbox record, else a new message
+    int refuseCall;  // the part call the phone does not accept (0: none)
+    SendRoutineLink::Part refusal;
+    QStringList filed; // the store afterwards, in memory and on disk
+    QString warning;   // the box after the failure; empty: none
+};
+
+class SendRoutineOutcome : public SendRoutineTest,
+                           public testing::WithParamInterface<OutcomeCase> {};
+
+// Three parts to Ann, then three to 0812: the message is in the Outbox on disk while every part
+// goes out, and afterwards only the recipients who got every part are in Sent.
+TEST_P(SendRoutineOutcome, OutboxHoldsTheMessageUntilEachRecipientHasItAll) {
+    const OutcomeCase& c = GetParam();
+    const QString text(400, 'q');
+    CSMS queued = OutboxRecord("Ann;0812", "0811;0812", text);
+    queued.m_strHour = "07";
+    if (c.fromOutbox) {
+        store.AddRecord(queued);
+        ASSERT_TRUE(store.SaveStore());
+    }
+    QStringList onDiskDuringSend;
+    link.onPart = [&] { onDiskDuringSend.append(Filed(OnDisk(profile)).join('|')); };
+    link.refuseCall = c.refuseCall;
+    link.refusal = c.refusal;
+
+    const bool ok = c.fromOutbox ? routine.SendSilent(store.Records().front())
+                                 : SendNew("Ann<0811>;0812", text);
+    EXPECT_EQ(ok, c.refuseCall == 0);
+    for (const QString& during : onDiskDuringSend) {
+        EXPECT_EQ(during, "Outbox:0811;0812");
+    }
+    EXPECT_EQ(Filed(store.Records()), c.filed);
+    EXPECT_EQ(Filed(OnDisk(profile)), c.filed) << "saved when the send ended";
+    for (const CSMS& r : store.Records()) {
+        if (r.IsInFolder(Folder::Outbox())) {
+            EXPECT_EQ(r.m_strText, text) << "kept whole, to be sent again";
+            EXPECT_EQ(r.m_strToName, r.m_strToNumber == "0812" ? "0812" : "Ann;0812");
+            if (c.fromOutbox) {
+                EXPECT_EQ(r.m_strHour, "07") << "the queued record itself stays";
+            }
+        }
+    }
+    if (c.warning.isEmpty()) {
+        EXPECT_TRUE(ui.boxes.isEmpty()) << ui.BoxTexts().join('|').toStdString();
+    } else {
+        ASSERT_EQ(ui.boxes.size(), 1);
+        EXPECT_EQ(ui.boxes[0].text, c.warning);
+        EXPECT_EQ(ui.boxes[0].caption, "Warning");
+    }
+}
+
+using P = SendRoutineLink::Part;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SendRoutineOutcome,
+    testing::Values(
+        OutcomeCase{"NewAllSent", false, 0, P::Refused, {"Sent:0811;0812"}, ""},
+        OutcomeCase{"OutboxAllSent", true, 0, P::Refused, {"Sent:0811;0812"}, ""},
+        // The link has told why; nothing went, so nothing new is left behind.
+        OutcomeCase{"NewFirstPartRefused", false, 1, P::Refused, {}, ""},
+        OutcomeCase{"OutboxFirstPartRefused", true, 1, P::Refused, {"Outbox:0811;0812"}, ""},
+        // The phone may have sent it: kept, for the user to decide.
+        OutcomeCase{"NewFirstPartUnanswered",
+                    false,
+                    1,
+                    P::Unanswered,
+                    {"Outbox:0811;0812"},
+                    "The phone did not say whether part 1 went. It stays in the Outbox for "
+                    "Ann, 0812 so that it can be sent again."},
+        OutcomeCase{"NewSecondPartRefused",
+                    false,
+                    2,
+                    P::Refused,
+                    {"Outbox:0811;0812"},
+                    "Ann (0811) got 1 of 3 parts of the message. It stays in the Outbox for "
+                    "Ann, 0812 so that it can be sent again."},
+        OutcomeCase{"NewSecondRecipientRefused",
+                    false,
+                    5,
+                    P::Refused,
+                    {"Outbox:0812", "Sent:0811"},
+                    "0812 got 1 of 3 parts of the message. It was sent to Ann. It stays in "
+                    "the Outbox for 0812 so that it can be sent again."},
+        OutcomeCase{"OutboxSecondRecipientNothing",
+                    true,
+                    4,
+                    P::Refused,
+                    {"Outbox:0812", "Sent:0811"},
+                    "0812 did not get the message. It was sent to Ann. It stays in the Outbox "
+                    "for 0812 so that it can be sent again."}),
+    [](const testing::TestParamInfo<OutcomeCase>& info) { return std::string(info.param.label); });
+
+TEST_F(SendRoutineTest, NothingIsSentWhenTheMessageCannotBeRecordedFirst) {
+    routine.SetStoreSaver([] { return false; });
+    EXPECT_FALSE(SendNew("0811", "x"));
+    EXPECT_TRUE(link.sent.isEmpty());
+    EXPECT_EQ(store.Count(), 0);
+    EXPECT_GE(link.closes, 1);
+}
 
 TEST_F(SendRoutineTest, PrefixIsSentButNotFiled) {
     CSetting s(profile.Paths());

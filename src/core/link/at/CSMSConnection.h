@@ -89,6 +89,11 @@ public:
     // single SMS linked, part, reference and parts are 0. The port stays open on success.
     bool SendPart(CIrdaPort& port, const CSMS& record, bool linked, int part, int reference,
                   int parts);
+    // What the last SendPart's PDU came to. Unanswered: written, but no result came (silence,
+    // a lost line), so the phone may have sent it.
+    enum class PduFate { NotWritten, Accepted, Refused, Unanswered };
+    PduFate LastPduFate() const { return m_pduFate; }
+    void SetPduFate(PduFate fate) { m_pduFate = fate; }
 
     // "ERROR", "+CMS ERROR: n" or "+CME ERROR: n" (case ignored): a final result that ends a
     // command as failed.
@@ -154,6 +159,7 @@ private:
     NameLookup m_lookup = NoLookup;
     Notices m_notices;
     bool m_lostReported = false;
+    PduFate m_pduFate = PduFate::NotWritten;
     qint64 m_bytesIn = 0;
     qint64 m_bytesOut = 0;
 };

@@ -11,6 +11,9 @@ const QString kNoPrompt = QStringLiteral("Timeout, there's no response from mobi
 const QString kSendError = QStringLiteral("Error while sending SMS.");
 const QString kNoAnswer = QStringLiteral("Timeout, there's no response from mobilephone");
 constexpr char kCtrlZ = 0x1A;
+constexpr char kEsc = 0x1B;
+// How long the phone may take to answer the ESC that ends a failed text entry.
+constexpr int kEscAnswerMs = 500;
 // Lines other than OK or an error a phone may send after the PDU (the +CMGS: reference among
 // them) before the wait is given up.
 constexpr int kMaxUnexpected = 3;
@@ -19,9 +22,21 @@ bool IsLine(const QString& line, const char* word) {
     return line.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
 }
 
-// Closes the port and tells the user; logText, when given, goes to the log first.
+// A phone left waiting for a PDU takes every later command as text: ESC ends the entry. Its
+// answer is read here so that it cannot pass for the answer to the next command.
+void LeaveTextEntry(CIrdaPort& port) {
+    if (!port.IsOpen() || !port.WriteAll(QByteArray(1, kEsc), kEscAnswerMs)) {
+        return;
+    }
+    QString answer;
+    port.ReadLine(answer, kEscAnswerMs);
+}
+
+// Ends the part: the phone leaves text entry, the port is closed and the user told; logText,
+// when given, goes to the log first.
 void Fail(CSMSConnection& link, CIrdaPort& port, const QString& message,
           const QString& logText = QString()) {
+    LeaveTextEntry(port);
     port.Close();
     if (!logText.isEmpty()) {
         link.WriteLog(logText, true);
@@ -31,15 +46,18 @@ void Fail(CSMSConnection& link, CIrdaPort& port, const QString& message,
 
 // A final error line ends the part: the coded ones are shown as they are.
 bool FailOnError(CSMSConnection& link, CIrdaPort& port, const QString& line) {
+    if (!CSMSConnection::IsErrorResult(line)) {
+        return false;
+    }
+    if (link.LastPduFate() == CSMSConnection::PduFate::Unanswered) {
+        link.SetPduFate(CSMSConnection::PduFate::Refused);
+    }
     if (CSMSConnection::IsCodedError(line)) {
         Fail(link, port, line, AtError::Describe(line));
-        return true;
-    }
-    if (IsLine(line, "ERROR")) {
+    } else {
         Fail(link, port, kSendError);
-        return true;
     }
-    return false;
+    return true;
 }
 
 // Fills the outgoing-message parameters for the record. The number becomes semi-octets of the
@@ -111,6 +129,7 @@ bool AwaitResult(CSMSConnection& link, CIrdaPort& port) {
             return false;
         }
         if (IsLine(link.m_strResponse, "OK")) {
+            link.SetPduFate(CSMSConnection::PduFate::Accepted);
             link.WriteLog(QStringLiteral("Sending SMS Successfull"), true);
             return true;
         }
@@ -125,6 +144,7 @@ bool AwaitResult(CSMSConnection& link, CIrdaPort& port) {
 
 bool CSMSConnection::SendPart(CIrdaPort& port, const CSMS& record, bool linked, int part,
                               int reference, int parts) {
+    m_pduFate = PduFate::NotWritten;
     WriteLog(QStringLiteral("Dest:") + AtArgument::Printable(record.m_strToNumber), false);
     if (!SetParameters(*this, record)) {
         return false;
@@ -151,6 +171,8 @@ bool CSMSConnection::SendPart(CIrdaPort& port, const CSMS& record, bool linked, 
         return false;
     }
     WriteLog(QStringLiteral("Sending SMS using PDU"), true);
+    // From here on the phone may send it, whatever it answers or fails to answer.
+    m_pduFate = PduFate::Unanswered;
     port.WriteAll(pdu.toLatin1() + kCtrlZ, m_nTimeout);
     return AwaitResult(*this, port);
 }

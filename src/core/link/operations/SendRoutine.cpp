@@ -4,6 +4,7 @@
 #include "app/CTextFile.h"
 #include "link/at/AtArgument.h"
 #include "link/operations/RecipientParser.h"
+#include "link/operations/SendRoutineFiling.h"
 #include "link/operations/SendRoutineLink.h"
 #include "pdu/MessageSplitter.h"
 #include "services/Clock.h"
@@ -44,6 +45,12 @@ struct SendRoutine::Addressee {
     QString entry;
     QString name;
     QString number; // checked: digits, a leading "+" at most
+};
+
+// How far one recipient's parts got.
+struct SendRoutine::Delivery {
+    int accepted = 0;
+    bool unanswered = false; // the first part not accepted may have gone all the same
 };
 
 namespace {
@@ -133,30 +140,55 @@ bool SendRoutine::Execute(const Run& run) {
     if (!m_link.Open()) {
         return false;
     }
+    SendRoutineFiling filing(
+        m_store, m_save ? m_save : [this] { return m_store.SaveStore(); });
+    const bool keptSource = run.hasSource && IsKeptMode(run.mode);
+    if (!filing.Begin(keptSource ? &run.source : nullptr, OutboxCopy(run, addressees, stamp))) {
+        // Unrecorded, a send cut short would leave no trace of what the phone took.
+        m_link.Close();
+        return false;
+    }
     Progress(QStringLiteral("Log:sending sms"));
     QStringList history = LoadHistory();
+    SendRoutineFiling::Outcome outcome;
+    outcome.keepSent = CSetting(m_paths).GetIsSaveToSent() != 0;
     QStringList sentNames;
     QStringList sentNumbers;
-    for (const Addressee& a : addressees) {
+    int failedAt = -1;
+    Delivery failure;
+    for (int i = 0; i < addressees.size(); ++i) {
+        const Addressee& a = addressees.at(i);
+        const Delivery d = SendToRecipient(a, parts, stamp, run.flash);
+        outcome.anythingWent = outcome.anythingWent || d.accepted > 0 || d.unanswered;
+        if (d.accepted < parts.size()) {
+            failedAt = i;
+            failure = d;
+            break;
+        }
         sentNames.append(a.name);
         sentNumbers.append(a.number);
-        if (!SendToRecipient(a, parts, stamp, run.flash)) {
-            m_link.Close();
-            return false;
-        }
         AddToHistory(history, a.entry);
     }
-    SaveHistory(history);
+    for (int i = qMax(failedAt, 0); failedAt >= 0 && i < addressees.size(); ++i) {
+        outcome.restNames.append(addressees.at(i).name);
+        outcome.restNumbers.append(addressees.at(i).number);
+    }
+    if (failedAt < 0) {
+        SaveHistory(history);
+    }
+    if (!sentNumbers.isEmpty()) {
+        outcome.sent = SentCopy(run, sentNames, sentNumbers, stamp);
+    }
+    filing.End(outcome);
 
-    CSMS filed;
-    ApplyStamp(filed, stamp);
-    filed.m_strText = TextToFile(run.text);
-    filed.m_strToNumber = sentNumbers.join(QLatin1Char(';'));
-    filed.m_strToName = sentNames.join(QLatin1Char(';'));
-    filed.m_strFolder = Folder::Sent();
-    filed.m_bRead = 1;
-    File(run, filed);
-
+    if (failedAt >= 0) {
+        m_link.Close();
+        if (outcome.anythingWent) {
+            ReportPartial(addressees.at(failedAt), failure, int(parts.size()), sentNames,
+                          outcome.restNames);
+        }
+        return false;
+    }
     Progress(QStringLiteral("Log:closing connection"));
     m_link.Close();
     m_ui.SetStatus(kHasBeenSent);
@@ -164,6 +196,69 @@ bool SendRoutine::Execute(const Run& run) {
         m_sentHook();
     }
     return true;
+}
+
+CSMS SendRoutine::OutboxCopy(const Run& run, const QVector<Addressee>& addressees,
+                             const Stamp& stamp) const {
+    QStringList names;
+    QStringList numbers;
+    for (const Addressee& a : addressees) {
+        names.append(a.name);
+        numbers.append(a.number);
+    }
+    CSMS r;
+    ApplyStamp(r, stamp);
+    r.m_strText = run.text; // as it goes out, so that sending it again sends the same
+    r.m_strToNumber = numbers.join(QLatin1Char(';'));
+    r.m_strToName = names.join(QLatin1Char(';'));
+    r.m_strFolder = Folder::Outbox();
+    r.m_bRead = 1;
+    r.m_bFlash = run.flash ? 1 : 0;
+    return r;
+}
+
+CSMS SendRoutine::SentCopy(const Run& run, const QStringList& names, const QStringList& numbers,
+                           const Stamp& stamp) const {
+    CSMS r;
+    ApplyStamp(r, stamp);
+    r.m_strText = TextToFile(run.text);
+    r.m_strToNumber = numbers.join(QLatin1Char(';'));
+    r.m_strToName = names.join(QLatin1Char(';'));
+    r.m_strFolder = Folder::Sent();
+    r.m_bRead = 1;
+    return r;
+}
+
+// Said once the link has shown why the part failed: who has the message, who has part of it,
+// and that it waits in the Outbox for the rest.
+void SendRoutine::ReportPartial(const Addressee& failed, const Delivery& d, int parts,
+                                const QStringList& sentTo, const QStringList& rest) {
+    const QString who = failed.name == failed.number
+                            ? failed.number
+                            : QStringLiteral("%1 (%2)").arg(failed.name, failed.number);
+    QString text;
+    if (parts > 1 && d.accepted > 0) {
+        text = QStringLiteral("%1 got %2 of %3 parts of the message.")
+                   .arg(AtArgument::Printable(who))
+                   .arg(d.accepted)
+                   .arg(parts);
+    } else if (d.accepted == 0 && !d.unanswered) {
+        text = QStringLiteral("%1 did not get the message.").arg(AtArgument::Printable(who));
+    }
+    if (d.unanswered) {
+        text += QStringLiteral("%1The phone did not say whether %2 went.")
+                    .arg(text.isEmpty() ? QString() : QStringLiteral(" "))
+                    .arg(parts > 1
+                             ? QStringLiteral("part %1").arg(d.accepted + 1)
+                             : QStringLiteral("the message to %1").arg(AtArgument::Printable(who)));
+    }
+    if (!sentTo.isEmpty()) {
+        text += QStringLiteral(" It was sent to %1.")
+                    .arg(AtArgument::Printable(sentTo.join(QStringLiteral(", "))));
+    }
+    text += QStringLiteral(" It stays in the Outbox for %1 so that it can be sent again.")
+                .arg(AtArgument::Printable(rest.join(QStringLiteral(", "))));
+    m_ui.MessageBox(text, QStringLiteral("Warning"), MsgButtons::Ok, MsgIcon::Warning);
 }
 
 // Every recipient is checked before the phone is asked anything, so that a bad entry cannot
@@ -203,8 +298,8 @@ bool SendRoutine::SplitParts(const QString& text, QStringList& parts) {
     return true;
 }
 
-bool SendRoutine::SendToRecipient(const Addressee& a, const QStringList& parts, const Stamp& stamp,
-                                  bool flash) {
+SendRoutine::Delivery SendRoutine::SendToRecipient(const Addressee& a, const QStringList& parts,
+                                                   const Stamp& stamp, bool flash) {
     CSMS work;
     ApplyStamp(work, stamp);
     work.m_strFolder = Folder::Sent();
@@ -214,6 +309,7 @@ bool SendRoutine::SendToRecipient(const Addressee& a, const QStringList& parts, 
     work.m_bFlash = flash ? 1 : 0;
     const int reference = DrawReference();
     const bool linked = parts.size() > 1;
+    Delivery d;
     for (int i = 0; i < parts.size(); ++i) {
         const QString line = linked ? QStringLiteral("sending linked %1").arg(i + 1)
                                     : QStringLiteral("sending single sms");
@@ -221,38 +317,16 @@ bool SendRoutine::SendToRecipient(const Addressee& a, const QStringList& parts, 
         AppendLinkedLog(line + QStringLiteral("\n\r"));
         AppendLinkedLog(QStringLiteral("Message:%1\n\r").arg(parts.at(i)));
         work.m_strText = parts.at(i);
-        const bool ok = linked ? m_link.SendPart(work, true, i + 1, reference, parts.size())
-                               : m_link.SendPart(work, false, 0, 0, 0);
-        if (!ok) {
-            return false;
+        const SendRoutineLink::Part result =
+            linked ? m_link.SendPart(work, true, i + 1, reference, parts.size())
+                   : m_link.SendPart(work, false, 0, 0, 0);
+        if (result != SendRoutineLink::Part::Accepted) {
+            d.unanswered = result == SendRoutineLink::Part::Unanswered;
+            return d;
         }
+        ++d.accepted;
     }
-    return true;
-}
-
-void SendRoutine::File(const Run& run, const CSMS& filed) {
-    const bool keep = CSetting(m_paths).GetIsSaveToSent() != 0;
-    if (run.hasSource && IsKeptMode(run.mode)) {
-        if (keep) {
-            if (const CSMS* stored =
-                    m_store.FindRecord(CMarvosa_smsDoc::FindRule::MessageAndTime, run.source)) {
-                CSMS replacement = filed;
-                replacement.SetKey();
-                m_store.ReplaceRecord(stored->m_nId, replacement);
-            }
-            return;
-        }
-        while (const CSMS* stored =
-                   m_store.FindRecord(CMarvosa_smsDoc::FindRule::MessageAndTime, run.source)) {
-            m_store.RemoveRecord(stored);
-        }
-        return;
-    }
-    if (keep) {
-        CSMS keyed = filed;
-        keyed.SetKey();
-        m_store.AddRecord(keyed);
-    }
+    return d;
 }
 
 QString SendRoutine::TextToFile(const QString& sentText) const {

@@ -43,6 +43,9 @@ public:
     void SetRandomSource(std::function<quint32()> random) { m_random = std::move(random); }
     // Called after a successful send, to play the sent sound.
     void SetSentHook(std::function<void()> hook) { m_sentHook = std::move(hook); }
+    // Writes the store while a send runs (before the first part and at the end); false when it
+    // could not. Unset: the store's SaveStore.
+    void SetStoreSaver(std::function<bool()> save) { m_save = std::move(save); }
 
     // A reference number for the parts of one message to one recipient: 10 to 64.
     int DrawReference();
@@ -50,6 +53,7 @@ public:
     // The time stamp of one run, and one checked recipient.
     struct Stamp;
     struct Addressee;
+    struct Delivery;
 
 private:
     struct Run {
@@ -64,8 +68,13 @@ private:
     bool Execute(const Run& run);
     bool CheckRecipients(const QString& toText, QVector<Addressee>& out);
     bool SplitParts(const QString& text, QStringList& parts);
-    bool SendToRecipient(const Addressee& a, const QStringList& parts, const Stamp& stamp,
-                         bool flash);
+    Delivery SendToRecipient(const Addressee& a, const QStringList& parts, const Stamp& stamp,
+                             bool flash);
+    CSMS OutboxCopy(const Run& run, const QVector<Addressee>& addressees, const Stamp& stamp) const;
+    CSMS SentCopy(const Run& run, const QStringList& names, const QStringList& numbers,
+                  const Stamp& stamp) const;
+    void ReportPartial(const Addressee& failed, const Delivery& d, int parts,
+                       const QStringList& sentTo, const QStringList& rest);
     void Progress(const QString& text);
     void StartLinkedLog();
     void AppendLinkedLog(const QString& text);
@@ -73,7 +82,6 @@ private:
     void AddToHistory(QStringList& history, const QString& entry) const;
     void SaveHistory(const QStringList& history) const;
     QString TextToFile(const QString& sentText) const;
-    void File(const Run& run, const CSMS& filed);
 
     CMarvosa_smsDoc& m_store;
     UserInterface& m_ui;
@@ -83,4 +91,5 @@ private:
     std::function<void(const QString&)> m_progress;
     std::function<quint32()> m_random;
     std::function<void()> m_sentHook;
+    std::function<bool()> m_save;
 };

@@ -12,8 +12,13 @@ bool PhoneSendLink::Open() {
     return m_connection.OpenLink(m_port);
 }
 
-bool PhoneSendLink::SendPart(const CSMS& record, bool linked, int part, int reference, int parts) {
-    return m_connection.SendPart(m_port, record, linked, part, reference, parts);
+SendRoutineLink::Part PhoneSendLink::SendPart(const CSMS& record, bool linked, int part,
+                                              int reference, int parts) {
+    if (m_connection.SendPart(m_port, record, linked, part, reference, parts)) {
+        return Part::Accepted;
+    }
+    return m_connection.LastPduFate() == CSMSConnection::PduFate::Unanswered ? Part::Unanswered
+                                                                             : Part::Refused;
 }
 
 void PhoneSendLink::Close() {

@@ -11,12 +11,16 @@ class CSMS;
 // recipient, close it. PhoneSendLink is the phone's; tests put a recorder here.
 class SendRoutineLink {
 public:
+    // What became of one part. Unanswered: the PDU was written but no result came, so the
+    // phone may have sent it.
+    enum class Part { Accepted, Refused, Unanswered };
+
     virtual ~SendRoutineLink() = default;
     // Opens the port and shows the link's own message when that fails.
     virtual bool Open() = 0;
     // One part to record.m_strToNumber; linked, part, reference, parts are 0 for a single SMS.
     // Shows its own message on failure and may leave the port closed.
-    virtual bool SendPart(const CSMS& record, bool linked, int part, int reference, int parts) = 0;
+    virtual Part SendPart(const CSMS& record, bool linked, int part, int reference, int parts) = 0;
     virtual void Close() = 0;
 };
 
@@ -28,7 +32,7 @@ public:
                   const QString& device = QString());
 
     bool Open() override;
-    bool SendPart(const CSMS& record, bool linked, int part, int reference, int parts) override;
+    Part SendPart(const CSMS& record, bool linked, int part, int reference, int parts) override;
     void Close() override;
 
     CSMSConnection& Connection() { return m_connection; }

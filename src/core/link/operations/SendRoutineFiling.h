@@ -1,0 +1,50 @@
+#pragma once
+
+#include "app/CSMS.h"
+
+#include <QStringList>
+#include <functional>
+
+class CMarvosa_smsDoc;
+
+// Keeps a message that is being sent on record, so that a run that is killed or fails half-way
+// never leaves a message the phone took without a trace: it is filed in the Outbox (and the
+// store saved) before the first part goes out; when the run ends it goes back to how it was if
+// nothing went out, else the recipients who got every part are filed in Sent and only the
+// others stay in the Outbox.
+class SendRoutineFiling {
+public:
+    // save writes the store; false when it could not (it has told the user).
+    SendRoutineFiling(CMarvosa_smsDoc& store, std::function<bool()> save);
+
+    // source: the stored message being sent (Outbox, Resend), found again by its message and
+    // time; null, or not found, for a new message, which is then added as outbox. False when
+    // the store could not be saved: the store is as it was and nothing may be sent.
+    bool Begin(const CSMS* source, const CSMS& outbox);
+
+    // The run's outcome. sent: the Sent record for the recipients who got every part (names
+    // and numbers joined with ";", empty when none did); keepSent: isSaveToSent; restNames and
+    // restNumbers: the recipients who did not get every part; anythingWent: a part reached (or
+    // may have reached) the phone.
+    struct Outcome {
+        CSMS sent;
+        bool keepSent = true;
+        QStringList restNames;
+        QStringList restNumbers;
+        bool anythingWent = false;
+    };
+    // Files the outcome and saves the store; false when that save failed.
+    bool End(const Outcome& outcome);
+
+private:
+    void Restore();
+
+    CMarvosa_smsDoc& m_store;
+    std::function<bool()> m_save;
+    RecordId m_id = 0;        // the message as the Outbox holds it during the run
+    bool m_added = false;     // it was added by Begin, not found
+    QString m_originalFolder; // of the found record, before Begin moved it
+    CSMS m_source;
+    bool m_hasSource = false;
+    bool m_changed = false; // Begin changed the store (and saved it)
+};
