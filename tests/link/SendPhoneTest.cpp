@@ -285,7 +285,7 @@ TEST_F(SendPhoneTest, APartThatCannotBeEncodedIsShownOnceAndNotSent) {
     CSMS part;
     part.m_strToNumber = "0811223344";
     part.m_strText = QString(161, 'x'); // one part longer than a PDU holds
-    EXPECT_FALSE(link->SendPart(part, false, 0, 0, 0));
+    EXPECT_EQ(link->SendPart(part, false, 0, 0, 0), SendRoutineLink::Part::Refused);
     ASSERT_EQ(ui.boxes.size(), 1) << ui.BoxTexts().join('|').toStdString();
     EXPECT_EQ(ui.boxes[0].text, "The text does not fit one message: it needs 141 octets of user "
                                 "data, at most 140 fit");
