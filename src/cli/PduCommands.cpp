@@ -9,7 +9,6 @@
 #include "pdu/MessageSplitter.h"
 
 #include <QDateTime>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -34,6 +33,8 @@ QJsonObject RecordJson(const CSMS& r, const DecodeResult& d) {
     o.insert(QStringLiteral("pduType"), TypeName(d.type));
     if (r.m_bLinked)
         o.insert(QStringLiteral("linkTotal"), d.linkTotal);
+    if (!d.note.isEmpty())
+        o.insert(QStringLiteral("note"), d.note);
     if (!d.ok)
         o.insert(QStringLiteral("error"), d.error);
     return o;
@@ -43,9 +44,10 @@ using RecordPrinter::Escaped;
 
 void PrintRecord(QTextStream& out, const CSMS& r, const DecodeResult& d) {
     out << "pduType: " << TypeName(d.type) << "\n"
-        << "folder: " << Escaped(r.m_strFolder) << "\n"
-        << "date: " << r.m_strDay << "/" << r.m_strMonth << "/" << r.m_strYear << " " << r.m_strHour
-        << ":" << r.m_strMinute << ":" << r.m_strSecond << "\n";
+        << "folder: " << Escaped(r.m_strFolder) << "\n";
+    if (!r.m_strDay.isEmpty())
+        out << "date: " << r.m_strDay << "/" << r.m_strMonth << "/" << r.m_strYear << " "
+            << r.m_strHour << ":" << r.m_strMinute << ":" << r.m_strSecond << "\n";
     if (d.type == PduType::Submit)
         out << "to: " << Escaped(r.m_strToName) << " (" << Escaped(r.m_strToNumber) << ")\n";
     else
@@ -54,51 +56,101 @@ void PrintRecord(QTextStream& out, const CSMS& r, const DecodeResult& d) {
         out << "linked: reference " << r.m_nLinkRef << ", part " << r.m_nLinkSeq << " of "
             << d.linkTotal << "\n";
     out << "text: " << Escaped(r.m_strText) << "\n";
+    if (!d.note.isEmpty())
+        out << "note: " << Escaped(d.note) << "\n";
     if (!d.ok)
         out << "error: " << Escaped(d.error) << "\n";
 }
 
-QStringList PdusFromStdin() {
-    QTextStream in(stdin);
-    QStringList pdus;
-    QString line;
-    while (in.readLineInto(&line)) {
-        line = line.trimmed();
-        if (!line.isEmpty())
-            pdus << line;
+// Writes each record as soon as it is decoded: a block of lines, or the next element of one
+// JSON array. An input of which nothing could be read gives its error alone, not an empty record.
+class RecordWriter {
+public:
+    RecordWriter(QTextStream& out, bool json) : m_out(out), m_json(json) {
+        if (m_json)
+            m_out << "[";
     }
-    return pdus;
-}
+
+    void Write(const CSMS& r, const DecodeResult& d) {
+        if (!m_first)
+            m_out << (m_json ? "," : "\n");
+        m_first = false;
+        const bool empty = !d.ok && !d.anythingRead;
+        if (m_json) {
+            const QJsonObject o =
+                empty ? QJsonObject{{QStringLiteral("error"), d.error}} : RecordJson(r, d);
+            m_out << QJsonDocument(o).toJson(QJsonDocument::Compact);
+        } else if (empty) {
+            m_out << "error: " << Escaped(d.error) << "\n";
+        } else {
+            PrintRecord(m_out, r, d);
+        }
+        // A reader at the other end of a pipe sees each record when it is made.
+        m_out.flush();
+    }
+
+    void Finish() {
+        if (m_json)
+            m_out << "]\n";
+    }
+
+private:
+    QTextStream& m_out;
+    const bool m_json;
+    bool m_first = true;
+};
+
+// The PDUs to decode: the arguments, else one a line from stdin, read one at a time so that
+// a long input is never held whole.
+class PduSource {
+public:
+    explicit PduSource(const QStringList& given) : m_given(given), m_stdin(stdin) {}
+
+    bool Next(QString& pdu) {
+        if (!m_given.isEmpty()) {
+            if (m_next >= m_given.size())
+                return false;
+            pdu = m_given.at(m_next++);
+            return true;
+        }
+        while (m_stdin.readLineInto(&pdu)) {
+            pdu = pdu.trimmed();
+            if (!pdu.isEmpty())
+                return true;
+        }
+        return false;
+    }
+
+private:
+    const QStringList m_given;
+    QTextStream m_stdin;
+    qsizetype m_next = 0;
+};
 
 int RunDecodePdu(CliContext& ctx, const QStringList& argv) {
     const CliArgs args(argv, {QStringLiteral("json")}, {});
     if (!args.Ok())
         return ctx.UsageError(args.Error());
-    const QStringList pdus = args.Positional().isEmpty() ? PdusFromStdin() : args.Positional();
 
     // Names as the retrieval shows them: from the user's address book when it can be read.
     const CSMSDecoder decoder(ctx.ContactNames(), ctx.GetClock().Now());
 
-    const bool json = args.Has(QStringLiteral("json"));
-    QJsonArray array;
-    int failed = 0;
-    for (int i = 0; i < pdus.size(); ++i) {
+    PduSource source(args.Positional());
+    RecordWriter writer(ctx.Out(), args.Has(QStringLiteral("json")));
+    QString pdu;
+    int index = 0, failed = 0;
+    // A closed output ends the run; main reports it.
+    while (ctx.Out().status() == QTextStream::Ok && source.Next(pdu)) {
+        ++index;
         CSMS record;
-        const DecodeResult d = decoder.DecodePdu(pdus[i], record);
+        const DecodeResult d = decoder.DecodePdu(pdu, record);
         if (!d.ok) {
             ++failed;
-            ctx.Err() << "mrsms-cli: PDU " << (i + 1) << ": " << d.error << Qt::endl;
+            ctx.Err() << "mrsms-cli: PDU " << index << ": " << Escaped(d.error) << Qt::endl;
         }
-        if (json) {
-            array.append(RecordJson(record, d));
-        } else {
-            if (i > 0)
-                ctx.Out() << "\n";
-            PrintRecord(ctx.Out(), record, d);
-        }
+        writer.Write(record, d);
     }
-    if (json)
-        ctx.Out() << QJsonDocument(array).toJson(QJsonDocument::Compact) << "\n";
+    writer.Finish();
     return failed ? kExitFailed : kExitOk;
 }
 
@@ -162,8 +214,9 @@ int RunEncodePdu(CliContext& ctx, const QStringList& argv) {
         const int total = part.parts ? part.parts : int(texts.size());
         if (const EncodeResult encoded = message.EncodePdu(hex, linked, index, ref, total, flash);
             !encoded) {
-            ctx.Err() << "mrsms-cli: part " << index << " cannot be encoded: "
-                      << RecordPrinter::Escaped(encoded.error.trimmed()) << Qt::endl;
+            ctx.Err() << "mrsms-cli: part " << index
+                      << " cannot be encoded: " << RecordPrinter::Escaped(encoded.error.trimmed())
+                      << Qt::endl;
             return kExitFailed;
         }
         ctx.Out() << hex << "\n";

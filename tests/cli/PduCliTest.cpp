@@ -65,6 +65,92 @@ TEST(PduCli, ReadsOnePduPerLineFromStdin) {
     EXPECT_TRUE(r.out.contains("to: +4915112345678 (4915112345678)\ntext: valid rel\n"));
 }
 
+// Where nothing could be read there is no record to show: only the error, and no "// ::" date.
+TEST(PduCli, InputOfWhichNothingCouldBeReadGivesOnlyTheError) {
+    TempProfile profile;
+    CliRun r = RunCli(profile, {"decode-pdu", "00", "0011"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "error: PDU ends in first octet: 1 octet(s) needed at octet 1, 0 left\n\n"
+                     "error: PDU ends in TP-MR: 1 octet(s) needed at octet 2, 0 left\n");
+    EXPECT_TRUE(r.err.contains("PDU 1: PDU ends in first octet")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("PDU 2: PDU ends in TP-MR")) << r.err.toStdString();
+
+    r = RunCli(profile, {"decode-pdu", "--json", "0004059121ZZ"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "[{\"error\":\"PDU is not hexadecimal: \\\"Z\\\" at position 10\"}]\n");
+
+    // Read as far as the sender: the record is shown, without a date it does not have.
+    r = RunCli(profile, {"decode-pdu", "000405912143F5"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "pduType: SMS-DELIVER\nfolder: Inbox\nfrom: +12345 (12345)\ntext: \n"
+                     "error: PDU ends in TP-PID: 1 octet(s) needed at octet 7, 0 left\n");
+
+    // A bad character of the input is not written raw to the terminal.
+    r = RunCli(profile, {"decode-pdu", "00\x1b[2J"});
+    EXPECT_FALSE(r.err.contains(QChar(0x1b))) << r.err.toStdString();
+    EXPECT_FALSE(r.out.contains(QChar(0x1b))) << r.out.toStdString();
+}
+
+// A status report whose announced tail is missing keeps its delivery status, with a note.
+TEST(PduCli, ReportWithAMissingTailIsShownWithANote) {
+    TempProfile profile;
+    const CliRun r = RunCli(profile, {"decode-pdu", "--json",
+                                      "0006170D91945111325476F862700241020300627012415203000004"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QJsonArray records = Records(r);
+    ASSERT_EQ(records.size(), 1) << r.out.toStdString();
+    const QJsonObject report = records[0].toObject();
+    EXPECT_TRUE(report["text"].toString().endsWith("Short message received by the recipient"));
+    EXPECT_EQ(report["note"].toString(), "TP-PI announces TP-UDL, which the report lacks");
+    EXPECT_FALSE(report.contains("error"));
+}
+
+// Records are written as they are decoded: the first is out before the second goes in, and the
+// whole output is the one compact JSON array it always was.
+TEST(PduCli, JsonRecordsAreWrittenAsTheyAreDecoded) {
+    TempProfile profile;
+    QProcess p;
+    p.start(QStringLiteral(MRSMS_CLI_BIN), {"--data-dir", profile.Dir(), "decode-pdu", "--json"});
+    ASSERT_TRUE(p.waitForStarted());
+    p.write("000405912143F500006221221103540005C8329BFD06\n");
+    QByteArray out;
+    for (int i = 0; i < 60 && !out.contains("Hello"); ++i) {
+        p.waitForReadyRead(1000);
+        out += p.readAllStandardOutput();
+    }
+    ASSERT_TRUE(out.contains("\"text\":\"Hello\"")) << out.toStdString();
+    EXPECT_FALSE(out.contains("]")) << "the array is still open";
+    p.write("0011000D91945111325476F80000A709F6303B4D06C9CB6C\n");
+    p.closeWriteChannel();
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0);
+    out += p.readAllStandardOutput();
+    const QJsonDocument doc = QJsonDocument::fromJson(out);
+    ASSERT_TRUE(doc.isArray()) << out.toStdString();
+    EXPECT_EQ(doc.array().size(), 2);
+    EXPECT_EQ(out, doc.toJson(QJsonDocument::Compact) + "\n");
+    EXPECT_EQ(doc.array()[1].toObject()["text"].toString(), "valid rel");
+
+    const CliRun none = RunCli(profile, {"decode-pdu", "--json"});
+    EXPECT_EQ(none.code, 0);
+    EXPECT_EQ(none.out, "[]\n");
+}
+
+// A received flash message is flagged as one.
+TEST(PduCli, FlashAndServiceCodesDecode) {
+    TempProfile profile;
+    const CliRun r =
+        RunCli(profile, {"decode-pdu", "--json", "000405912143F500106221221103540005C8329BFD06",
+                         "000405811A32FB00006221221103540005C8329BFD06"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QJsonArray records = Records(r);
+    ASSERT_EQ(records.size(), 2);
+    EXPECT_EQ(records[0].toObject()["flash"].toInt(), 1);
+    EXPECT_EQ(records[1].toObject()["flash"].toInt(), 0);
+    EXPECT_EQ(records[1].toObject()["fromNumber"].toString(), "*123#");
+    EXPECT_EQ(records[1].toObject()["from"].toString(), "*123#");
+}
+
 TEST(PduCli, EncodesPartsThatDecodeBackToTheText) {
     TempProfile profile;
     CliRun r = RunCli(profile, {"encode-pdu", "--to", "+12345", "--text", "ABCDEFGH"});
