@@ -64,6 +64,9 @@ protected:
             Contact("Short", {{NumberKind::Pager, "123"}}),
             Contact("Four", {{NumberKind::Car, "+4567"}}),
             Contact("Later", {{NumberKind::Mobile, "0999 812 3456 7890"}}), // also holds Ida's key
+            Contact("Five", {{NumberKind::Home, "12345"}}),
+            Contact("Six", {{NumberKind::Business, "+998 123"}}),   // its key "123" is Short's
+            Contact("Whole", {{NumberKind::Radio, "5 3456 7890"}}), // inside Ida's and Later's
         });
     }
     TableFixture f;
@@ -86,7 +89,13 @@ INSTANTIATE_TEST_SUITE_P(
         LookupCase{"SevenKeepsFourExact", "0004567", "Four"},
         LookupCase{"SixNotInside", "000812", "000812"},
         LookupCase{"UnknownKeepsPlus", "+44 20 7946 0000", "+442079460000"},
-        LookupCase{"Empty", "", ""}, LookupCase{"OnlyPlus", "+", "+"}),
+        LookupCase{"Empty", "", ""}, LookupCase{"OnlyPlus", "+", "+"},
+        // A number equal to a contact's ("+" aside) is that contact's before the key rule runs.
+        LookupCase{"FiveFindsItsOwn", "12345", "Five"},
+        LookupCase{"FiveWithPlusFindsItsOwn", "+12345", "Five"},
+        LookupCase{"SixFindsItsOwnBeforeTheKeyRule", "998123", "Six"},
+        LookupCase{"ExactBeforeAnEarlierSubstring", "53456 7890", "Whole"},
+        LookupCase{"FiveOtherwiseAsBefore", "99345", "99345"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ContactTable, WithoutContactsEveryLookupGivesTheNormalisedNumber) {

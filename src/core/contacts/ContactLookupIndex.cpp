@@ -46,6 +46,12 @@ QString LinearLookupContactName(const std::vector<CContactEntry>& rows, const QS
     const QString key = LookupKey(number, &substring);
     if (key.isEmpty())
         return fallback; // an empty key would match a contact whose number has no digits
+    QString whole = fallback;
+    whole.remove(QLatin1Char('+'));
+    for (const CContactEntry& row : rows) {
+        if (RowNumber(row) == whole)
+            return row.Name();
+    }
     for (const CContactEntry& row : rows) {
         const QString n = RowNumber(row);
         const bool match = substring ? n.contains(key) : n.compare(key, Qt::CaseInsensitive) == 0;
@@ -99,6 +105,10 @@ QString ContactLookupIndex::Lookup(const QString& number) const {
     const QString key = LookupKey(number, &substring);
     if (key.isEmpty())
         return fallback;
+    QString whole = fallback;
+    whole.remove(QLatin1Char('+'));
+    if (const auto it = m_exact.constFind(whole); it != m_exact.constEnd())
+        return m_names[*it];
     int row = -1;
     if (substring) {
         row = FirstContaining(key);

@@ -6,9 +6,10 @@
 #include <QString>
 #include <vector>
 
-// Answers LookupContactName over a fixed table without walking it: an exact-number map for
-// short keys and a map of five-digit pieces for the substring rule. Its answers are those of
-// the linear rule (LinearLookupContactName), first row in table order winning.
+// Answers LookupContactName over a fixed table without walking it: an exact-number map for the
+// whole number and for short keys, and a map of five-digit pieces for the substring rule. Its
+// answers are those of the linear rule (LinearLookupContactName), first row in table order
+// winning.
 class ContactLookupIndex {
 public:
     ContactLookupIndex() = default;
@@ -26,7 +27,9 @@ private:
     QHash<QString, std::vector<int>> m_grams; // piece -> rows holding it, ascending
 };
 
-// The rule itself, walking the rows in order: the reference the index must agree with.
+// The rule itself, walking the rows in order: the reference the index must agree with. A row
+// whose number equals the normalised number ("+" aside) wins first, so that a number too short
+// for the key rule still finds its own contact; then the key rule below.
 QString LinearLookupContactName(const std::vector<CContactEntry>& rows, const QString& number);
 
 // Keeps every "+" and every digit 0-9, in order.
