@@ -2,6 +2,7 @@
 #include "TempProfile.h"
 #include "settings/CSetting.h"
 #include "settings/RegDocument.h"
+#include "settings/SettingTable.h"
 
 #include <gtest/gtest.h>
 
@@ -202,5 +203,61 @@ std::string RowName(const ::testing::TestParamInfo<Preference>& info) {
 INSTANTIATE_TEST_SUITE_P(AllValues, PreferenceTest, ::testing::ValuesIn(kPreferences), RowName);
 INSTANTIATE_TEST_SUITE_P(WritableValues, WritablePreferenceTest, ::testing::ValuesIn(Writable()),
                          RowName);
+
+// The table behind the getters holds exactly the preferences above, with the same keys, types,
+// defaults and setters, so that the getters' defaults are today's.
+TEST(SettingTableTest, HoldsEveryPreferenceWithItsTypeAndDefault) {
+    ASSERT_EQ(SettingTable::kCount, int(std::size(kPreferences)));
+    for (const Preference& p : kPreferences) {
+        const SettingSpec* found = nullptr;
+        for (const SettingSpec& spec : SettingTable::All()) {
+            if (QLatin1String(spec.key) == QLatin1String(p.key) &&
+                QLatin1String(spec.name) == QLatin1String(p.name))
+                found = &spec;
+        }
+        ASSERT_NE(found, nullptr) << p.key << "\\" << p.name;
+        EXPECT_EQ(quint32(found->type), p.type) << p.name;
+        EXPECT_EQ(found->writable, bool(p.set)) << p.name;
+        if (p.type == kRegSz) {
+            EXPECT_EQ(QString::fromUtf8(found->textDefault), p.defaultValue.toString()) << p.name;
+        } else {
+            EXPECT_EQ(found->dwordDefault, p.defaultValue.toInt()) << p.name;
+        }
+        EXPECT_EQ(&SettingTable::Of(found->id), found) << p.name;
+    }
+    const ColumnWidths widths;
+    EXPECT_EQ(SettingTable::Of(SettingId::ColTgl).dwordDefault, widths.colTgl);
+    EXPECT_EQ(SettingTable::Of(SettingId::ColIsi).dwordDefault, widths.colIsi);
+}
+
+// Every row reads its default through the table, and a writable one gives back what was set,
+// stored under its name with its type; a value the program only reads is not written.
+class SettingRowTest : public ::testing::TestWithParam<SettingSpec> {};
+
+TEST_P(SettingRowTest, RoundTripsThroughTheTable) {
+    const SettingSpec& spec = GetParam();
+    TempProfile profile;
+    CSetting settings(profile.Paths());
+    const QString key = QStringLiteral("HKEY_LOCAL_MACHINE\\") + SettingTable::KeyPath(spec);
+    if (spec.type == kRegSz) {
+        EXPECT_EQ(settings.Text(spec.id), settings.DefaultText(spec));
+        const QString value = QStringLiteral("line one\nC:\\x \"y\"");
+        ASSERT_EQ(settings.SetText(spec.id, value), spec.writable);
+        EXPECT_EQ(CSetting(profile.Paths()).Text(spec.id), value);
+    } else {
+        EXPECT_EQ(settings.Dword(spec.id), spec.dwordDefault);
+        const int value = spec.writable ? -123456 : spec.dwordDefault;
+        ASSERT_EQ(settings.SetDword(spec.id, -123456), spec.writable);
+        EXPECT_EQ(CSetting(profile.Paths()).Dword(spec.id), value);
+    }
+    const RegValue* stored = ReadBack(profile).FindValue(key, QLatin1String(spec.name));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->type, quint32(spec.type));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRow, SettingRowTest, ::testing::ValuesIn(SettingTable::All()),
+                         [](const ::testing::TestParamInfo<SettingSpec>& info) {
+                             return std::string(info.param.key) + "_" + info.param.name;
+                         });
 
 } // namespace

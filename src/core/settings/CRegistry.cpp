@@ -2,6 +2,7 @@
 
 #include "RegDocument.h"
 #include "RegValueText.h"
+#include "RegistryBatch.h"
 #include "RegistryFile.h"
 
 #include <QSet>
@@ -29,6 +30,16 @@ void Warn(const QString& error) {
 
 CRegistry::CRegistry(const QString& registryFile) : m_file(registryFile) {}
 
+CRegistry::CRegistry(RegistryBatch& batch) : m_file(batch.Path()), m_batch(&batch) {}
+
+RegistryFile::DocumentPtr CRegistry::Document(QString* error) const {
+    return m_batch ? m_batch->View(error) : RegistryFile::Load(m_file, error);
+}
+
+bool CRegistry::Change(const std::function<bool(RegDocument&)>& edit, QString* error) const {
+    return m_batch ? m_batch->Apply(edit, error) : RegistryFile::Modify(m_file, edit, error);
+}
+
 CRegistry::~CRegistry() {
     Close();
 }
@@ -53,7 +64,7 @@ bool CRegistry::Open(RegRoot root, const QString& subkey, bool create) {
     if (subkey.isEmpty() || !RegDocument::IsValidKeyPath(path))
         return false;
     QString error;
-    const RegistryFile::DocumentPtr doc = RegistryFile::Load(m_file, &error);
+    const RegistryFile::DocumentPtr doc = Document(&error);
     if (!doc) {
         Warn(error);
         return false;
@@ -61,8 +72,7 @@ bool CRegistry::Open(RegRoot root, const QString& subkey, bool create) {
     if (!doc->HasKey(path)) {
         if (!create)
             return false;
-        if (!RegistryFile::Modify(
-                m_file, [&](RegDocument& d) { return d.CreateKey(path); }, &error)) {
+        if (!Change([path](RegDocument& d) { return d.CreateKey(path); }, &error)) {
             Warn(error);
             return false;
         }
@@ -81,13 +91,13 @@ void CRegistry::Close() {
 bool CRegistry::ValueExists(const QString& name) const {
     if (!m_open || name.isEmpty())
         return false;
-    const RegistryFile::DocumentPtr doc = RegistryFile::Load(m_file);
+    const RegistryFile::DocumentPtr doc = Document();
     return doc && doc->FindValue(m_keyPath, name) != nullptr;
 }
 
 qint32 CRegistry::ReadDword(const QString& name, qint32 defaultValue) {
     if (m_open && !name.isEmpty()) {
-        const RegistryFile::DocumentPtr doc = RegistryFile::Load(m_file);
+        const RegistryFile::DocumentPtr doc = Document();
         const RegValue* v = doc ? doc->FindValue(m_keyPath, name) : nullptr;
         if (v && v->data.size() == 4) {
             const auto* b = reinterpret_cast<const uchar*>(v->data.constData());
@@ -106,15 +116,15 @@ bool CRegistry::WriteDword(const QString& name, qint32 value) {
         return false;
     QString error;
     const RegValue v = RegValue::Dword(name, value);
-    const bool ok = RegistryFile::Modify(
-        m_file, [&](RegDocument& d) { return d.SetValue(m_keyPath, v); }, &error);
+    const QString key = m_keyPath;
+    const bool ok = Change([key, v](RegDocument& d) { return d.SetValue(key, v); }, &error);
     Warn(error);
     return ok && error.isEmpty();
 }
 
 QString CRegistry::ReadString(const QString& name, const std::optional<QString>& defaultValue) {
     if (m_open && !name.isEmpty()) {
-        const RegistryFile::DocumentPtr doc = RegistryFile::Load(m_file);
+        const RegistryFile::DocumentPtr doc = Document();
         if (const RegValue* v = doc ? doc->FindValue(m_keyPath, name) : nullptr)
             return v->Text();
     }
@@ -129,8 +139,8 @@ bool CRegistry::WriteString(const QString& name, const QString& text) {
         return false;
     QString error;
     const RegValue v = RegValue::Sz(name, text);
-    const bool ok = RegistryFile::Modify(
-        m_file, [&](RegDocument& d) { return d.SetValue(m_keyPath, v); }, &error);
+    const QString key = m_keyPath;
+    const bool ok = Change([key, v](RegDocument& d) { return d.SetValue(key, v); }, &error);
     Warn(error);
     return ok && error.isEmpty();
 }
@@ -139,7 +149,7 @@ bool CRegistry::SubkeyAt(int index, QString& name) const {
     name.clear();
     if (!m_open || index < 0)
         return false;
-    const RegistryFile::DocumentPtr doc = RegistryFile::Load(m_file);
+    const RegistryFile::DocumentPtr doc = Document();
     if (!doc)
         return false;
     const QStringList names = doc->Subkeys(m_keyPath);

@@ -1,118 +1,154 @@
 #include "CSetting.h"
 
 #include "CRegistry.h"
+#include "RegistryBatch.h"
+
+#include <QtGlobal>
 
 #include <limits>
 
-namespace {
-const QString kRoot = QStringLiteral("SOFTWARE\\Marvosa\\Marosms\\");
-} // namespace
-
 CSetting::CSetting(const DataPaths& paths)
     : m_registryFile(paths.RegistryPath()), m_dataDir(paths.DataDir()),
-      m_keySetting(kRoot + QStringLiteral("Setting")),
-      m_keyHistory(kRoot + QStringLiteral("History")), m_keyFont(kRoot + QStringLiteral("Font")),
-      m_keyScheduler(kRoot + QStringLiteral("Scheduler")),
-      m_keyTheme(kRoot + QStringLiteral("Theme")), m_keySms(kRoot + QStringLiteral("Sms")),
-      m_keyButtonMapper(kRoot + QStringLiteral("ButtonMapper")),
-      m_keyWindowPos(kRoot + QStringLiteral("WindowPos")) {}
+      m_keyHistory(QStringLiteral("SOFTWARE\\Marvosa\\Marosms\\History")) {}
 
 CSetting::~CSetting() = default;
+
+// --- Batches
+void CSetting::BeginBatch() {
+    if (!m_batch)
+        m_batch = std::make_shared<RegistryBatch>(m_registryFile);
+}
+
+bool CSetting::CommitBatch() {
+    if (!m_batch)
+        return true;
+    const std::shared_ptr<RegistryBatch> batch = std::move(m_batch);
+    m_batch.reset();
+    QString error;
+    return batch->Commit(&error) && error.isEmpty();
+}
+
+void CSetting::DiscardBatch() {
+    m_batch.reset();
+}
+
+bool CSetting::Batched(const std::function<bool()>& write) {
+    if (m_batch)
+        return write();
+    BeginBatch();
+    const bool written = write();
+    return CommitBatch() && written;
+}
+
+std::unique_ptr<CRegistry> CSetting::Registry() const {
+    return m_batch ? std::make_unique<CRegistry>(*m_batch)
+                   : std::make_unique<CRegistry>(m_registryFile);
+}
 
 // A value read for the first time is written with its default, so that after the first run
 // the file shows every value the program uses.
 int CSetting::ReadDword(const QString& key, const QString& name, int defaultValue) const {
-    CRegistry reg(m_registryFile);
-    if (!reg.Open(RegRoot::LocalMachine, key, true))
+    const std::unique_ptr<CRegistry> reg = Registry();
+    if (!reg->Open(RegRoot::LocalMachine, key, true))
         return defaultValue;
-    if (reg.ValueExists(name))
-        return reg.ReadDword(name, CRegistry::NoDefault);
-    reg.WriteDword(name, defaultValue);
+    if (reg->ValueExists(name))
+        return reg->ReadDword(name, CRegistry::NoDefault);
+    reg->WriteDword(name, defaultValue);
     return defaultValue;
 }
 
 bool CSetting::WriteDword(const QString& key, const QString& name, int value) const {
-    CRegistry reg(m_registryFile);
-    return reg.Open(RegRoot::LocalMachine, key, true) && reg.WriteDword(name, value);
+    const std::unique_ptr<CRegistry> reg = Registry();
+    return reg->Open(RegRoot::LocalMachine, key, true) && reg->WriteDword(name, value);
 }
 
 QString CSetting::ReadString(const QString& key, const QString& name,
                              const QString& defaultValue) const {
-    CRegistry reg(m_registryFile);
-    if (!reg.Open(RegRoot::LocalMachine, key, true))
+    const std::unique_ptr<CRegistry> reg = Registry();
+    if (!reg->Open(RegRoot::LocalMachine, key, true))
         return defaultValue;
-    if (reg.ValueExists(name))
-        return reg.ReadString(name);
-    reg.WriteString(name, defaultValue);
+    if (reg->ValueExists(name))
+        return reg->ReadString(name);
+    reg->WriteString(name, defaultValue);
     return defaultValue;
 }
 
 bool CSetting::WriteString(const QString& key, const QString& name, const QString& text) const {
-    CRegistry reg(m_registryFile);
-    return reg.Open(RegRoot::LocalMachine, key, true) && reg.WriteString(name, text);
+    const std::unique_ptr<CRegistry> reg = Registry();
+    return reg->Open(RegRoot::LocalMachine, key, true) && reg->WriteString(name, text);
 }
 
-// --- Sounds: the defaults are files in the data folder.
-QString CSetting::GetSuaraRec() const {
-    return ReadString(m_keySetting, QStringLiteral("suara_rec"),
-                      m_dataDir + QStringLiteral("/finish_rec.wav"));
+// --- By the table
+QString CSetting::DefaultText(const SettingSpec& spec) const {
+    const QString text = QString::fromUtf8(spec.textDefault);
+    return text.startsWith(QLatin1String("@/")) ? m_dataDir + text.mid(1) : text;
 }
-bool CSetting::SetSuaraRec(const QString& path) {
-    return WriteString(m_keySetting, QStringLiteral("suara_rec"), path);
+
+int CSetting::Dword(SettingId id) const {
+    const SettingSpec& spec = SettingTable::Of(id);
+    Q_ASSERT(spec.type == kRegDword);
+    return ReadDword(SettingTable::KeyPath(spec), QLatin1String(spec.name), spec.dwordDefault);
 }
-QString CSetting::GetSuaraSent() const {
-    return ReadString(m_keySetting, QStringLiteral("suara_sent"),
-                      m_dataDir + QStringLiteral("/sent.wav"));
+
+bool CSetting::SetDword(SettingId id, int value) {
+    const SettingSpec& spec = SettingTable::Of(id);
+    if (spec.type != kRegDword || !spec.writable)
+        return false;
+    return WriteDword(SettingTable::KeyPath(spec), QLatin1String(spec.name), value);
 }
-bool CSetting::SetSuaraSent(const QString& path) {
-    return WriteString(m_keySetting, QStringLiteral("suara_sent"), path);
+
+QString CSetting::Text(SettingId id) const {
+    const SettingSpec& spec = SettingTable::Of(id);
+    Q_ASSERT(spec.type == kRegSz);
+    return ReadString(SettingTable::KeyPath(spec), QLatin1String(spec.name), DefaultText(spec));
 }
-QString CSetting::GetSuaraNewMsg() const {
-    return ReadString(m_keySetting, QStringLiteral("suara_newmsg"),
-                      m_dataDir + QStringLiteral("/newmsg.wav"));
-}
-bool CSetting::SetSuaraNewMsg(const QString& path) {
-    return WriteString(m_keySetting, QStringLiteral("suara_newmsg"), path);
+
+bool CSetting::SetText(SettingId id, const QString& text) {
+    const SettingSpec& spec = SettingTable::Of(id);
+    if (spec.type != kRegSz || !spec.writable)
+        return false;
+    return WriteString(SettingTable::KeyPath(spec), QLatin1String(spec.name), text);
 }
 
 // --- List columns and sort order.
 ColumnWidths CSetting::GetColumnWidths() const {
-    const ColumnWidths d;
     ColumnWidths w;
-    w.colTgl = ReadDword(m_keySetting, QStringLiteral("colTgl"), d.colTgl);
-    w.colJam = ReadDword(m_keySetting, QStringLiteral("colJam"), d.colJam);
-    w.colPen = ReadDword(m_keySetting, QStringLiteral("colPen"), d.colPen);
-    w.colIsi = ReadDword(m_keySetting, QStringLiteral("colIsi"), d.colIsi);
+    w.colTgl = Dword(SettingId::ColTgl);
+    w.colJam = Dword(SettingId::ColJam);
+    w.colPen = Dword(SettingId::ColPen);
+    w.colIsi = Dword(SettingId::ColIsi);
     return w;
 }
 
 bool CSetting::SetColumnWidths(const ColumnWidths& w) {
-    bool ok = WriteDword(m_keySetting, QStringLiteral("colTgl"), w.colTgl);
-    ok = WriteDword(m_keySetting, QStringLiteral("colJam"), w.colJam) && ok;
-    ok = WriteDword(m_keySetting, QStringLiteral("colPen"), w.colPen) && ok;
-    return WriteDword(m_keySetting, QStringLiteral("colIsi"), w.colIsi) && ok;
+    return Batched([&] {
+        bool ok = SetDword(SettingId::ColTgl, w.colTgl);
+        ok = SetDword(SettingId::ColJam, w.colJam) && ok;
+        ok = SetDword(SettingId::ColPen, w.colPen) && ok;
+        return SetDword(SettingId::ColIsi, w.colIsi) && ok;
+    });
 }
 
 // The file keeps the sort key non-negative: the opposite direction of column k is 10 + k.
 int CSetting::GetSortListSms() const {
-    const int stored = ReadDword(m_keySetting, QStringLiteral("SortListSms"), 1);
+    const int stored = Dword(SettingId::SortListSms);
     return stored > 10 ? 10 - stored : stored;
 }
 
 bool CSetting::SetSortListSms(int key) {
     if (key < -(std::numeric_limits<int>::max() - 10))
         return false; // 10 + |key| would not fit
-    return WriteDword(m_keySetting, QStringLiteral("SortListSms"), key < 0 ? 10 - key : key);
+    return SetDword(SettingId::SortListSms, key < 0 ? 10 - key : key);
 }
 
 // --- History: a missing slot reads "" without being created.
 QString CSetting::GetHistory(int slot) const {
     if (slot < 0 || slot >= kHistorySlots)
         return QString();
-    CRegistry reg(m_registryFile);
-    if (!reg.Open(RegRoot::LocalMachine, m_keyHistory, true))
+    const std::unique_ptr<CRegistry> reg = Registry();
+    if (!reg->Open(RegRoot::LocalMachine, m_keyHistory, true))
         return QString();
-    return reg.ReadString(QString::number(slot));
+    return reg->ReadString(QString::number(slot));
 }
 
 bool CSetting::SetHistory(int slot, const QString& entry) {
@@ -121,308 +157,323 @@ bool CSetting::SetHistory(int slot, const QString& entry) {
     return WriteString(m_keyHistory, QString::number(slot), entry);
 }
 
-bool CSetting::ClearHistory() {
-    bool ok = true;
-    for (int slot = 0; slot < kHistorySlots; ++slot)
-        ok = SetHistory(slot, QString()) && ok;
-    return ok;
+bool CSetting::SetHistoryEntries(const QStringList& entries) {
+    return Batched([&] {
+        bool ok = true;
+        for (int slot = 0; slot < kHistorySlots; ++slot)
+            ok = SetHistory(slot, entries.value(slot)) && ok;
+        return ok;
+    });
 }
 
-// --- Setting
-int CSetting::GetIsHapus() const {
-    return ReadDword(m_keySetting, QStringLiteral("isHapus"), 0);
-}
-bool CSetting::SetIsHapus(int value) {
-    return WriteDword(m_keySetting, QStringLiteral("isHapus"), value);
-}
-int CSetting::GetIsSaveToSent() const {
-    return ReadDword(m_keySetting, QStringLiteral("isSaveToSent"), 1);
-}
-bool CSetting::SetIsSaveToSent(int value) {
-    return WriteDword(m_keySetting, QStringLiteral("isSaveToSent"), value);
-}
-int CSetting::GetIsSuaraOn() const {
-    return ReadDword(m_keySetting, QStringLiteral("isSuaraOn"), 1);
-}
-bool CSetting::SetIsSuaraOn(int value) {
-    return WriteDword(m_keySetting, QStringLiteral("isSuaraOn"), value);
-}
-int CSetting::GetIsSuaraRecOn() const {
-    return ReadDword(m_keySetting, QStringLiteral("isSuaraRecOn"), 1);
-}
-bool CSetting::SetIsSuaraRecOn(int value) {
-    return WriteDword(m_keySetting, QStringLiteral("isSuaraRecOn"), value);
-}
-int CSetting::GetIsSuaraSentOn() const {
-    return ReadDword(m_keySetting, QStringLiteral("isSuaraSentOn"), 1);
-}
-bool CSetting::SetIsSuaraSentOn(int value) {
-    return WriteDword(m_keySetting, QStringLiteral("isSuaraSentOn"), value);
-}
-int CSetting::GetIsSuaraNewMsgOn() const {
-    return ReadDword(m_keySetting, QStringLiteral("isSuaraNewMsgOn"), 1);
-}
-bool CSetting::SetIsSuaraNewMsgOn(int value) {
-    return WriteDword(m_keySetting, QStringLiteral("isSuaraNewMsgOn"), value);
-}
-int CSetting::GetIsSuaraTapIconOn() const {
-    return ReadDword(m_keySetting, QStringLiteral("isSuaraTapIconOn"), 0);
-}
-bool CSetting::SetIsSuaraTapIconOn(int value) {
-    return WriteDword(m_keySetting, QStringLiteral("isSuaraTapIconOn"), value);
-}
-int CSetting::GetNoFilter() const {
-    return ReadDword(m_keySetting, QStringLiteral("noFilter"), 0);
-}
-bool CSetting::SetNoFilter(int value) {
-    return WriteDword(m_keySetting, QStringLiteral("noFilter"), value);
-}
-int CSetting::GetNoCategoryContact() const {
-    return ReadDword(m_keySetting, QStringLiteral("noCategoryContact"), 0);
-}
-bool CSetting::SetNoCategoryContact(int value) {
-    return WriteDword(m_keySetting, QStringLiteral("noCategoryContact"), value);
-}
-int CSetting::GetNoFilterShowSms() const {
-    return ReadDword(m_keySetting, QStringLiteral("noFilterShowSms"), 0);
-}
-bool CSetting::SetNoFilterShowSms(int value) {
-    return WriteDword(m_keySetting, QStringLiteral("noFilterShowSms"), value);
-}
-int CSetting::GetIsActivePass() const {
-    return ReadDword(m_keySetting, QStringLiteral("IsActivePass"), 0);
-}
-bool CSetting::SetIsActivePass(int value) {
-    return WriteDword(m_keySetting, QStringLiteral("IsActivePass"), value);
-}
-int CSetting::GetIsMaskPass() const {
-    return ReadDword(m_keySetting, QStringLiteral("IsMaskPass"), 0);
-}
-bool CSetting::SetIsMaskPass(int value) {
-    return WriteDword(m_keySetting, QStringLiteral("IsMaskPass"), value);
-}
-int CSetting::GetIsGetSmsWhenActive() const {
-    return ReadDword(m_keySetting, QStringLiteral("IsGetSmsWhenActive"), 0);
-}
-bool CSetting::SetIsGetSmsWhenActive(int value) {
-    return WriteDword(m_keySetting, QStringLiteral("IsGetSmsWhenActive"), value);
-}
-int CSetting::GetIsShowSplash() const {
-    return ReadDword(m_keySetting, QStringLiteral("IsShowSplash"), 0);
-}
-bool CSetting::SetIsShowSplash(int value) {
-    return WriteDword(m_keySetting, QStringLiteral("IsShowSplash"), value);
-}
-int CSetting::GetIsLedOnNewSms() const {
-    return ReadDword(m_keySetting, QStringLiteral("IsLedOnNewSms"), 0);
-}
-bool CSetting::SetIsLedOnNewSms(int value) {
-    return WriteDword(m_keySetting, QStringLiteral("IsLedOnNewSms"), value);
-}
-int CSetting::GetIsLimitPreviewSms() const {
-    return ReadDword(m_keySetting, QStringLiteral("IsLimitPreviewSms"), 1);
-}
-bool CSetting::SetIsLimitPreviewSms(int value) {
-    return WriteDword(m_keySetting, QStringLiteral("IsLimitPreviewSms"), value);
-}
-int CSetting::GetNumLimitPreviewSms() const {
-    return ReadDword(m_keySetting, QStringLiteral("NumLimitPreviewSms"), 10);
-}
-bool CSetting::SetNumLimitPreviewSms(int value) {
-    return WriteDword(m_keySetting, QStringLiteral("NumLimitPreviewSms"), value);
-}
-int CSetting::GetIsConfirmReplaceSyncContact() const {
-    return ReadDword(m_keySetting, QStringLiteral("IsConfirmReplaceSyncContact"), 0);
-}
-bool CSetting::SetIsConfirmReplaceSyncContact(int value) {
-    return WriteDword(m_keySetting, QStringLiteral("IsConfirmReplaceSyncContact"), value);
-}
-int CSetting::GetIsConfirmAddSyncContact() const {
-    return ReadDword(m_keySetting, QStringLiteral("IsConfirmAddSyncContact"), 0);
-}
-bool CSetting::SetIsConfirmAddSyncContact(int value) {
-    return WriteDword(m_keySetting, QStringLiteral("IsConfirmAddSyncContact"), value);
-}
-// --- Font
-int CSetting::GetFontSize() const {
-    return ReadDword(m_keyFont, QStringLiteral("FontSize"), 8);
-}
-bool CSetting::SetFontSize(int value) {
-    return WriteDword(m_keyFont, QStringLiteral("FontSize"), value);
-}
-int CSetting::GetIsClearType() const {
-    return ReadDword(m_keyFont, QStringLiteral("IsClearType"), 0);
-}
-bool CSetting::SetIsClearType(int value) {
-    return WriteDword(m_keyFont, QStringLiteral("IsClearType"), value);
-}
-// --- Scheduler
-int CSetting::GetIsScheduled() const {
-    return ReadDword(m_keyScheduler, QStringLiteral("IsScheduled"), 0);
-}
-bool CSetting::SetIsScheduled(int value) {
-    return WriteDword(m_keyScheduler, QStringLiteral("IsScheduled"), value);
-}
-int CSetting::GetSchedulerHour() const {
-    return ReadDword(m_keyScheduler, QStringLiteral("SchedulerHour"), 0);
-}
-bool CSetting::SetSchedulerHour(int value) {
-    return WriteDword(m_keyScheduler, QStringLiteral("SchedulerHour"), value);
-}
-int CSetting::GetSchedulerMinute() const {
-    return ReadDword(m_keyScheduler, QStringLiteral("SchedulerMinute"), 5);
-}
-bool CSetting::SetSchedulerMinute(int value) {
-    return WriteDword(m_keyScheduler, QStringLiteral("SchedulerMinute"), value);
-}
-int CSetting::GetIsScheduledDay() const {
-    return ReadDword(m_keyScheduler, QStringLiteral("IsScheduledDay"), 0);
-}
-int CSetting::GetIsScheduledAM() const {
-    return ReadDword(m_keyScheduler, QStringLiteral("IsScheduledAM"), 1);
-}
-int CSetting::GetSchedulerHourDay() const {
-    return ReadDword(m_keyScheduler, QStringLiteral("SchedulerHourDay"), 0);
-}
-int CSetting::GetSchedulerMinuteDay() const {
-    return ReadDword(m_keyScheduler, QStringLiteral("SchedulerMinuteDay"), 0);
-}
-// --- Theme
-int CSetting::GetBgColor() const {
-    return ReadDword(m_keyTheme, QStringLiteral("bgColor"), 0x00FFF3BD);
-}
-bool CSetting::SetBgColor(int value) {
-    return WriteDword(m_keyTheme, QStringLiteral("bgColor"), value);
-}
-// --- Sms
-int CSetting::GetIsQuoteSms() const {
-    return ReadDword(m_keySms, QStringLiteral("IsQuoteSms"), 0);
-}
-bool CSetting::SetIsQuoteSms(int value) {
-    return WriteDword(m_keySms, QStringLiteral("IsQuoteSms"), value);
-}
-int CSetting::GetIsShowSenderForwardSms() const {
-    return ReadDword(m_keySms, QStringLiteral("IsShowSenderForwardSms"), 0);
-}
-bool CSetting::SetIsShowSenderForwardSms(int value) {
-    return WriteDword(m_keySms, QStringLiteral("IsShowSenderForwardSms"), value);
-}
-int CSetting::GetIsCutQuotedSms() const {
-    return ReadDword(m_keySms, QStringLiteral("IsCutQuotedSms"), 0);
-}
-bool CSetting::SetIsCutQuotedSms(int value) {
-    return WriteDword(m_keySms, QStringLiteral("IsCutQuotedSms"), value);
-}
-int CSetting::GetNumCutQuotedSms() const {
-    return ReadDword(m_keySms, QStringLiteral("NumCutQuotedSms"), 40);
-}
-bool CSetting::SetNumCutQuotedSms(int value) {
-    return WriteDword(m_keySms, QStringLiteral("NumCutQuotedSms"), value);
-}
-int CSetting::GetIsConfirmDelSms() const {
-    return ReadDword(m_keySms, QStringLiteral("IsConfirmDelSms"), 0);
-}
-bool CSetting::SetIsConfirmDelSms(int value) {
-    return WriteDword(m_keySms, QStringLiteral("IsConfirmDelSms"), value);
-}
-int CSetting::GetIsSmsPrefix() const {
-    return ReadDword(m_keySms, QStringLiteral("IsSmsPrefix"), 0);
-}
-bool CSetting::SetIsSmsPrefix(int value) {
-    return WriteDword(m_keySms, QStringLiteral("IsSmsPrefix"), value);
-}
-int CSetting::GetIsSaveSmsPrefix() const {
-    return ReadDword(m_keySms, QStringLiteral("IsSaveSmsPrefix"), 0);
-}
-bool CSetting::SetIsSaveSmsPrefix(int value) {
-    return WriteDword(m_keySms, QStringLiteral("IsSaveSmsPrefix"), value);
-}
-// --- ButtonMapper
-int CSetting::GetIsAktifButMapper() const {
-    return ReadDword(m_keyButtonMapper, QStringLiteral("IsAktifButMapper"), 0);
-}
-bool CSetting::SetIsAktifButMapper(int value) {
-    return WriteDword(m_keyButtonMapper, QStringLiteral("IsAktifButMapper"), value);
-}
-int CSetting::GetButton1() const {
-    return ReadDword(m_keyButtonMapper, QStringLiteral("Button1"), -1);
-}
-bool CSetting::SetButton1(int value) {
-    return WriteDword(m_keyButtonMapper, QStringLiteral("Button1"), value);
-}
-int CSetting::GetButton2() const {
-    return ReadDword(m_keyButtonMapper, QStringLiteral("Button2"), -1);
-}
-bool CSetting::SetButton2(int value) {
-    return WriteDword(m_keyButtonMapper, QStringLiteral("Button2"), value);
-}
-int CSetting::GetButton3() const {
-    return ReadDword(m_keyButtonMapper, QStringLiteral("Button3"), -1);
-}
-bool CSetting::SetButton3(int value) {
-    return WriteDword(m_keyButtonMapper, QStringLiteral("Button3"), value);
-}
-int CSetting::GetButton4() const {
-    return ReadDword(m_keyButtonMapper, QStringLiteral("Button4"), -1);
-}
-bool CSetting::SetButton4(int value) {
-    return WriteDword(m_keyButtonMapper, QStringLiteral("Button4"), value);
-}
-// --- WindowPos
-int CSetting::GetBottom() const {
-    return ReadDword(m_keyWindowPos, QStringLiteral("Bottom"), 180);
-}
-bool CSetting::SetBottom(int value) {
-    return WriteDword(m_keyWindowPos, QStringLiteral("Bottom"), value);
-}
-// --- Setting texts
+bool CSetting::ClearHistory() {
+    return SetHistoryEntries(QStringList());
+}
+
+// --- The named preferences, each after its row of the table.
 QString CSetting::GetTimeout() const {
-    return ReadString(m_keySetting, QStringLiteral("timeout"), QStringLiteral("10000"));
+    return Text(SettingId::Timeout);
 }
-bool CSetting::SetTimeout(const QString& value) {
-    return WriteString(m_keySetting, QStringLiteral("timeout"), value);
+bool CSetting::SetTimeout(const QString& text) {
+    return SetText(SettingId::Timeout, text);
 }
 QString CSetting::GetConnection() const {
-    return ReadString(m_keySetting, QStringLiteral("Connection"), QStringLiteral("BTC1:"));
+    return Text(SettingId::Connection);
 }
-bool CSetting::SetConnection(const QString& value) {
-    return WriteString(m_keySetting, QStringLiteral("Connection"), value);
+bool CSetting::SetConnection(const QString& text) {
+    return SetText(SettingId::Connection, text);
+}
+int CSetting::GetIsHapus() const {
+    return Dword(SettingId::IsHapus);
+}
+bool CSetting::SetIsHapus(int value) {
+    return SetDword(SettingId::IsHapus, value);
+}
+int CSetting::GetIsSaveToSent() const {
+    return Dword(SettingId::IsSaveToSent);
+}
+bool CSetting::SetIsSaveToSent(int value) {
+    return SetDword(SettingId::IsSaveToSent, value);
+}
+QString CSetting::GetSuaraRec() const {
+    return Text(SettingId::SuaraRec);
+}
+bool CSetting::SetSuaraRec(const QString& text) {
+    return SetText(SettingId::SuaraRec, text);
+}
+QString CSetting::GetSuaraSent() const {
+    return Text(SettingId::SuaraSent);
+}
+bool CSetting::SetSuaraSent(const QString& text) {
+    return SetText(SettingId::SuaraSent, text);
+}
+QString CSetting::GetSuaraNewMsg() const {
+    return Text(SettingId::SuaraNewMsg);
+}
+bool CSetting::SetSuaraNewMsg(const QString& text) {
+    return SetText(SettingId::SuaraNewMsg, text);
+}
+int CSetting::GetIsSuaraOn() const {
+    return Dword(SettingId::IsSuaraOn);
+}
+bool CSetting::SetIsSuaraOn(int value) {
+    return SetDword(SettingId::IsSuaraOn, value);
+}
+int CSetting::GetIsSuaraRecOn() const {
+    return Dword(SettingId::IsSuaraRecOn);
+}
+bool CSetting::SetIsSuaraRecOn(int value) {
+    return SetDword(SettingId::IsSuaraRecOn, value);
+}
+int CSetting::GetIsSuaraSentOn() const {
+    return Dword(SettingId::IsSuaraSentOn);
+}
+bool CSetting::SetIsSuaraSentOn(int value) {
+    return SetDword(SettingId::IsSuaraSentOn, value);
+}
+int CSetting::GetIsSuaraNewMsgOn() const {
+    return Dword(SettingId::IsSuaraNewMsgOn);
+}
+bool CSetting::SetIsSuaraNewMsgOn(int value) {
+    return SetDword(SettingId::IsSuaraNewMsgOn, value);
+}
+int CSetting::GetIsSuaraTapIconOn() const {
+    return Dword(SettingId::IsSuaraTapIconOn);
+}
+bool CSetting::SetIsSuaraTapIconOn(int value) {
+    return SetDword(SettingId::IsSuaraTapIconOn, value);
+}
+int CSetting::GetNoFilter() const {
+    return Dword(SettingId::NoFilter);
+}
+bool CSetting::SetNoFilter(int value) {
+    return SetDword(SettingId::NoFilter, value);
+}
+int CSetting::GetNoCategoryContact() const {
+    return Dword(SettingId::NoCategoryContact);
+}
+bool CSetting::SetNoCategoryContact(int value) {
+    return SetDword(SettingId::NoCategoryContact, value);
+}
+int CSetting::GetNoFilterShowSms() const {
+    return Dword(SettingId::NoFilterShowSms);
+}
+bool CSetting::SetNoFilterShowSms(int value) {
+    return SetDword(SettingId::NoFilterShowSms, value);
 }
 QString CSetting::GetDialerSkin() const {
-    return ReadString(m_keySetting, QStringLiteral("DialerSkin"), QStringLiteral("chess-w"));
+    return Text(SettingId::DialerSkin);
 }
-bool CSetting::SetDialerSkin(const QString& value) {
-    return WriteString(m_keySetting, QStringLiteral("DialerSkin"), value);
+bool CSetting::SetDialerSkin(const QString& text) {
+    return SetText(SettingId::DialerSkin, text);
+}
+int CSetting::GetIsActivePass() const {
+    return Dword(SettingId::IsActivePass);
+}
+bool CSetting::SetIsActivePass(int value) {
+    return SetDword(SettingId::IsActivePass, value);
+}
+int CSetting::GetIsMaskPass() const {
+    return Dword(SettingId::IsMaskPass);
+}
+bool CSetting::SetIsMaskPass(int value) {
+    return SetDword(SettingId::IsMaskPass, value);
 }
 QString CSetting::GetPassword() const {
-    return ReadString(m_keySetting, QStringLiteral("Password"), QStringLiteral(""));
+    return Text(SettingId::Password);
 }
-bool CSetting::SetPassword(const QString& value) {
-    return WriteString(m_keySetting, QStringLiteral("Password"), value);
+bool CSetting::SetPassword(const QString& text) {
+    return SetText(SettingId::Password, text);
+}
+int CSetting::GetIsGetSmsWhenActive() const {
+    return Dword(SettingId::IsGetSmsWhenActive);
+}
+bool CSetting::SetIsGetSmsWhenActive(int value) {
+    return SetDword(SettingId::IsGetSmsWhenActive, value);
+}
+int CSetting::GetIsShowSplash() const {
+    return Dword(SettingId::IsShowSplash);
+}
+bool CSetting::SetIsShowSplash(int value) {
+    return SetDword(SettingId::IsShowSplash, value);
+}
+int CSetting::GetIsLedOnNewSms() const {
+    return Dword(SettingId::IsLedOnNewSms);
+}
+bool CSetting::SetIsLedOnNewSms(int value) {
+    return SetDword(SettingId::IsLedOnNewSms, value);
+}
+int CSetting::GetIsLimitPreviewSms() const {
+    return Dword(SettingId::IsLimitPreviewSms);
+}
+bool CSetting::SetIsLimitPreviewSms(int value) {
+    return SetDword(SettingId::IsLimitPreviewSms, value);
+}
+int CSetting::GetNumLimitPreviewSms() const {
+    return Dword(SettingId::NumLimitPreviewSms);
+}
+bool CSetting::SetNumLimitPreviewSms(int value) {
+    return SetDword(SettingId::NumLimitPreviewSms, value);
+}
+int CSetting::GetIsConfirmReplaceSyncContact() const {
+    return Dword(SettingId::IsConfirmReplaceSyncContact);
+}
+bool CSetting::SetIsConfirmReplaceSyncContact(int value) {
+    return SetDword(SettingId::IsConfirmReplaceSyncContact, value);
+}
+int CSetting::GetIsConfirmAddSyncContact() const {
+    return Dword(SettingId::IsConfirmAddSyncContact);
+}
+bool CSetting::SetIsConfirmAddSyncContact(int value) {
+    return SetDword(SettingId::IsConfirmAddSyncContact, value);
 }
 QString CSetting::GetContactsFile() const {
-    return ReadString(m_keySetting, QStringLiteral("ContactsFile"), QStringLiteral(""));
+    return Text(SettingId::ContactsFile);
 }
-bool CSetting::SetContactsFile(const QString& value) {
-    return WriteString(m_keySetting, QStringLiteral("ContactsFile"), value);
+bool CSetting::SetContactsFile(const QString& text) {
+    return SetText(SettingId::ContactsFile, text);
 }
-// --- Font texts
 QString CSetting::GetFontFace() const {
-    return ReadString(m_keyFont, QStringLiteral("FontFace"), QStringLiteral("Tahoma"));
+    return Text(SettingId::FontFace);
 }
-bool CSetting::SetFontFace(const QString& value) {
-    return WriteString(m_keyFont, QStringLiteral("FontFace"), value);
+bool CSetting::SetFontFace(const QString& text) {
+    return SetText(SettingId::FontFace, text);
 }
-// --- Sms texts
+int CSetting::GetFontSize() const {
+    return Dword(SettingId::FontSize);
+}
+bool CSetting::SetFontSize(int value) {
+    return SetDword(SettingId::FontSize, value);
+}
+int CSetting::GetIsClearType() const {
+    return Dword(SettingId::IsClearType);
+}
+bool CSetting::SetIsClearType(int value) {
+    return SetDword(SettingId::IsClearType, value);
+}
+int CSetting::GetIsScheduled() const {
+    return Dword(SettingId::IsScheduled);
+}
+bool CSetting::SetIsScheduled(int value) {
+    return SetDword(SettingId::IsScheduled, value);
+}
+int CSetting::GetSchedulerHour() const {
+    return Dword(SettingId::SchedulerHour);
+}
+bool CSetting::SetSchedulerHour(int value) {
+    return SetDword(SettingId::SchedulerHour, value);
+}
+int CSetting::GetSchedulerMinute() const {
+    return Dword(SettingId::SchedulerMinute);
+}
+bool CSetting::SetSchedulerMinute(int value) {
+    return SetDword(SettingId::SchedulerMinute, value);
+}
+int CSetting::GetIsScheduledDay() const {
+    return Dword(SettingId::IsScheduledDay);
+}
+int CSetting::GetIsScheduledAM() const {
+    return Dword(SettingId::IsScheduledAM);
+}
+int CSetting::GetSchedulerHourDay() const {
+    return Dword(SettingId::SchedulerHourDay);
+}
+int CSetting::GetSchedulerMinuteDay() const {
+    return Dword(SettingId::SchedulerMinuteDay);
+}
+int CSetting::GetBgColor() const {
+    return Dword(SettingId::BgColor);
+}
+bool CSetting::SetBgColor(int value) {
+    return SetDword(SettingId::BgColor, value);
+}
+int CSetting::GetIsQuoteSms() const {
+    return Dword(SettingId::IsQuoteSms);
+}
+bool CSetting::SetIsQuoteSms(int value) {
+    return SetDword(SettingId::IsQuoteSms, value);
+}
+int CSetting::GetIsShowSenderForwardSms() const {
+    return Dword(SettingId::IsShowSenderForwardSms);
+}
+bool CSetting::SetIsShowSenderForwardSms(int value) {
+    return SetDword(SettingId::IsShowSenderForwardSms, value);
+}
 QString CSetting::GetSignature() const {
-    return ReadString(m_keySms, QStringLiteral("Signature"), QStringLiteral(""));
+    return Text(SettingId::Signature);
 }
-bool CSetting::SetSignature(const QString& value) {
-    return WriteString(m_keySms, QStringLiteral("Signature"), value);
+bool CSetting::SetSignature(const QString& text) {
+    return SetText(SettingId::Signature, text);
+}
+int CSetting::GetIsCutQuotedSms() const {
+    return Dword(SettingId::IsCutQuotedSms);
+}
+bool CSetting::SetIsCutQuotedSms(int value) {
+    return SetDword(SettingId::IsCutQuotedSms, value);
+}
+int CSetting::GetNumCutQuotedSms() const {
+    return Dword(SettingId::NumCutQuotedSms);
+}
+bool CSetting::SetNumCutQuotedSms(int value) {
+    return SetDword(SettingId::NumCutQuotedSms, value);
+}
+int CSetting::GetIsConfirmDelSms() const {
+    return Dword(SettingId::IsConfirmDelSms);
+}
+bool CSetting::SetIsConfirmDelSms(int value) {
+    return SetDword(SettingId::IsConfirmDelSms, value);
+}
+int CSetting::GetIsSmsPrefix() const {
+    return Dword(SettingId::IsSmsPrefix);
+}
+bool CSetting::SetIsSmsPrefix(int value) {
+    return SetDword(SettingId::IsSmsPrefix, value);
 }
 QString CSetting::GetSmsPrefix() const {
-    return ReadString(m_keySms, QStringLiteral("SmsPrefix"), QStringLiteral(""));
+    return Text(SettingId::SmsPrefix);
 }
-bool CSetting::SetSmsPrefix(const QString& value) {
-    return WriteString(m_keySms, QStringLiteral("SmsPrefix"), value);
+bool CSetting::SetSmsPrefix(const QString& text) {
+    return SetText(SettingId::SmsPrefix, text);
+}
+int CSetting::GetIsSaveSmsPrefix() const {
+    return Dword(SettingId::IsSaveSmsPrefix);
+}
+bool CSetting::SetIsSaveSmsPrefix(int value) {
+    return SetDword(SettingId::IsSaveSmsPrefix, value);
+}
+int CSetting::GetIsAktifButMapper() const {
+    return Dword(SettingId::IsAktifButMapper);
+}
+bool CSetting::SetIsAktifButMapper(int value) {
+    return SetDword(SettingId::IsAktifButMapper, value);
+}
+int CSetting::GetButton1() const {
+    return Dword(SettingId::Button1);
+}
+bool CSetting::SetButton1(int value) {
+    return SetDword(SettingId::Button1, value);
+}
+int CSetting::GetButton2() const {
+    return Dword(SettingId::Button2);
+}
+bool CSetting::SetButton2(int value) {
+    return SetDword(SettingId::Button2, value);
+}
+int CSetting::GetButton3() const {
+    return Dword(SettingId::Button3);
+}
+bool CSetting::SetButton3(int value) {
+    return SetDword(SettingId::Button3, value);
+}
+int CSetting::GetButton4() const {
+    return Dword(SettingId::Button4);
+}
+bool CSetting::SetButton4(int value) {
+    return SetDword(SettingId::Button4, value);
+}
+int CSetting::GetBottom() const {
+    return Dword(SettingId::Bottom);
+}
+bool CSetting::SetBottom(int value) {
+    return SetDword(SettingId::Bottom, value);
 }

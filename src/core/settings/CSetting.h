@@ -1,8 +1,15 @@
 #pragma once
 
+#include "SettingTable.h"
 #include "services/DataPaths.h"
 
 #include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class CRegistry;
+class RegistryBatch;
 
 // The four widths of the SMS list columns, in the order of the list.
 struct ColumnWidths {
@@ -12,17 +19,34 @@ struct ColumnWidths {
     int colIsi = 62; // "Message"
 };
 
-// Every preference of the program as one registry value. Each getter reads the value when it is
-// called (a value read for the first time is written with its default); each setter writes at
-// once. Create one where a preference is needed and drop it; it holds no values itself.
-// Registry failures are silent: getters then return the default, setters write nothing and
-// return false.
+// Every preference of the program as one registry value, after the one table of names, types
+// and defaults (SettingTable). Each getter reads the value when it is called (a value read for
+// the first time is written with its default); each setter writes at once, or, between
+// BeginBatch and CommitBatch, with the others of the batch in one rewrite. Create one where a
+// preference is needed and drop it; it holds no values itself. Registry failures are silent:
+// getters then return the default, setters write nothing and return false.
 class CSetting {
 public:
     static constexpr int kHistorySlots = 15;
 
     explicit CSetting(const DataPaths& paths);
     virtual ~CSetting();
+
+    // --- Any preference of the table (a settings page loads and saves through these) -------
+    int Dword(SettingId id) const;
+    bool SetDword(SettingId id, int value); // false for a value the program only reads
+    QString Text(SettingId id) const;
+    bool SetText(SettingId id, const QString& text);
+    // The default a getter gives, "@/" made a file of the data folder.
+    QString DefaultText(const SettingSpec& spec) const;
+
+    // --- Batches: the writes (and first-read defaults) of this object until CommitBatch are
+    // made in one rewrite of the file; reads meanwhile see them. -------------------------------
+    void BeginBatch();
+    // Writes the batch; false when that failed (nothing of it was written).
+    bool CommitBatch();
+    void DiscardBatch();
+    bool InBatch() const { return m_batch != nullptr; }
 
     // --- Setting: connection ------------------------------------------------------------
     QString GetTimeout() const; // decimal milliseconds, default "10000"
@@ -98,6 +122,8 @@ public:
     // --- History: slots 0 to 14 (out of range: "" and no write) --------------------------
     QString GetHistory(int slot) const; // a missing slot reads "" and is not created
     bool SetHistory(int slot, const QString& entry);
+    // Slot i gets entries[i], the slots past the end "": one rewrite of the file.
+    bool SetHistoryEntries(const QStringList& entries);
     bool ClearHistory(); // writes "" to every slot, 0 first
 
     // --- Font -----------------------------------------------------------------------------
@@ -164,19 +190,18 @@ public:
     QString RegistryFile() const { return m_registryFile; }
 
 private:
+    // A registry on the open batch, else on the file.
+    std::unique_ptr<CRegistry> Registry() const;
     int ReadDword(const QString& key, const QString& name, int defaultValue) const;
     bool WriteDword(const QString& key, const QString& name, int value) const;
     QString ReadString(const QString& key, const QString& name, const QString& defaultValue) const;
     bool WriteString(const QString& key, const QString& name, const QString& text) const;
+    // Runs write inside the open batch, else inside one of its own.
+    bool Batched(const std::function<bool()>& write);
 
     QString m_registryFile;
     QString m_dataDir;
-    QString m_keySetting;
     QString m_keyHistory;
-    QString m_keyFont;
-    QString m_keyScheduler;
-    QString m_keyTheme;
-    QString m_keySms;
-    QString m_keyButtonMapper;
-    QString m_keyWindowPos;
+    // Shared by copies, so that a copy made during a batch writes into it too.
+    std::shared_ptr<RegistryBatch> m_batch;
 };

@@ -380,9 +380,7 @@ void SendRoutine::AddToHistory(QStringList& history, const QString& entry) const
 }
 
 void SendRoutine::SaveHistory(const QStringList& history) const {
-    CSetting setting(m_paths);
-    // Slots past the end are cleared so that the stored history stays compact.
-    for (int slot = 0; slot < CSetting::kHistorySlots; ++slot) {
-        setting.SetHistory(slot, history.value(slot));
-    }
+    // Slots past the end are cleared so that the stored history stays compact; the fifteen
+    // slots are one rewrite of the settings file.
+    CSetting(m_paths).SetHistoryEntries(history);
 }
