@@ -4,9 +4,10 @@
 #include "CliContext.h"
 #include "RecordPrinter.h"
 
+#include "link/at/SubmitParameters.h"
+#include "link/operations/SendRoutineRules.h"
 #include "pdu/CSMSDecoder.h"
 #include "pdu/CSMSMessage.h"
-#include "pdu/MessageSplitter.h"
 
 #include <QDateTime>
 #include <QJsonDocument>
@@ -186,29 +187,26 @@ int RunEncodePdu(CliContext& ctx, const QStringList& argv) {
     if (!refOk || ref < 0 || ref > 255)
         return ctx.UsageError(QStringLiteral("--ref is a number from 0 to 255"));
 
-    QString number = args.Value(QStringLiteral("to")).trimmed();
-    const bool international = number.startsWith(QLatin1Char('+'));
-    if (international)
-        number.remove(0, 1);
-    static const QRegularExpression kAddress(QStringLiteral("^[0-9*#abc]+$"));
-    if (!kAddress.match(number).hasMatch()) {
-        ctx.Err() << "mrsms-cli: " << args.Value(QStringLiteral("to"))
-                  << " is no phone number: digits only, with an optional leading +" << Qt::endl;
+    // The very checks and parameters of sending, so that what is shown is what would go.
+    const QString typed = args.Value(QStringLiteral("to"));
+    QString number;
+    QString why;
+    if (!SendRoutineRules::Destination(typed, number, why)) {
+        ctx.Err() << "mrsms-cli: " << SendRoutineRules::CannotSendTo(typed, why) << Qt::endl;
         return kExitFailed;
     }
-    CSMSMessage message;
-    message.m_strDestination = number;
-    message.m_nDestinationType = international ? 0x91 : 0x81;
-    message.m_bValidityPresent = true;
-    message.m_nValiditySeconds = 86400;
-    message.m_bStatusReport = true;
     const bool flash = args.Has(QStringLiteral("flash"));
     const QString text = args.Value(QStringLiteral("text"));
 
-    const QStringList texts = part.parts ? QStringList{text} : SplitMessageText(text);
+    QStringList texts{text};
+    if (!part.parts && !SendRoutineRules::SplitForSending(text, texts, why)) {
+        ctx.Err() << "mrsms-cli: " << why << Qt::endl;
+        return kExitFailed;
+    }
     const bool linked = part.parts > 0 || texts.size() > 1;
     for (int i = 0; i < texts.size(); ++i) {
-        message.m_strMessage = texts[i];
+        CSMSMessage message;
+        SubmitParameters::Apply(message, number, texts[i]);
         QString hex;
         const int index = part.parts ? part.part : i + 1;
         const int total = part.parts ? part.parts : int(texts.size());

@@ -184,13 +184,58 @@ TEST(PduCli, EncodesPartsThatDecodeBackToTheText) {
     EXPECT_EQ(r.out, "00710005912143F50008A712050003070302041F04400438043204350442\n");
 }
 
+// encode-pdu shows what sending would write: the same type of address, the same parts, the
+// same refusals with the same reasons.
+TEST(PduCli, EncodesAsSendingDoes) {
+    TempProfile profile;
+    const QString atLimit(152 * 255, 'a');
+    const struct {
+        QString to;
+        QString text;
+        int code;
+        QString typeOrError; // the PDU's type of address, or what stderr says
+        int parts = 1;
+    } cases[] = {
+        {"12345", "x", 0, "91"},
+        {"62812345678", "x", 0, "91"},
+        {"0812345678", "x", 0, "81"},
+        {"1234", "x", 0, "81"},
+        // The routine drops every "+" of the To text before it looks at a number.
+        {"+0812345678", "x", 0, "81"},
+        {"+62812345678", "x", 0, "91"},
+        {"0812-345 678", "x", 0, "81"}, // formatting, as typed in the To box
+        {"12345678901234567890", "x", 0, "91"},
+        {"123456789012345678901", "x", 1,
+         "Cannot send to \"123456789012345678901\": the number is longer than 20 digits."},
+        {"0811abc", "x", 1, "Cannot send to \"0811abc\": "},
+        {"", "x", 1, "Cannot send to \"\": "},
+        {"0811", atLimit, 0, "81", 255},
+        {"0811", atLimit + "a", 1,
+         "The message is too long: it would need 256 SMS, at most 255 can be linked."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.to.toStdString());
+        const CliRun r = RunCli(profile, {"encode-pdu", "--to", c.to, "--text", c.text});
+        EXPECT_EQ(r.code, c.code) << r.err.toStdString();
+        if (c.code != 0) {
+            EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+            EXPECT_TRUE(r.err.contains(c.typeOrError)) << r.err.toStdString();
+            continue;
+        }
+        const QStringList pdus = r.out.trimmed().split('\n');
+        EXPECT_EQ(pdus.size(), c.parts);
+        // 00 (no service centre), first octet, message reference, address length, type.
+        EXPECT_EQ(pdus.first().mid(8, 2), c.typeOrError) << pdus.first().toStdString();
+    }
+}
+
 TEST(PduCli, EncodeRefusesBadInput) {
     TempProfile profile;
     const struct {
         QStringList args;
         int code;
     } cases[] = {
-        {{"--to", "12-34", "--text", "x"}, 1},
+        {{"--to", "12;34", "--text", "x"}, 1},
         {{"--to", "", "--text", "x"}, 1},
         {{"--to", "1", "--text", QString(200, QChar(0x416)), "--part", "1/1", "--ref", "1"}, 1},
         {{"--to", "1"}, 2},

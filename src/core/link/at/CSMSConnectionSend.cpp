@@ -2,6 +2,7 @@
 #include "link/at/AtError.h"
 #include "link/at/CIrdaPort.h"
 #include "link/at/CSMSConnection.h"
+#include "link/at/SubmitParameters.h"
 #include "services/UserInterface.h"
 
 namespace {
@@ -32,11 +33,13 @@ void LeaveTextEntry(CIrdaPort& port) {
     port.ReadLine(answer, kEscAnswerMs);
 }
 
-// Ends the part: the phone leaves text entry, the port is closed and the user told; logText,
-// when given, goes to the log first.
+// Ends the part: the phone leaves text entry (once AT+CMGS was written it may be in it), the
+// port is closed and the user told; logText, when given, goes to the log first.
 void Fail(CSMSConnection& link, CIrdaPort& port, const QString& message,
-          const QString& logText = QString()) {
-    LeaveTextEntry(port);
+          const QString& logText = QString(), bool textEntry = true) {
+    if (textEntry) {
+        LeaveTextEntry(port);
+    }
     port.Close();
     if (!logText.isEmpty()) {
         link.WriteLog(logText, true);
@@ -63,27 +66,15 @@ bool FailOnError(CSMSConnection& link, CIrdaPort& port, const QString& line) {
 // Fills the outgoing-message parameters for the record. The number becomes semi-octets of the
 // PDU; anything but digits would be encoded as garbage, so it is refused here.
 bool SetParameters(CSMSConnection& link, const CSMS& record) {
-    QString number;
     QString why;
-    if (!AtArgument::Number(record.m_strToNumber, number, &why)) {
+    if (!SubmitParameters::Apply(link.m_message, record.m_strToNumber, record.m_strText, &why)) {
         link.WriteLog(why, true);
         link.Ui().MessageBox(QStringLiteral("Cannot send to \"%1\": %2.")
                                  .arg(AtArgument::Printable(record.m_strToNumber), why),
                              kCaption, MsgButtons::Ok, MsgIcon::Error);
         return false;
     }
-    const bool plus = number.startsWith(QLatin1Char('+'));
-    const QString digits = plus ? number.mid(1) : number;
-    CSMSMessage& m = link.m_message;
-    m.m_strMessage = record.m_strText;
-    m.m_strDestination = digits;
-    m.m_nDestinationType =
-        !plus && (digits.startsWith(QLatin1Char('0')) || digits.size() < 5) ? 0x81 : 0x91;
-    m.m_strServiceCentre.clear();
-    m.m_bValidityPresent = true;
-    m.m_nValiditySeconds = 86400;
-    m.m_bStatusReport = true;
-    m.m_chReplacement =
+    link.m_message.m_chReplacement =
         link.m_strReplacement.isEmpty() ? QLatin1Char('_') : link.m_strReplacement.at(0);
     return true;
 }
@@ -155,7 +146,7 @@ bool CSMSConnection::SendPart(CIrdaPort& port, const CSMS& record, bool linked, 
     WriteLog(QStringLiteral("PDU:") + pdu, true);
     if (!encoded) {
         // Announcing an empty PDU would only make the phone fail.
-        ::Fail(*this, port, encoded.error, encoded.error);
+        ::Fail(*this, port, encoded.error, encoded.error, false);
         return false;
     }
 

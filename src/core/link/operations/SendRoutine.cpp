@@ -6,6 +6,7 @@
 #include "link/operations/RecipientParser.h"
 #include "link/operations/SendRoutineFiling.h"
 #include "link/operations/SendRoutineLink.h"
+#include "link/operations/SendRoutineRules.h"
 #include "pdu/MessageSplitter.h"
 #include "services/Clock.h"
 #include "services/UserInterface.h"
@@ -23,8 +24,6 @@ const QString kNoMessage =
     QStringLiteral("This sms doesn't have a message, are you sure you wan to "
                    "send this sms  ?");
 const QString kHasBeenSent = QStringLiteral("SMS has been sent");
-// A linked part numbers itself and its message in one octet each.
-constexpr int kMaxParts = 255;
 
 bool IsKeptMode(const QString& mode) {
     for (const char* word : {"Forward", "Reply", "ReCompose"}) {
@@ -268,9 +267,8 @@ bool SendRoutine::CheckRecipients(const QString& toText, QVector<Addressee>& out
         Addressee a{r.entry, r.name, QString()};
         QString reason;
         if (!NormalizeSendNumber(r.number, a.number, reason)) {
-            m_ui.MessageBox(QStringLiteral("Cannot send to \"%1\": %2.")
-                                .arg(AtArgument::Printable(r.entry), reason),
-                            kCaptionError, MsgButtons::Ok, MsgIcon::Error);
+            m_ui.MessageBox(SendRoutineRules::CannotSendTo(r.entry, reason), kCaptionError,
+                            MsgButtons::Ok, MsgIcon::Error);
             return false;
         }
         out.append(a);
@@ -283,19 +281,12 @@ bool SendRoutine::CheckRecipients(const QString& toText, QVector<Addressee>& out
 }
 
 bool SendRoutine::SplitParts(const QString& text, QStringList& parts) {
-    parts = SplitMessageText(text);
-    if (parts.isEmpty()) {
-        parts.append(text);
+    QString error;
+    if (SendRoutineRules::SplitForSending(text, parts, error)) {
+        return true;
     }
-    if (parts.size() > kMaxParts) {
-        m_ui.MessageBox(QStringLiteral("The message is too long: it would need %1 SMS, at most "
-                                       "%2 can be linked.")
-                            .arg(parts.size())
-                            .arg(kMaxParts),
-                        kCaptionError, MsgButtons::Ok, MsgIcon::Error);
-        return false;
-    }
-    return true;
+    m_ui.MessageBox(error, kCaptionError, MsgButtons::Ok, MsgIcon::Error);
+    return false;
 }
 
 SendRoutine::Delivery SendRoutine::SendToRecipient(const Addressee& a, const QStringList& parts,

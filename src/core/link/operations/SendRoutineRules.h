@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The checks the send routine makes before the phone is asked anything, as pure functions, so
+// that whatever shows what a send would do (encode-pdu) refuses what sending refuses, with the
+// same reason.
+namespace SendRoutineRules {
+
+// A linked part numbers itself and its message in one octet each.
+constexpr int kMaxParts = 255;
+
+// The parts text goes in, from the codec's one splitter. False, with the reason in error,
+// when it would need more than kMaxParts.
+bool SplitForSending(const QString& text, QStringList& parts, QString& error);
+
+// One destination as typed: every "+" is dropped (as the routine does with the To text), then
+// the number is reduced as NormalizeSendNumber does. False, with the reason, when it cannot be
+// sent to.
+bool Destination(const QString& typed, QString& number, QString& error);
+
+// The message the routine shows when typed cannot be sent to.
+QString CannotSendTo(const QString& typed, const QString& reason);
+
+} // namespace SendRoutineRules
