@@ -111,6 +111,12 @@ TEST_F(PortTest, SendCommandDropsLateInputAndEndsWithCr) {
     EXPECT_EQ(got, QStringLiteral("OK"));
 }
 
+// Commands go out in Windows-1252, the code page's one table; what it lacks is sent as "?".
+TEST_F(PortTest, CommandTextIsWrittenInTheCodePage) {
+    ASSERT_TRUE(port.SendCommand(QStringLiteral("AT+CPBW=1,\"0811\",129,\"Zoë 5€ Жx\""), 1000));
+    EXPECT_EQ(pty.Received(), QByteArray("AT+CPBW=1,\"0811\",129,\"Zo\xEB 5\x80 ?x\"\r"));
+}
+
 TEST_F(PortTest, CommandWithControlCharacterIsNotWritten) {
     for (const QString& hostile :
          {QStringLiteral("ATD123;\rAT+CMGD=1"), QStringLiteral("AT+CSCA=\"1\x1A\""),

@@ -1,20 +1,19 @@
 #include "Cp1252.h"
 
-namespace {
-// 0x80..0x9F; the rest of the code page is Latin-1.
-const char16_t kHigh[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-} // namespace
-
 QString Cp1252::ToUnicode(const char* data, qsizetype size) {
     QString text(size, Qt::Uninitialized);
     QChar* out = text.data();
-    for (qsizetype i = 0; i < size; ++i) {
-        const unsigned char b = static_cast<unsigned char>(data[i]);
-        out[i] = (b >= 0x80 && b < 0xA0) ? QChar(kHigh[b - 0x80]) : QChar(b);
-    }
+    for (qsizetype i = 0; i < size; ++i)
+        out[i] = QChar(ToChar(static_cast<unsigned char>(data[i])));
     return text;
+}
+
+QByteArray Cp1252::FromUnicode(const QString& text, char replacement) {
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    char* out = bytes.data();
+    for (const QChar c : text) {
+        const int b = ToByte(c.unicode());
+        *out++ = b < 0 ? replacement : static_cast<char>(b);
+    }
+    return bytes;
 }

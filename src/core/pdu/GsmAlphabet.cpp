@@ -1,6 +1,7 @@
 #include "GsmAlphabet.h"
 
 #include "Septets.h"
+#include "app/Cp1252.h"
 
 #include <QtEndian>
 
@@ -98,32 +99,45 @@ constexpr Table kPortugueseShift = Sparse(kPortugueseShiftEntries);
 constexpr Table kTurkishLocking = Patched(kTurkishLockingEntries);
 constexpr Table kPortugueseLocking = Patched(kPortugueseLockingEntries);
 
-// Windows-1252 byte to GSM, as the send path has always mapped it: Latin-1 and the euro sign
-// through the inverse of the default and extension tables.
-constexpr std::array<quint16, 256> BuildAnsiToGsm() {
-    std::array<quint16, 256> t{};
+// Unicode below the Greek block's end to GSM, built from the receive tables; the euro sign is
+// the one character above it.
+constexpr int kDirectLimit = 0x3B0;
+constexpr std::array<quint16, kDirectLimit> BuildUnicodeToGsm() {
+    std::array<quint16, kDirectLimit> t{};
     for (auto& g : t)
         g = kNoGsm;
-    for (int code = 0; code < 128; ++code) {
-        const char16_t c = kDefault[code];
-        if (code != 0x1B && c < 0x100)
-            t[c] = quint16(code);
-    }
     constexpr Table ext = Sparse(kExtensionEntries);
     for (int code = 0; code < 128; ++code) {
-        const char16_t c = ext[code];
-        if (c != kNoChar && c < 0x100)
-            t[c] = quint16(0x1B00 | code);
+        if (ext[code] != kNoChar && ext[code] < kDirectLimit)
+            t[ext[code]] = quint16(0x1B00 | code);
     }
-    t[0x80] = 0x1B65; // the euro sign's byte in Windows-1252
+    for (int code = 0; code < 128; ++code) {
+        if (code != 0x1B && kDefault[code] < kDirectLimit)
+            t[kDefault[code]] = quint16(code);
+    }
     return t;
 }
+constexpr std::array<quint16, kDirectLimit> kUnicodeToGsm = BuildUnicodeToGsm();
 
+// GSM of one character: a septet, an escape pair 0x1Bxx, or kNoGsm.
+constexpr quint16 GsmOf(char16_t u) {
+    if (u < kDirectLimit)
+        return kUnicodeToGsm[u];
+    return u == 0x20AC ? 0x1B65 : kNoGsm;
+}
+
+// Windows-1252 byte to GSM: the code page's character through the same inverse.
+constexpr std::array<quint16, 256> BuildAnsiToGsm() {
+    std::array<quint16, 256> t{};
+    for (int b = 0; b < 256; ++b)
+        t[b] = GsmOf(Cp1252::ToChar(static_cast<unsigned char>(b)));
+    return t;
+}
 } // namespace
 
 const Table GSM_TO_UNICODE = kDefault;
-const Table GSM_EXTENSION = Sparse(kExtensionEntries);
 const std::array<quint16, 256> ANSI_TO_GSM = BuildAnsiToGsm();
+const Table GSM_EXTENSION = Sparse(kExtensionEntries);
 
 Tables TablesFor(int lockingLanguage, int singleLanguage) {
     Tables t;
@@ -275,35 +289,8 @@ QString DecodePackedSeptets(const quint8* data, int size, int fillBits, int coun
     return QString(reinterpret_cast<const QChar*>(buffer), p - buffer);
 }
 
-namespace {
-// Unicode below the Greek block's end to GSM, built from the receive tables; the euro sign is
-// the one character above it.
-constexpr int kDirectLimit = 0x3B0;
-constexpr std::array<quint16, kDirectLimit> BuildUnicodeToGsm() {
-    std::array<quint16, kDirectLimit> t{};
-    for (auto& g : t)
-        g = kNoGsm;
-    constexpr Table ext = Sparse(kExtensionEntries);
-    for (int code = 0; code < 128; ++code) {
-        if (ext[code] != kNoChar && ext[code] < kDirectLimit)
-            t[ext[code]] = quint16(0x1B00 | code);
-    }
-    for (int code = 0; code < 128; ++code) {
-        if (code != 0x1B && kDefault[code] < kDirectLimit)
-            t[kDefault[code]] = quint16(code);
-    }
-    return t;
-}
-constexpr std::array<quint16, kDirectLimit> kUnicodeToGsm = BuildUnicodeToGsm();
-} // namespace
-
 int EncodeChar(QChar c, quint8 out[2]) {
-    const char16_t u = c.unicode();
-    quint16 g = kNoGsm;
-    if (u < kDirectLimit)
-        g = kUnicodeToGsm[u];
-    else if (u == 0x20AC)
-        g = 0x1B65;
+    const quint16 g = GsmOf(c.unicode());
     if (g == kNoGsm)
         return 0;
     if (g < 0x80) {

@@ -1,5 +1,6 @@
 #include "link/at/CIrdaPort.h"
 
+#include "app/Cp1252.h"
 #include "link/at/AtArgument.h"
 #include "link/devices/DeviceNames.h"
 #include "services/Clock.h"
@@ -19,32 +20,6 @@ const QString kSeparator = QStringLiteral("<CR><LF>");
 bool IsPrintable(char c) {
     const auto u = static_cast<unsigned char>(c);
     return u >= 0x20 && u <= 0x7E;
-}
-
-// Windows-1252 bytes for a command; characters the code page lacks become "?".
-QByteArray ToCp1252(const QString& text) {
-    static const ushort kHigh[32] = {
-        0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-    QByteArray out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        const ushort u = c.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            out.append(static_cast<char>(u));
-            continue;
-        }
-        char mapped = '?';
-        for (int i = 0; i < 32; ++i) {
-            if (kHigh[i] != 0 && kHigh[i] == u) {
-                mapped = static_cast<char>(0x80 + i);
-                break;
-            }
-        }
-        out.append(mapped);
-    }
-    return out;
 }
 
 bool EndsWithOk(const QString& text) {
@@ -236,7 +211,7 @@ bool CIrdaPort::SendCommand(const QString& command, int timeoutMs) {
     m_pending.clear();
     m_pendingPos = 0;
     m_device->Purge();
-    return WriteAll(ToCp1252(command + QLatin1Char(kCR)), timeoutMs);
+    return WriteAll(Cp1252::FromUnicode(command + QLatin1Char(kCR)), timeoutMs);
 }
 
 bool CIrdaPort::ReadLine(QString& out, int timeoutMs, bool promptMode) {
