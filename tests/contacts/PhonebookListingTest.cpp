@@ -56,6 +56,26 @@ TEST(PhonebookListing, RangeOfTheTestReply) {
         EXPECT_FALSE(PhonebookListing::ParseRange(bad, &low, &high)) << bad;
 }
 
+TEST(PhonebookListing, BooksOfTheTestReply) {
+    const struct {
+        const char* line;
+        QStringList books;
+    } cases[] = {
+        {"+CPBS: (\"FD\",\"SM\",\"SN\")", {"FD", "SM", "SN"}}, // a SIM-only handset
+        {"+CPBS: (\"ME\",\"SM\")", {"ME", "SM"}},
+        {"+CPBS: (\"me\", \"sm\")", {"ME", "SM"}},
+        {"+cpbs: \"SM\",\"ME\"", {"SM", "ME"}}, // without the brackets
+        {"AT+CPBS=?+CPBS: (\"SM\")", {"SM"}},   // behind its echo
+    };
+    QStringList books;
+    for (const auto& c : cases) {
+        EXPECT_TRUE(PhonebookListing::ParseBooks(c.line, &books)) << c.line;
+        EXPECT_EQ(books, c.books) << c.line;
+    }
+    for (const char* bad : {"", "OK", "+CPBS: ()", "+CPBR: (1-100),40,18"})
+        EXPECT_FALSE(PhonebookListing::ParseBooks(bad, &books)) << bad;
+}
+
 // Business fax, business, mobile and home go to the phone; names lose quotes, commas and
 // backslashes so that they come back from the phone as they were written.
 TEST(PhonebookListing, HandheldPairs) {

@@ -16,10 +16,11 @@
 
 namespace {
 
-QJsonObject PhoneWith(const QJsonArray& entries, int capacity = 100) {
+QJsonObject PhoneWith(const QJsonArray& entries, int capacity = 100,
+                      const QString& book = QStringLiteral("ME")) {
     QJsonObject state = VirtualPhone::State({}, {});
     QJsonObject books = state["phonebooks"].toObject();
-    books["ME"] = QJsonObject{{"capacity", capacity}, {"entries", entries}};
+    books[book] = QJsonObject{{"capacity", capacity}, {"entries", entries}};
     state["phonebooks"] = books;
     return state;
 }
@@ -28,10 +29,10 @@ QJsonObject E(int index, const char* number, int type, const char* text) {
     return VirtualPhone::Entry(index, number, type, text);
 }
 
-// "index:number:type:name" of each entry the phone holds.
-QStringList Entries(const VirtualPhone& phone) {
+// "index:number:type:name" of each entry the phone holds in a book.
+QStringList Entries(const VirtualPhone& phone, const QString& book = QStringLiteral("ME")) {
     QStringList out;
-    for (const QJsonValue& v : phone.PhonebookEntries("ME")) {
+    for (const QJsonValue& v : phone.PhonebookEntries(book)) {
         const QJsonObject o = v.toObject();
         out << QStringLiteral("%1:%2:%3:%4")
                    .arg(o["index"].toInt())
@@ -163,6 +164,77 @@ TEST_F(PhonebookSync, FullPhoneBookStopsAsFinished) {
               QStringList({"your mobilephone book is full. Aborting sync contact."}));
     EXPECT_EQ(ui.boxes[0].caption, "Warning");
     EXPECT_EQ(Entries(phone).size(), 3);
+}
+
+// A handset whose only phone book is on the SIM: the sync reads and writes the SIM's book.
+TEST_F(PhonebookSync, SimOnlyPhoneSyncsTheSimBook) {
+    VirtualPhone phone(PhoneWith({E(1, "0305555", 129, "Carl/H"), E(2, "999", 129, "Bob/M")}, 30,
+                                 QStringLiteral("SM")),
+                       {"--phonebooks", "FD,SM,SN"});
+    ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+    EXPECT_TRUE(Sync(phone, CPhonebookSync::PhoneToPda));
+    EXPECT_EQ(status, "sync contact finished");
+    EXPECT_TRUE(ui.boxes.isEmpty()) << ui.BoxTexts().join('|').toStdString();
+    EXPECT_TRUE(Rows().contains("Carl<0305555>,HM1"));
+    EXPECT_TRUE(Rows().contains("Bob<999>,MOB"));
+
+    EXPECT_TRUE(Sync(phone, CPhonebookSync::PdaToPhone));
+    EXPECT_TRUE(ui.boxes.isEmpty()) << ui.BoxTexts().join('|').toStdString();
+    const QStringList sim = Entries(phone, "SM");
+    EXPECT_TRUE(sim.contains("1:0305555:129:Carl/H"));
+    EXPECT_TRUE(sim.contains("3:15550002:145:Doe John/W")) << sim.join('|').toStdString();
+    EXPECT_TRUE(Entries(phone, "ME").isEmpty());
+}
+
+TEST_F(PhonebookSync, PhoneBookChoice) {
+    struct Case {
+        const char* label;
+        QStringList faults;
+        const char* book;    // where the entry is found, "" when the run must end
+        const char* message; // the box of a run that ends
+    } cases[] = {
+        {"MemoryFirst", {"--phonebooks", "SM,ME"}, "ME", ""},
+        // A phone that cannot list its books is asked for its memory, as before.
+        {"NoListing", {"--error", "AT+CPBS=?"}, "ME", ""},
+        {"NeitherBook",
+         {"--phonebooks", "FD,SN"},
+         "",
+         "The phone has no phone book in its memory (ME) or on its SIM card (SM), only FD, SN."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        QJsonObject state = PhoneWith({E(5, "0301", 129, "Zoe/M")});
+        QJsonObject books = state["phonebooks"].toObject();
+        books["SM"] =
+            QJsonObject{{"capacity", 10}, {"entries", QJsonArray{E(5, "0302", 129, "Zoe/M")}}};
+        state["phonebooks"] = books;
+        VirtualPhone phone(state, c.faults);
+        ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+        ui.boxes.clear();
+        const bool finished = Sync(phone, CPhonebookSync::PhoneToPda);
+        EXPECT_EQ(finished, *c.book != 0);
+        if (*c.book == 0) {
+            EXPECT_EQ(ui.BoxTexts(), QStringList{c.message});
+            continue;
+        }
+        EXPECT_TRUE(ui.boxes.isEmpty()) << ui.BoxTexts().join('|').toStdString();
+        EXPECT_TRUE(Rows().contains(
+            QStringLiteral("Zoe<%1>,MOB").arg(QLatin1String(c.book) == "ME" ? "0301" : "0302")))
+            << Rows().join('|').toStdString();
+    }
+}
+
+// A SIM full before the end of the range it announced: the phone's "memory full" is the full
+// phone book, told in the sync's own words, and the run counts as finished.
+TEST_F(PhonebookSync, PhoneThatSaysItsBookIsFullEndsAsFull) {
+    VirtualPhone phone(PhoneWith({E(1, "999", 129, "Bob/M")}), {"--cme-error", "20:AT+CPBW=,"});
+    ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+    EXPECT_TRUE(Sync(phone, CPhonebookSync::PdaToPhone));
+    EXPECT_EQ(status, "sync contact finished");
+    EXPECT_EQ(ui.BoxTexts(),
+              QStringList({"your mobilephone book is full. Aborting sync contact."}));
+    EXPECT_EQ(ui.boxes[0].caption, "Warning");
+    EXPECT_EQ(Entries(phone), QStringList({"1:999:129:Bob/M"}));
 }
 
 TEST_F(PhonebookSync, PhonesWithoutAPhoneBookEndTheRun) {

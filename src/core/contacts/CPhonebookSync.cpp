@@ -3,16 +3,25 @@
 #include "CContactTable.h"
 #include "VCardAddressBook.h"
 #include "link/at/AtArgument.h"
+#include "link/at/AtError.h"
 #include "link/at/CIrdaPort.h"
 #include "link/at/CSMSConnection.h"
 #include "services/Notifier.h"
 #include "services/UserInterface.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 const QString kMobilephone = QStringLiteral("mobilephone");
 const QString kPda = QStringLiteral("PDA");
+const QString kBookFull = QStringLiteral("your mobilephone book is full. Aborting sync contact.");
 constexpr int kListingTimeoutMs = 5000;
+// Each answer line of a command may take this long; the fourth silence ends the wait.
+constexpr int kAnswerLineMs = 5000;
+constexpr int kMaxSilentLines = 3;
+// Lines before the result: the information lines and unsolicited ones a phone puts between.
+constexpr int kMaxOtherLines = 16;
 
 QString Fill(QString text, const QString& key, const QString& value) {
     return text.replace(key, value);
@@ -103,9 +112,100 @@ bool CPhonebookSync::Connect() {
         return false;
     m_ui.SetStatus(QStringLiteral("setting SMS mode"));
     m_link.SetMessageFormat(m_port, true);
-    Status(QStringLiteral("set phonebook to mobile phone"), true);
-    Log(QStringLiteral("AT+CPBS=\"ME\""));
-    return m_link.Exchange(m_port, QStringLiteral("AT+CPBS=\"ME\""), nullptr, true);
+    return SelectBook();
+}
+
+// The phone memory when the phone has one, else the SIM: some phones keep their phone book on
+// the SIM only. A phone that cannot list its books is asked for its memory, as always.
+bool CPhonebookSync::SelectBook() {
+    Log(QStringLiteral("AT+CPBS=?"));
+    QStringList lines;
+    QString book = QStringLiteral("ME");
+    switch (Query(QStringLiteral("AT+CPBS=?"), &lines)) {
+    case Answer::Ok: {
+        QStringList books;
+        for (const QString& line : lines) {
+            if (PhonebookListing::ParseBooks(line, &books))
+                break;
+        }
+        Log(AtArgument::Printable(lines.value(0)));
+        if (!books.isEmpty() && !books.contains(book))
+            book = QStringLiteral("SM");
+        if (!books.isEmpty() && !books.contains(book)) {
+            FailWith(QStringLiteral("The phone has no phone book in its memory (ME) or on its SIM "
+                                    "card (SM), only %1.")
+                         .arg(AtArgument::Printable(books.join(QStringLiteral(", ")))));
+            return false;
+        }
+        break;
+    }
+    case Answer::Error:
+    case Answer::Full:
+        break;
+    case Answer::NoAnswer:
+    case Answer::Lost:
+        return ReportFailed(Answer::NoAnswer, QString());
+    }
+    m_strBook = book;
+    const QString command = QStringLiteral("AT+CPBS=\"%1\"").arg(book);
+    Status(book == QLatin1String("ME") ? QStringLiteral("set phonebook to mobile phone")
+                                       : QStringLiteral("set phonebook to SIM card"),
+           true);
+    Log(command);
+    return m_link.Exchange(m_port, command, nullptr, true);
+}
+
+CPhonebookSync::Answer CPhonebookSync::Query(const QString& command, QStringList* lines,
+                                             QString* finalLine) {
+    if (!m_port.SendCommand(command, m_link.Timeout()))
+        return m_port.Lost() ? Answer::Lost : Answer::NoAnswer;
+    int silent = 0;
+    int other = 0;
+    for (;;) {
+        QString line;
+        if (!m_port.ReadLine(line, kAnswerLineMs)) {
+            if (m_port.Lost())
+                return Answer::Lost;
+            if (++silent > kMaxSilentLines)
+                return Answer::NoAnswer;
+            continue;
+        }
+        // A phone that keeps talking without a result is as good as silent.
+        if (++other > kMaxOtherLines)
+            return Answer::NoAnswer;
+        if (finalLine)
+            *finalLine = line;
+        if (line.compare(QLatin1String("OK"), Qt::CaseInsensitive) == 0)
+            return Answer::Ok;
+        if (CSMSConnection::IsErrorResult(line)) {
+            static const QRegularExpression full(QStringLiteral("^\\+CME ERROR: *20$"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+            return full.match(line.trimmed()).hasMatch() ? Answer::Full : Answer::Error;
+        }
+        if (lines && !line.trimmed().isEmpty())
+            lines->append(line);
+    }
+}
+
+// Tells the user what the link would have told for this answer, and closes the port.
+bool CPhonebookSync::ReportFailed(Answer answer, const QString& finalLine) {
+    if (m_link.ReportIfLost(m_port)) {
+        m_port.Close();
+        return false;
+    }
+    if (answer == Answer::NoAnswer)
+        FailWith(QStringLiteral("Timeout, there's no response from mobilephone"));
+    else if (CSMSConnection::IsCodedError(finalLine))
+        FailWith(finalLine, AtError::Describe(finalLine));
+    else
+        FailWith(QStringLiteral("Error while writing AT command to mobile phone."));
+    return false;
+}
+
+void CPhonebookSync::FailWith(const QString& message, const QString& logText) {
+    m_port.Close();
+    Log(logText.isEmpty() ? message : logText);
+    m_ui.MessageBox(message, QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Error);
 }
 
 bool CPhonebookSync::ReadCapacity() {
@@ -226,12 +326,12 @@ bool CPhonebookSync::SyncPhoneBook(Direction direction, bool confirmReplace, boo
     return finished;
 }
 
-bool CPhonebookSync::WritePair(int pairIndex, const PdaPair& pair, int index) {
+CPhonebookSync::Answer CPhonebookSync::WritePair(int pairIndex, const PdaPair& pair, int index) {
     QString number;
     QString why;
     if (!AtArgument::Number(pair.number, number, &why)) {
         Log(QStringLiteral("Not written: %1 (%2)").arg(pair.name, why));
-        return true; // one unusable number does not end the run
+        return Answer::Ok; // one unusable number does not end the run
     }
     int type = 129;
     if (number.startsWith(QLatin1Char('+'))) {
@@ -246,7 +346,20 @@ bool CPhonebookSync::WritePair(int pairIndex, const PdaPair& pair, int index) {
     Status(QStringLiteral("writing ## to mobilephone")
                .replace(QLatin1String("##"), WithoutSuffix(pair.name)));
     Log(QStringLiteral("%1.%2").arg(pairIndex).arg(command));
-    return m_link.Exchange(m_port, command, nullptr, true);
+    QString finalLine;
+    const Answer answer = Query(command, nullptr, &finalLine);
+    if (answer == Answer::Ok || answer == Answer::Full)
+        return answer;
+    ReportFailed(answer, finalLine);
+    return Answer::Error;
+}
+
+// The phone's own word that its book is full, where the count of places said there was room
+// (a SIM holding fewer names than its range announces).
+CPhonebookSync::Copy CPhonebookSync::PhoneBookFull() {
+    Log(QStringLiteral("+CME ERROR: 20 (memory full)"));
+    m_ui.MessageBox(kBookFull, QStringLiteral("Warning"), MsgButtons::Ok, MsgIcon::Warning);
+    return Copy::Finished;
 }
 
 CPhonebookSync::Copy CPhonebookSync::CopyPdaToPhone(bool confirmReplace, bool confirmAdd) {
@@ -283,7 +396,11 @@ CPhonebookSync::Copy CPhonebookSync::CopyPdaToPhone(bool confirmReplace, bool co
                 if (a == MsgAnswer::No)
                     continue;
             }
-            if (!WritePair(static_cast<int>(p), pair, replaced ? replaced->index : 0))
+            const Answer written =
+                WritePair(static_cast<int>(p), pair, replaced ? replaced->index : 0);
+            if (written == Answer::Full)
+                return PhoneBookFull();
+            if (written != Answer::Ok)
                 return Copy::Cancelled;
             if (replaced) {
                 replaced->number = pair.number; // what the phone holds now
@@ -294,8 +411,7 @@ CPhonebookSync::Copy CPhonebookSync::CopyPdaToPhone(bool confirmReplace, bool co
             }
         }
         if (m_nUsed >= m_nCapacity) {
-            m_ui.MessageBox(QStringLiteral("your mobilephone book is full. Aborting sync contact."),
-                            QStringLiteral("Warning"), MsgButtons::Ok, MsgIcon::Warning);
+            m_ui.MessageBox(kBookFull, QStringLiteral("Warning"), MsgButtons::Ok, MsgIcon::Warning);
             return Copy::Finished;
         }
     }

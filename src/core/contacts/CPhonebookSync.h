@@ -37,9 +37,14 @@ public:
     static std::vector<PdaPair> BuildPdaPhonebook(const std::vector<AddressBookContact>& book);
 
     QString m_strStatus;
+    // The phone book the run selected: "ME" (the phone's memory) or "SM" (the SIM).
+    QString m_strBook;
 
 private:
     enum class Copy { Finished, Cancelled };
+    // How the phone answered a command sent by Query: OK, an error, +CME ERROR: 20 (memory
+    // full), nothing (four silent waits), or the link went away.
+    enum class Answer { Ok, Error, Full, NoAnswer, Lost };
 
     void Status(const QString& text, bool log = false);
     void Log(const QString& text);
@@ -49,8 +54,16 @@ private:
     bool ReadPdaPhonebook();
     Copy CopyPdaToPhone(bool confirmReplace, bool confirmAdd);
     Copy CopyPhoneToPda(bool confirmReplace, bool confirmAdd);
-    // Writes one pair; index 0 lets the phone choose the first free place.
-    bool WritePair(int pairIndex, const PdaPair& pair, int index);
+    bool SelectBook();
+    // Sends command and reads its answer without the link's messages; lines gets the
+    // information lines, finalLine the line that ended it.
+    Answer Query(const QString& command, QStringList* lines, QString* finalLine = nullptr);
+    bool ReportFailed(Answer answer, const QString& finalLine);
+    void FailWith(const QString& message, const QString& logText = QString());
+    // Writes one pair; index 0 lets the phone choose the first free place. Ok, Full, or
+    // Error once the failure was shown.
+    Answer WritePair(int pairIndex, const PdaPair& pair, int index);
+    Copy PhoneBookFull();
 
     CSMSConnection& m_link;
     CIrdaPort& m_port;

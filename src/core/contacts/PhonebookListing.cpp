@@ -84,6 +84,23 @@ bool ParseRange(const QString& line, int* lowest, int* highest) {
     return okLow && okHigh && *lowest >= 0 && *highest >= *lowest;
 }
 
+bool ParseBooks(const QString& line, QStringList* books) {
+    books->clear();
+    const QString prefix = QStringLiteral("+CPBS:");
+    const int start = line.indexOf(prefix, 0, Qt::CaseInsensitive);
+    if (start < 0)
+        return false;
+    QString list = line.mid(start + prefix.size()).trimmed();
+    if (list.startsWith(QLatin1Char('(')) && list.endsWith(QLatin1Char(')')))
+        list = list.mid(1, list.size() - 2);
+    for (const QString& field : SplitFields(list)) {
+        const QString name = Unquoted(field).toUpper();
+        if (!name.isEmpty())
+            books->append(name);
+    }
+    return !books->isEmpty();
+}
+
 bool ParseEntry(const QString& line, Entry* entry) {
     const qsizetype at = line.indexOf(QLatin1String("+CPBR:"));
     if (at < 0)

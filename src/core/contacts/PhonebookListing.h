@@ -3,6 +3,7 @@
 #include "NumberKind.h"
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 // The phone's side of the phone book: the name suffixes that tell which address-book number
@@ -36,6 +37,10 @@ struct Entry {
 // The index range of the "AT+CPBR=?" reply's first line, "+CPBR: (1-250),40,18". False when
 // the line holds no range.
 bool ParseRange(const QString& line, int* lowest, int* highest);
+
+// The phone books of an "AT+CPBS=?" reply line, "+CPBS: ("FD","SM","SN")", upper case and
+// without quotes. False when the line lists none.
+bool ParseBooks(const QString& line, QStringList* books);
 
 // One "+CPBR: index,"number",type,"text"" line; quoted fields may hold commas. Text before
 // "+CPBR:" (an echo) is skipped. False when the line is not such an entry.
