@@ -72,6 +72,7 @@ TEST_F(ProfileTest, TheStoreIsOpenedUnderItsLock) {
 
     first.ReleaseStoreLock();
     EXPECT_EQ(first.Store(), a.store); // still in memory
+    EXPECT_EQ(first.OpenStore(0).lock.outcome, StoreLock::Outcome::Unavailable);
     const ProfileContext::StoreOpening b = second.OpenStore(0);
     ASSERT_NE(b.store, nullptr);
     ASSERT_EQ(b.store->Count(), 1);

@@ -25,6 +25,8 @@ ProfileContext::OpenStore(int lockWaitMs, const std::function<void(const QString
         opening.store = m_store.get();
         opening.lock.outcome =
             m_lock.IsHeld() ? StoreLock::Outcome::Acquired : StoreLock::Outcome::Unavailable;
+        if (!m_lock.IsHeld())
+            opening.lock.message = QStringLiteral("the store is loaded; its lock is not held");
         return opening;
     }
     if (!m_paths.EnsureFolders(&opening.error))

@@ -56,7 +56,8 @@ public:
     // --- The store ------------------------------------------------------------------------
     // Makes the data folder, takes the store lock (waiting up to lockWaitMs; onWait is told
     // whom it waits for) and loads the store, once; later calls give the same store. Where
-    // no lock can be made (a read-only folder) the store is still loaded for reading.
+    // no lock can be made (a read-only folder) the store is still loaded for reading. After the
+    // first load, lock says whether the lock is still held.
     StoreOpening OpenStore(int lockWaitMs,
                            const std::function<void(const QString& holder)>& onWait = {});
     // The store opened by OpenStore, or null.
