@@ -16,6 +16,8 @@ const char* CmeText(int code) {
         return "not found";
     case 24:
         return "text string too long";
+    case 25:
+        return "invalid characters in text string";
     case 26:
         return "dial string too long";
     case 27:

@@ -5,16 +5,23 @@
 
 #include <QByteArray>
 #include <QByteArrayList>
+#include <QDateTime>
 #include <QVector>
 
 // Settings of the line that a handset keeps in RAM only (lost on ATZ or power-off).
 struct SessionSettings {
     bool echo = true;
-    int cmee = 0;        // 0: plain ERROR, 1: +CME ERROR: n, 2: +CME ERROR: text
-    QString readMemory;  // <mem1> of AT+CPMS: listing, reading, deleting
-    QString writeMemory; // <mem2>
-    QString recvMemory;  // <mem3>
-    QString phonebook;   // AT+CPBS
+    int cmee = 0;               // 0: plain ERROR, 1: +CME ERROR: n, 2: +CME ERROR: text
+    QString readMemory;         // <mem1> of AT+CPMS: listing, reading, deleting
+    QString writeMemory;        // <mem2>
+    QString recvMemory;         // <mem3>
+    QString phonebook;          // AT+CPBS
+    int fun = 1;                // AT+CFUN: 1 full, 0 minimum, 4 radio off
+    int cregMode = 0;           // AT+CREG=<n>
+    int smsService = 0;         // AT+CSMS=<service>
+    QByteArray charset = "IRA"; // AT+CSCS: phone book texts on the line
+    qint64 clockOffsetSecs = 0; // AT+CCLK: the phone's clock against UTC...
+    int clockZoneQuarters = 0;  // ...and the zone it reports
 };
 
 // What one command produced. The engine frames it (CR LF around the information text,
@@ -23,7 +30,7 @@ struct CommandResult {
     QVector<QByteArrayList> entries; // information text; a listing has one entry per item
     QByteArray final;                // empty: the command succeeded (OK at the end of the line)
     bool cut = false;                // a listing stopped at the context's limit: hang up
-    bool prompt = false;             // wait for a PDU ended by Ctrl-Z
+    bool prompt = false;             // wait for a PDU ended by Ctrl-Z (AT+CMGS, AT+CMGW)
     bool changed = false;            // the phone's stored state changed
     QString diagnostic;              // why a command was refused, for the phone's own log
 
@@ -49,7 +56,8 @@ struct CommandContext {
     PhoneState& state;
     SessionSettings& session;
     int listingLimit = -1; // entries a listing may send before the line drops (-1: all)
-    const PhoneDialect* dialect = nullptr; // null: the plain answers
+    const PhoneDialect* dialect = nullptr;           // null: the plain answers
+    QDateTime now = QDateTime::currentDateTimeUtc(); // the engine's clock, for AT+CCLK
 
     const PhoneDialect& Dialect() const;
 

@@ -8,6 +8,7 @@ using Form = AtCommand::Form;
 void ResetSession(const CommandContext& ctx) {
     ctx.session.echo = !ctx.Dialect().echoOff;
     ctx.session.cmee = 0;
+    ctx.session.charset = "IRA";
 }
 
 // Commands that only print one identity text.
@@ -48,22 +49,32 @@ CommandResult Cmee(const AtCommand& cmd, SessionSettings& s) {
     return CommandResult::Error();
 }
 
-bool IsDialChar(char c) {
-    return (c >= '0' && c <= '9') || QByteArray("*#+ABCDabcdTtPpWw,!@").contains(c);
+bool IsDialDigit(char c) {
+    return (c >= '0' && c <= '9') || QByteArray("*#+ABCDabcd").contains(c);
 }
 
-// ATD: a voice call (";" at the end) is accepted and logged; the phone has no data service.
+// V.250 and TS 27.007 dial modifiers: tone, pulse, pause, wait, flash, quiet answer, and
+// the CLIR / closed-user-group letters. They steer the call; they are not digits of it.
+bool IsDialModifier(char c) {
+    return QByteArray("TtPpWw,!@IiGg").contains(c);
+}
+
+// ATD: a voice call (";" at the end) is accepted and logged with its digits only; the
+// phone has no data service.
 CommandResult Dial(const AtCommand& cmd, CommandContext& ctx) {
-    QByteArray number = cmd.args;
-    const bool voice = number.endsWith(';');
+    QByteArray dialled = cmd.args;
+    const bool voice = dialled.endsWith(';');
     if (voice)
-        number.chop(1);
-    if (number.isEmpty())
-        return CommandResult::Error();
-    for (char c : number) {
-        if (!IsDialChar(c))
+        dialled.chop(1);
+    QByteArray number;
+    for (char c : dialled) {
+        if (IsDialDigit(c))
+            number.append(c);
+        else if (!IsDialModifier(c))
             return ctx.CmeError(27);
     }
+    if (number.isEmpty())
+        return CommandResult::Error();
     if (number.size() > 40)
         return ctx.CmeError(26);
     if (!voice)
@@ -74,7 +85,7 @@ CommandResult Dial(const AtCommand& cmd, CommandContext& ctx) {
     return r;
 }
 
-CommandResult Basic(const AtCommand& cmd, CommandContext& ctx) {
+CommandResult BasicKnown(const AtCommand& cmd, CommandContext& ctx) {
     const QByteArray& n = cmd.name;
     if (n.isEmpty() || n == "Q" || n == "&C" || n == "&D" || n == "&K" || n == "S" || n == "X" ||
         n == "H")
@@ -95,9 +106,17 @@ CommandResult Basic(const AtCommand& cmd, CommandContext& ctx) {
     }
     if (n == "A")
         return CommandResult::Final("NO CARRIER");
-    if (n == "D")
-        return Dial(cmd, ctx);
-    return CommandResult::Error();
+    return Dial(cmd, ctx);
+}
+
+// False for a command this phone does not know.
+bool Basic(const AtCommand& cmd, CommandContext& ctx, CommandResult* result) {
+    static const QByteArrayList kKnown{"",  "Q", "&C", "&D", "&K", "S", "X", "H",
+                                       "E", "V", "Z",  "&F", "I",  "A", "D"};
+    if (!kKnown.contains(cmd.name))
+        return false;
+    *result = BasicKnown(cmd, ctx);
+    return true;
 }
 
 bool Extended(const AtCommand& cmd, CommandContext& ctx, CommandResult* result) {
@@ -116,11 +135,6 @@ bool Extended(const AtCommand& cmd, CommandContext& ctx, CommandResult* result) 
     else if (n == "+CSQ")
         *result = cmd.form == Form::Test ? CommandResult::Info("+CSQ: (0-31,99),(0-7,99)")
                                          : CommandResult::Info("+CSQ: 20,99");
-    else if (n == "+CSCS")
-        *result = cmd.form == Form::Read   ? CommandResult::Info("+CSCS: \"IRA\"")
-                  : cmd.form == Form::Test ? CommandResult::Info("+CSCS: (\"IRA\",\"GSM\")")
-                  : (cmd.args == "\"IRA\"" || cmd.args == "\"GSM\"") ? CommandResult::Ok()
-                                                                     : CommandResult::Error();
     else if (n == "+CNMI")
         *result = cmd.form == Form::Read ? CommandResult::Info("+CNMI: 0,0,0,0,0")
                   : cmd.form == Form::Test
@@ -138,8 +152,7 @@ namespace GeneralCommands {
 bool Run(const AtCommand& cmd, CommandContext& ctx, CommandResult* result) {
     if (cmd.name.startsWith('+') || cmd.name.startsWith('^') || cmd.name.startsWith('%'))
         return Extended(cmd, ctx, result);
-    *result = Basic(cmd, ctx);
-    return true;
+    return Basic(cmd, ctx, result);
 }
 
 } // namespace GeneralCommands

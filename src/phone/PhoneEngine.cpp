@@ -1,8 +1,10 @@
 #include "phone/PhoneEngine.h"
 
 #include "phone/AtCommandLine.h"
+#include "phone/DeviceCommands.h"
 #include "phone/GeneralCommands.h"
 #include "phone/PhonebookCommands.h"
+#include "phone/SendCommands.h"
 #include "phone/SmsCommands.h"
 
 #include <algorithm>
@@ -12,6 +14,7 @@ namespace {
 constexpr char kCtrlZ = 0x1A;
 constexpr char kEsc = 0x1B;
 constexpr char kBackspace = 0x08;
+constexpr int kOperationNotSupported = 4;
 constexpr int kMaxLine = 2048;
 constexpr int kMaxPdu = 2 * (1 + 12 + 164);
 
@@ -90,6 +93,8 @@ EngineOutput PhoneEngine::Feed(const QByteArray& input) {
 }
 
 void PhoneEngine::CommandByte(char c, EngineOutput& out) {
+    if (c == '\0')
+        return; // some programs pad their commands with NUL: a terminal adapter drops it
     if (m_session.echo)
         out.bytes.append(c);
     if (c == '\r') {
@@ -164,10 +169,11 @@ bool PhoneEngine::RunCommands(const QVector<AtCommand>& commands, EngineOutput& 
         }
         if (r.prompt) {
             // The rest of the line waits behind the PDU and is dropped, as on a handset.
-            ++m_sendNumber;
+            m_promptFor = cmd;
+            if (cmd.name == "+CMGS")
+                ++m_sendNumber;
             m_prompt = true;
             m_pdu.clear();
-            AtCommandLine::ToInt(AtArg{true, false, cmd.args}, &m_pduLength);
             out.bytes += m_faults.dialect.PromptBytes();
             return true;
         }
@@ -187,12 +193,13 @@ void PhoneEngine::Collect(const CommandResult& r, EngineOutput& out) {
 }
 
 CommandResult PhoneEngine::Dispatch(const AtCommand& cmd) {
-    CommandContext ctx{m_state, m_session, m_faults.hangup.Limit(), &m_faults.dialect};
+    CommandContext ctx{m_state, m_session, m_faults.hangup.Limit(), &m_faults.dialect, Now()};
     CommandResult r;
-    if (SmsCommands::Run(cmd, ctx, &r) || PhonebookCommands::Run(cmd, ctx, &r) ||
+    if (SmsCommands::Run(cmd, ctx, &r) || SendCommands::Run(cmd, ctx, &r) ||
+        PhonebookCommands::Run(cmd, ctx, &r) || DeviceCommands::Run(cmd, ctx, &r) ||
         GeneralCommands::Run(cmd, ctx, &r))
         return r;
-    return CommandResult::Error();
+    return ctx.CmeError(kOperationNotSupported);
 }
 
 void PhoneEngine::PromptByte(char c, EngineOutput& out) {
@@ -219,12 +226,13 @@ void PhoneEngine::PromptByte(char c, EngineOutput& out) {
 void PhoneEngine::FinishPdu(EngineOutput& out) {
     m_prompt = false;
     CommandResult r;
-    if (m_faults.refusal.Refuses(m_sendNumber)) {
+    CommandContext ctx{m_state, m_session, -1, &m_faults.dialect, Now()};
+    if (m_promptFor.name == "+CMGW")
+        r = SendCommands::Store(m_promptFor, m_pdu, ctx);
+    else if (m_faults.refusal.Refuses(m_sendNumber))
         r = CommandResult::Final(m_faults.refusal.Reply());
-    } else {
-        CommandContext ctx{m_state, m_session, -1, &m_faults.dialect};
-        r = SmsCommands::Submit(m_pduLength, m_pdu, ctx);
-    }
+    else
+        r = SendCommands::Submit(m_promptFor, m_pdu, ctx);
     m_pdu.clear();
     Collect(r, out);
     if (!r.entries.isEmpty())

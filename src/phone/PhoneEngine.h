@@ -1,13 +1,15 @@
 #pragma once
 
+#include "phone/AtCommandLine.h"
 #include "phone/CommandResult.h"
 #include "phone/FaultPlan.h"
 #include "phone/PhoneState.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QStringList>
 
-struct AtCommand;
+#include <functional>
 
 // What the phone sends back for a piece of input, and what became of the line.
 struct EngineOutput {
@@ -38,6 +40,9 @@ public:
     // as they do on a handset when the cable is replugged.
     void ResetLine();
 
+    // The clock AT+CCLK runs on (UTC; the system clock unless a test sets one).
+    void SetClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+
     const PhoneState& State() const { return m_state; }
     const SessionSettings& Session() const { return m_session; }
 
@@ -61,8 +66,11 @@ private:
     QByteArray m_line;
     bool m_lineTooLong = false;
     bool m_prompt = false;
+    QDateTime Now() const { return m_clock ? m_clock() : QDateTime::currentDateTimeUtc(); }
+
     QByteArray m_pdu;
-    int m_pduLength = 0;
+    AtCommand m_promptFor; // AT+CMGS or AT+CMGW waiting for its PDU
+    std::function<QDateTime()> m_clock;
     int m_sendNumber = 0;
     int m_commandLines = 0;
     bool m_dead = false;

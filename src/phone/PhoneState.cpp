@@ -226,9 +226,9 @@ bool PhoneState::FromJson(const QJsonObject& json, PhoneState* out, QString* err
     QJsonArray sent, calls;
     bool typeGiven = json.contains(QLatin1String("smscType"));
     if (!r.Text("manufacturer", &s.manufacturer) || !r.Text("model", &s.model) ||
-        !r.Text("revision", &s.revision) || !r.Text("imei", &s.imei) || !r.Text("smsc", &s.smsc) ||
-        !r.Int("smscType", &s.smscType, 128, 255) || !r.Array("sent", &sent) ||
-        !r.Array("calls", &calls))
+        !r.Text("revision", &s.revision) || !r.Text("imei", &s.imei) || !r.Text("imsi", &s.imsi) ||
+        !r.Text("smsc", &s.smsc) || !r.Int("smscType", &s.smscType, 128, 255) ||
+        !r.Array("sent", &sent) || !r.Array("calls", &calls))
         return false;
     if (!typeGiven)
         s.smscType = s.smsc.startsWith(QLatin1Char('+')) ? 145 : 129;
@@ -280,6 +280,7 @@ QJsonObject PhoneState::ToJson() const {
                        {"model", model},
                        {"revision", revision},
                        {"imei", imei},
+                       {"imsi", imsi},
                        {"smsc", smsc},
                        {"smscType", smscType},
                        {"memories", mems},

@@ -10,6 +10,7 @@
 //   "model": "VP-100",                  AT+CGMM / AT+GMM
 //   "revision": "1.0",                  AT+CGMR
 //   "imei": "350000000000006",          AT+CGSN
+//   "imsi": "510100000000001",          AT+CIMI
 //   "smsc": "+6281100000",              AT+CSCA? (number as the phone reports it)
 //   "smscType": 145,                    145 when the number starts with "+", else 129
 //   "memories": {                       message memories; AT+CPMS names them
@@ -17,13 +18,13 @@
 //             "messages": [ { "index": 1, "status": 1, "pdu": "0791..." } ] },
 //     "SM": { "capacity": 20, "messages": [] }
 //   },
-//   "phonebooks": {                     AT+CPBS names them
+//   "phonebooks": {                     AT+CPBS names them (FD, SN, ... as well)
 //     "ME": { "capacity": 100, "numberLength": 40, "textLength": 18,
 //             "entries": [ { "index": 1, "number": "6281234567", "type": 145,
 //                            "text": "Budi/M" } ] },
 //     "SM": { "capacity": 50, "entries": [] }
 //   },
-//   "sent": [ { "reference": 1, "pdu": "0011..." } ],   appended by AT+CMGS
+//   "sent": [ { "reference": 1, "pdu": "0011..." } ],   appended by AT+CMGS, AT+CMSS
 //   "calls": [ "0812345678" ]                          appended by ATD...;
 // }
 //
@@ -36,7 +37,12 @@
 // answer ERROR for it).
 //
 // "status" is the TS 27.005 PDU-mode <stat>: 0 received unread, 1 received read,
-// 2 stored unsent, 3 stored sent. "pdu" is upper-case hex including the service-centre
+// 2 stored unsent, 3 stored sent. AT+CMGW stores into the first free index of <mem2>
+// (status 2 unless given); AT+CMSS logs the message in "sent" (with the destination
+// it names, if any) and marks it 3. A phone book entry keeps its number as written
+// (pause and wait characters p, w and "," included) and the type it was written with;
+// its text is stored as Unicode and goes on the line in the AT+CSCS character set.
+// Files written before "imsi" and the FD/SN books existed read as they always did. "pdu" is upper-case hex including the service-centre
 // part, as AT+CMGL prints it. Indexes are 1..capacity and stay as they are (a delete
 // leaves a gap). Reading an unread message marks it read, as a handset does.
 
@@ -85,6 +91,7 @@ struct PhoneState {
     QString model = QStringLiteral("VP-100");
     QString revision = QStringLiteral("1.0");
     QString imei = QStringLiteral("350000000000006");
+    QString imsi = QStringLiteral("510100000000001");
     QString smsc;
     int smscType = 129;
     QMap<QString, MessageMemory> memories;

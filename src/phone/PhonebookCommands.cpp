@@ -8,6 +8,7 @@ constexpr int kNotAllowed = 3;
 constexpr int kMemoryFull = 20;
 constexpr int kInvalidIndex = 21;
 constexpr int kTextTooLong = 24;
+constexpr int kInvalidTextChar = 25;
 constexpr int kDialStringTooLong = 26;
 constexpr int kInvalidDialChar = 27;
 
@@ -45,9 +46,38 @@ CommandResult Cpbs(const AtCommand& cmd, CommandContext& ctx) {
     return CommandResult::Ok();
 }
 
-QByteArray EntryLine(const PhonebookEntry& e) {
+// A text on the line in the character set of AT+CSCS: UCS2 as hex of UTF-16 units, the
+// others as 8-bit characters.
+QByteArray Encoded(const QString& text, const QByteArray& charset) {
+    if (charset != "UCS2")
+        return text.toLatin1();
+    QByteArray hex;
+    for (QChar c : text)
+        hex += QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper();
+    return hex;
+}
+
+bool Decoded(const QByteArray& value, const QByteArray& charset, QString* out) {
+    if (charset != "UCS2") {
+        *out = QString::fromLatin1(value);
+        return true;
+    }
+    if (value.size() % 4 != 0)
+        return false;
+    out->clear();
+    for (int i = 0; i < value.size(); i += 4) {
+        bool ok = false;
+        const ushort unit = value.mid(i, 4).toUShort(&ok, 16);
+        if (!ok)
+            return false;
+        out->append(QChar(unit));
+    }
+    return true;
+}
+
+QByteArray EntryLine(const PhonebookEntry& e, const QByteArray& charset) {
     return "+CPBR: " + QByteArray::number(e.index) + ",\"" + e.number.toLatin1() + "\"," +
-           QByteArray::number(e.type) + ",\"" + e.text.toLatin1() + '"';
+           QByteArray::number(e.type) + ",\"" + Encoded(e.text, charset) + '"';
 }
 
 CommandResult Cpbr(const AtCommand& cmd, CommandContext& ctx) {
@@ -75,13 +105,14 @@ CommandResult Cpbr(const AtCommand& cmd, CommandContext& ctx) {
             r.cut = true;
             break;
         }
-        r.entries.append(QByteArrayList{EntryLine(*it)});
+        r.entries.append(QByteArrayList{EntryLine(*it, ctx.session.charset)});
     }
     return r;
 }
 
+// Digits, "+" in front, and the pause and wait characters a stored number may carry.
 bool IsNumberChar(char c) {
-    return (c >= '0' && c <= '9') || c == '*' || c == '#' || c == '+';
+    return (c >= '0' && c <= '9') || QByteArray("*#+pPwW,").contains(c);
 }
 
 CommandResult Cpbw(const AtCommand& cmd, CommandContext& ctx) {
@@ -114,7 +145,9 @@ CommandResult Cpbw(const AtCommand& cmd, CommandContext& ctx) {
     if (args.size() > 2 && args[2].present &&
         (!AtCommandLine::ToInt(args[2], &e.type) || e.type < 128 || e.type > 255))
         return CommandResult::Error();
-    e.text = args.size() > 3 ? QString::fromLatin1(args[3].value) : QString();
+    // The number stays as it was written, with the type given for it.
+    if (args.size() > 3 && !Decoded(args[3].value, ctx.session.charset, &e.text))
+        return ctx.CmeError(kInvalidTextChar);
     for (char c : args[1].value) {
         if (!IsNumberChar(c))
             return ctx.CmeError(kInvalidDialChar);

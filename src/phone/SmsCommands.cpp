@@ -1,7 +1,6 @@
 #include "phone/SmsCommands.h"
 
 #include "phone/PduHex.h"
-#include "phone/SubmitPduCheck.h"
 
 #include <algorithm>
 
@@ -169,22 +168,9 @@ CommandResult Cmgd(const AtCommand& cmd, CommandContext& ctx) {
         }
         return r;
     }
-    if (index < 1 || index > mem->capacity)
+    if (index < 1 || index > mem->capacity || !mem->messages.contains(index))
         return CommandResult::CmsError(kInvalidIndex);
-    // An empty place in range is not an error: there is simply nothing left to delete.
     r.changed = mem->messages.remove(index) > 0;
-    return r;
-}
-
-CommandResult Cmgs(const AtCommand& cmd) {
-    if (cmd.form == Form::Test)
-        return CommandResult::Ok();
-    QVector<AtArg> args;
-    int length = 0;
-    if (!OneIndex(cmd, &args, &length) || args.size() != 1 || length < 1 || length > 164)
-        return CommandResult::Error();
-    CommandResult r;
-    r.prompt = true;
     return r;
 }
 
@@ -222,6 +208,25 @@ CommandResult Csca(const AtCommand& cmd, CommandContext& ctx) {
     return r;
 }
 
+// Phase 2+ (service 1) adds nothing this phone would do differently; both are offered.
+CommandResult Csms(const AtCommand& cmd, CommandContext& ctx) {
+    switch (cmd.form) {
+    case Form::Test:
+        return CommandResult::Info("+CSMS: (0,1)");
+    case Form::Read:
+        return CommandResult::Info("+CSMS: " + QByteArray::number(ctx.session.smsService) +
+                                   ",1,1,1");
+    case Form::Set:
+        if (cmd.args != "0" && cmd.args != "1")
+            return CommandResult::CmsError(kOperationNotAllowed);
+        ctx.session.smsService = cmd.args.toInt();
+        return CommandResult::Info("+CSMS: 1,1,1");
+    case Form::Execute:
+        break;
+    }
+    return CommandResult::Error();
+}
+
 CommandResult Cmgf(const AtCommand& cmd) {
     switch (cmd.form) {
     case Form::Test:
@@ -253,29 +258,13 @@ bool Run(const AtCommand& cmd, CommandContext& ctx, CommandResult* result) {
         *result = Cmgr(cmd, ctx);
     else if (n == "+CMGD")
         *result = Cmgd(cmd, ctx);
-    else if (n == "+CMGS")
-        *result = Cmgs(cmd);
+    else if (n == "+CSMS")
+        *result = Csms(cmd, ctx);
     else if (n == "+CSCA")
         *result = Csca(cmd, ctx);
     else
         return false;
     return true;
-}
-
-CommandResult Submit(int announcedLength, const QByteArray& hexPdu, CommandContext& ctx) {
-    QString why;
-    if (!SubmitPduCheck::Check(hexPdu, announcedLength, &why)) {
-        CommandResult r = CommandResult::CmsError(kInvalidPduParameter);
-        r.diagnostic = QStringLiteral("AT+CMGS refused: ") + why;
-        return r;
-    }
-    SentMessage sent;
-    sent.reference = ctx.state.NextReference();
-    sent.pdu = hexPdu.toUpper();
-    ctx.state.sent.append(sent);
-    CommandResult r = CommandResult::Info("+CMGS: " + QByteArray::number(sent.reference));
-    r.changed = true;
-    return r;
 }
 
 } // namespace SmsCommands
