@@ -431,3 +431,26 @@ TEST_F(RetrievalTest, RefusedDeletionStopsTheDeletesButKeepsTheMessages) {
 }
 
 } // namespace
+
+// Octets past what a PDU's lengths account for make it no message to keep and delete: it stays
+// on the phone. A report whose announced tail is missing still gives its delivery status.
+TEST_F(RetrievalTest, TrailingOctetsStayOnThePhoneAShortReportTailIsKept) {
+    SetHapus();
+    const QByteArray trailing = QByteArray(kAnn) + "AABB";
+    const QByteArray shortTail = QByteArray(kReport) + "04";
+    VirtualPhone phone(VirtualPhone::State(
+        Messages({{1, trailing.constData()}, {2, shortTail.constData()}, {3, kBudi}}), {}));
+    ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+    int n = -1;
+    ASSERT_TRUE(Receive(phone, &n)) << ui.BoxTexts().join('|').toStdString();
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(phone.MessageIndexes("ME"), QList<int>{1});
+    EXPECT_TRUE(Log().contains(QStringLiteral("2 octet(s) after TP-UD")));
+    const QStringList inbox = Texts(Folder::Inbox());
+    EXPECT_FALSE(inbox.contains(QStringLiteral("Hello from Ann")));
+    EXPECT_TRUE(inbox.contains(QStringLiteral("Meeting at nine")));
+    ASSERT_EQ(inbox.filter(QStringLiteral("SMS STATUS REPORT")).size(), 1);
+    EXPECT_TRUE(inbox.filter(QStringLiteral("SMS STATUS REPORT"))
+                    .first()
+                    .endsWith(QStringLiteral("Short message received by the recipient")));
+}
