@@ -1,6 +1,7 @@
 #include "settings/CRegistry.h"
 #include "QtPrinters.h"
 #include "TempProfile.h"
+#include "settings/RegistryFile.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,33 @@ TEST(RegistryFolder, MissingFolderIsCreatedPrivate) {
     EXPECT_TRUE(reg.WriteDword(QStringLiteral("n"), 3));
     EXPECT_EQ(QFile::permissions(QFileInfo(path).absolutePath()) & 0x0777, 0x0700);
     EXPECT_EQ(reg.ReadDword(QStringLiteral("n"), CRegistry::NoDefault), 3);
+}
+
+// The registry's lock file, like the store's: what a killed run or anyone else left there
+// neither blocks a change nor is followed.
+TEST_F(RegistryKey, LeftoverAndSymlinkedLockFiles) {
+    const QString lock = Path() + QStringLiteral(".lock");
+    const auto change = [&](QString* error) {
+        return RegistryFile::Modify(
+            Path(),
+            [](RegDocument& d) { return d.CreateKey(QStringLiteral("HKEY_CURRENT_USER\\A")); },
+            error);
+    };
+    ASSERT_TRUE(profile.Write(QStringLiteral("registry.reg.lock"), "junk"));
+    QString error;
+    EXPECT_TRUE(change(&error)) << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(lock));
+
+    const QString target = profile.File(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QFile::link(target, lock));
+    error.clear();
+    EXPECT_FALSE(RegistryFile::Modify(
+        Path(), [](RegDocument& d) { return d.CreateKey(QStringLiteral("HKEY_CURRENT_USER\\B")); },
+        &error));
+    EXPECT_TRUE(error.contains(lock + QStringLiteral(" is a symbolic link")))
+        << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_FALSE(RegistryFile::Load(Path())->HasKey(QStringLiteral("HKEY_CURRENT_USER\\B")));
 }
 
 } // namespace

@@ -10,7 +10,7 @@
 ProfileContext::ProfileContext(const DataPaths& paths, UserInterface& ui, Clock& clock,
                                Notifier& notifier, const QString& device)
     : m_paths(paths), m_ui(ui), m_clock(clock), m_notifier(notifier), m_device(device),
-      m_notify(m_paths, m_notifier, m_ui), m_lock(m_paths.StorePath() + QStringLiteral(".lock")) {}
+      m_notify(m_paths, m_notifier, m_ui), m_lock(m_paths) {}
 
 ProfileContext::~ProfileContext() = default;
 

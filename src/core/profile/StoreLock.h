@@ -1,61 +1,16 @@
 #pragma once
 
-#include <QString>
-#include <functional>
+#include "services/DataPaths.h"
+#include "services/FileLock.h"
 
-// Keeps two programs of one profile (a cron retrieval, the desktop program, a send from a
-// script) from loading the store at the same time and saving over each other's records.
-//
-// The lock is a kernel lock (flock) on "MarvosaSms.dat.lock" beside the store, so a run that
-// was killed leaves nothing that blocks the next one: whatever the file holds (a process that
-// has ended, nothing, junk) it is taken over at once when no process holds the lock. The file
-// names its holder ("pid\napp\nhost\n") only so that a waiting run can say whom it waits for.
-// A lock file that is a symbolic link, not a plain file, or cannot be opened is refused with a
-// message naming it; a folder where no lock file can be made (read-only) gives Unavailable.
-// While held the file is 0600; it is removed on release.
-class StoreLock {
+// The lock of a profile's message store, "MarvosaSms.dat.lock" beside it: two programs that
+// both load and later save the store (a cron retrieval, the desktop program, a send from a
+// script) would otherwise lose the records of one.
+class StoreLock : public FileLock {
 public:
-    enum class Outcome {
-        Acquired,    // held until Release or destruction
-        Busy,        // another holder kept it past the time-out
-        Refused,     // the lock file is not one we may use (message says why)
-        Unavailable, // no lock can be made here (read-only folder): reading is still safe
-    };
-    struct Result {
-        Outcome outcome = Outcome::Refused;
-        // Busy: who holds it. Refused, Unavailable: what is wrong, naming the file.
-        QString message;
-        // Acquired: a note on what was taken over (a lock left by an ended run, junk), or "".
-        QString notice;
-        bool Held() const { return outcome == Outcome::Acquired; }
-    };
-
-    // lockPath: the lock file. appName is written into it for the message of a waiting run.
-    explicit StoreLock(const QString& lockPath, const QString& appName = QString());
-    StoreLock(const StoreLock&) = delete;
-    StoreLock& operator=(const StoreLock&) = delete;
-    ~StoreLock();
-
-    // Tries once (timeoutMs 0) or until timeoutMs have passed. onWait is called once, with
-    // the holder ("mrsms-cli (process 123)"), when the first try finds the lock held. Two
-    // StoreLock objects on one file exclude each other within one process too.
-    Result Acquire(int timeoutMs, const std::function<void(const QString& holder)>& onWait = {});
-    bool IsHeld() const { return m_fd >= 0; }
-    void Release();
-
-    QString Path() const { return m_path; }
-
-    // Who the lock file names, as a waiting run shows it; "another program" when it names no one.
-    static QString DescribeHolder(const QByteArray& content);
-
-private:
-    enum class Try { Acquired, Busy, Refused, Unavailable, Changed };
-    Try TryOnce(Result& result);
-    Try OpenFile(int& fd, bool& writable, Result& result) const;
-    void WriteOwnInfo(Result& result);
-    QByteArray ReadContent() const;
-
-    QString m_path;
-    QString m_appName;
-    int m_fd = -1;
+    explicit StoreLock(const DataPaths& paths, const QString& appName = QString())
+        : FileLock(PathFor(paths), appName) {}
+    static QString PathFor(const DataPaths& paths) {
+        return paths.StorePath() + QStringLiteral(".lock");
+    }
 };

@@ -1,12 +1,12 @@
 #include "RegistryFile.h"
 
+#include "services/FileLock.h"
 #include "services/SecureFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QLockFile>
 #include <QMutex>
 
 #include <sys/stat.h>
@@ -107,12 +107,16 @@ bool Modify(const QString& path, const std::function<bool(RegDocument&)>& edit, 
     if (!EnsureFolder(path, error))
         return false;
     // Another process (the desktop program beside a scheduled command) may change the file
-    // at the same time; the lock keeps either change from being lost.
-    QLockFile lock(path + QStringLiteral(".lock"));
-    lock.setStaleLockTime(10000);
-    if (!lock.tryLock(5000)) {
-        if (error)
-            *error = QStringLiteral("cannot lock %1").arg(path);
+    // at the same time; the lock keeps either change from being lost. A folder where no lock
+    // can be made cannot take the write either, which then says why.
+    FileLock lock(path + QStringLiteral(".lock"));
+    const FileLock::Result locked = lock.Acquire(5000);
+    if (locked.outcome == FileLock::Outcome::Busy || locked.outcome == FileLock::Outcome::Refused) {
+        if (error) {
+            *error = locked.outcome == FileLock::Outcome::Busy
+                         ? QStringLiteral("cannot lock %1: in use by %2").arg(path, locked.message)
+                         : QStringLiteral("cannot lock %1: %2").arg(path, locked.message);
+        }
         return false;
     }
     QMutexLocker locker(&g_mutex);

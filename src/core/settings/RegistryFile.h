@@ -9,8 +9,8 @@
 
 // The registry file on disk. Reads are served from a copy that is kept while the file's size,
 // modification time and inode stay the same, so a change by another process (or an editor) is
-// seen at the next read. Changes are made under a lock file, on the freshest text, and written
-// atomically with owner-only permissions.
+// seen at the next read. Changes are made under a lock (FileLock), on the freshest text, and
+// written atomically with owner-only permissions.
 namespace RegistryFile {
 
 using DocumentPtr = std::shared_ptr<const RegDocument>;

@@ -1,4 +1,4 @@
-#include "profile/StoreLock.h"
+#include "services/FileLock.h"
 #include "TempProfile.h"
 
 #include <QDateTime>
@@ -16,7 +16,7 @@
 
 namespace {
 
-class StoreLockTest : public ::testing::Test {
+class FileLockTest : public ::testing::Test {
 protected:
     QString LockPath() const { return profile.Paths().StorePath() + QStringLiteral(".lock"); }
     void PutLockFile(const QByteArray& bytes,
@@ -38,7 +38,7 @@ protected:
 };
 
 // Whatever a run that ended left behind is taken over at once, with a note that says so.
-TEST_F(StoreLockTest, LeftoverLockFilesAreTakenOverAtOnce) {
+TEST_F(FileLockTest, LeftoverLockFilesAreTakenOverAtOnce) {
     const struct {
         const char* name;
         QByteArray content;
@@ -53,9 +53,9 @@ TEST_F(StoreLockTest, LeftoverLockFilesAreTakenOverAtOnce) {
     };
     for (const auto& c : cases) {
         PutLockFile(c.content);
-        StoreLock lock(LockPath(), QStringLiteral("mrsms-test"));
-        const StoreLock::Result r = lock.Acquire(0);
-        EXPECT_EQ(r.outcome, StoreLock::Outcome::Acquired)
+        FileLock lock(LockPath(), QStringLiteral("mrsms-test"));
+        const FileLock::Result r = lock.Acquire(0);
+        EXPECT_EQ(r.outcome, FileLock::Outcome::Acquired)
             << c.name << ": " << r.message.toStdString();
         if (*c.notice) {
             EXPECT_TRUE(r.notice.contains(QLatin1String(c.notice)))
@@ -73,22 +73,22 @@ TEST_F(StoreLockTest, LeftoverLockFilesAreTakenOverAtOnce) {
     }
 }
 
-TEST_F(StoreLockTest, AnEmptyLockFileOfAnEndedRunIsNamedWhenTakenOver) {
+TEST_F(FileLockTest, AnEmptyLockFileOfAnEndedRunIsNamedWhenTakenOver) {
     PutLockFile("");
     const QDateTime old = QDateTime::currentDateTime().addSecs(-60);
     QFile f(LockPath());
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
     ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
     f.close();
-    StoreLock lock(LockPath());
-    const StoreLock::Result r = lock.Acquire(0);
+    FileLock lock(LockPath());
+    const FileLock::Result r = lock.Acquire(0);
     EXPECT_TRUE(r.Held());
     EXPECT_EQ(r.notice, QStringLiteral("the lock file %1 was empty; taken over").arg(LockPath()));
 }
 
 // A link is never followed (it could point anywhere, and we would write and chmod its target),
 // nor is anything but a plain file of its own used.
-TEST_F(StoreLockTest, SymlinksAndOtherKindsOfFileAreRefusedByName) {
+TEST_F(FileLockTest, SymlinksAndOtherKindsOfFileAreRefusedByName) {
     const QString target = profile.File(QStringLiteral("elsewhere"));
     QFile t(target);
     ASSERT_TRUE(t.open(QIODevice::WriteOnly));
@@ -96,9 +96,9 @@ TEST_F(StoreLockTest, SymlinksAndOtherKindsOfFileAreRefusedByName) {
     t.close();
 
     ASSERT_TRUE(QFile::link(target, LockPath()));
-    StoreLock lock(LockPath());
-    StoreLock::Result r = lock.Acquire(1000);
-    EXPECT_EQ(r.outcome, StoreLock::Outcome::Refused);
+    FileLock lock(LockPath());
+    FileLock::Result r = lock.Acquire(1000);
+    EXPECT_EQ(r.outcome, FileLock::Outcome::Refused);
     EXPECT_EQ(
         r.message,
         QStringLiteral("the lock file %1 is a symbolic link; it is not followed").arg(LockPath()));
@@ -108,7 +108,7 @@ TEST_F(StoreLockTest, SymlinksAndOtherKindsOfFileAreRefusedByName) {
     ASSERT_TRUE(QFile::remove(LockPath()));
 
     ASSERT_TRUE(QFile::link(profile.File(QStringLiteral("nowhere")), LockPath())); // dangling
-    EXPECT_EQ(lock.Acquire(0).outcome, StoreLock::Outcome::Refused);
+    EXPECT_EQ(lock.Acquire(0).outcome, FileLock::Outcome::Refused);
     EXPECT_FALSE(QFileInfo::exists(profile.File(QStringLiteral("nowhere"))));
     ASSERT_TRUE(QFile::remove(LockPath()));
 
@@ -116,7 +116,7 @@ TEST_F(StoreLockTest, SymlinksAndOtherKindsOfFileAreRefusedByName) {
         ::link(QFile::encodeName(target).constData(), QFile::encodeName(LockPath()).constData()),
         0);
     r = lock.Acquire(0);
-    EXPECT_EQ(r.outcome, StoreLock::Outcome::Refused);
+    EXPECT_EQ(r.outcome, FileLock::Outcome::Refused);
     EXPECT_TRUE(r.message.contains(LockPath())) << r.message.toStdString();
     ASSERT_TRUE(t.open(QIODevice::ReadOnly));
     EXPECT_EQ(t.readAll(), QByteArray("keep me"));
@@ -124,44 +124,44 @@ TEST_F(StoreLockTest, SymlinksAndOtherKindsOfFileAreRefusedByName) {
 
     ASSERT_TRUE(QDir().mkdir(LockPath()));
     r = lock.Acquire(0);
-    EXPECT_EQ(r.outcome, StoreLock::Outcome::Refused);
+    EXPECT_EQ(r.outcome, FileLock::Outcome::Refused);
     EXPECT_EQ(r.message, QStringLiteral("the lock file %1 is not a plain file").arg(LockPath()));
 }
 
-TEST_F(StoreLockTest, ALockFileThatCannotBeReadSaysSo) {
+TEST_F(FileLockTest, ALockFileThatCannotBeReadSaysSo) {
     if (::geteuid() == 0)
         GTEST_SKIP() << "root reads every file";
     PutLockFile("123\nmrsms-cli\n", QFile::Permissions());
-    StoreLock lock(LockPath());
-    const StoreLock::Result r = lock.Acquire(1000);
-    EXPECT_EQ(r.outcome, StoreLock::Outcome::Refused);
+    FileLock lock(LockPath());
+    const FileLock::Result r = lock.Acquire(1000);
+    EXPECT_EQ(r.outcome, FileLock::Outcome::Refused);
     EXPECT_TRUE(
         r.message.startsWith(QStringLiteral("the lock file %1 cannot be read: ").arg(LockPath())))
         << r.message.toStdString();
 }
 
-TEST_F(StoreLockTest, AFolderWhereNothingCanBeMadeIsReadWithoutALock) {
-    StoreLock lock(QStringLiteral("/proc/self/MarvosaSms.dat.lock"));
-    const StoreLock::Result r = lock.Acquire(0);
-    EXPECT_EQ(r.outcome, StoreLock::Outcome::Unavailable);
+TEST_F(FileLockTest, AFolderWhereNothingCanBeMadeIsReadWithoutALock) {
+    FileLock lock(QStringLiteral("/proc/self/MarvosaSms.dat.lock"));
+    const FileLock::Result r = lock.Acquire(0);
+    EXPECT_EQ(r.outcome, FileLock::Outcome::Unavailable);
     EXPECT_TRUE(r.message.contains(QStringLiteral("/proc/self/MarvosaSms.dat.lock")));
     EXPECT_FALSE(lock.IsHeld());
 }
 
 // The holder is named to the one that waits; a try with no time-out gives up at once.
-TEST_F(StoreLockTest, AHolderKeepsOthersOutUntilItReleases) {
-    StoreLock holder(LockPath(), QStringLiteral("mrsms"));
+TEST_F(FileLockTest, AHolderKeepsOthersOutUntilItReleases) {
+    FileLock holder(LockPath(), QStringLiteral("mrsms"));
     ASSERT_TRUE(holder.Acquire(0).Held());
-    StoreLock other(LockPath());
+    FileLock other(LockPath());
     QString told;
-    StoreLock::Result r = other.Acquire(0, [&](const QString& h) { told = h; });
-    EXPECT_EQ(r.outcome, StoreLock::Outcome::Busy);
+    FileLock::Result r = other.Acquire(0, [&](const QString& h) { told = h; });
+    EXPECT_EQ(r.outcome, FileLock::Outcome::Busy);
     const QString expected = QStringLiteral("mrsms (process %1)").arg(::getpid());
     EXPECT_EQ(r.message, expected);
     EXPECT_EQ(told, expected);
 
     std::atomic<bool> waiting{false};
-    StoreLock::Result waited;
+    FileLock::Result waited;
     std::thread t([&] { waited = other.Acquire(120000, [&](const QString&) { waiting = true; }); });
     for (int i = 0; i < 6000 && !waiting; ++i)
         QThread::msleep(10);
@@ -171,18 +171,18 @@ TEST_F(StoreLockTest, AHolderKeepsOthersOutUntilItReleases) {
     t.join();
     EXPECT_TRUE(waited.Held()) << waited.message.toStdString();
     EXPECT_TRUE(other.IsHeld());
-    EXPECT_EQ(holder.Acquire(0).outcome, StoreLock::Outcome::Busy);
+    EXPECT_EQ(holder.Acquire(0).outcome, FileLock::Outcome::Busy);
 }
 
-TEST(StoreLockHolder, NamesOnlyWhatTheFileSays) {
-    EXPECT_EQ(StoreLock::DescribeHolder("42\nmrsms-cli\nbox\n"),
+TEST(FileLockHolder, NamesOnlyWhatTheFileSays) {
+    EXPECT_EQ(FileLock::DescribeHolder("42\nmrsms-cli\nbox\n"),
               QStringLiteral("mrsms-cli (process 42)"));
-    EXPECT_EQ(StoreLock::DescribeHolder("42\n"), QStringLiteral("process 42"));
-    EXPECT_EQ(StoreLock::DescribeHolder("42\n\x1b[2Jevil\n"),
+    EXPECT_EQ(FileLock::DescribeHolder("42\n"), QStringLiteral("process 42"));
+    EXPECT_EQ(FileLock::DescribeHolder("42\n\x1b[2Jevil\n"),
               QStringLiteral("?[2Jevil (process 42)"));
-    EXPECT_EQ(StoreLock::DescribeHolder(""), QStringLiteral("another program"));
-    EXPECT_EQ(StoreLock::DescribeHolder("-5\nx\n"), QStringLiteral("another program"));
-    EXPECT_EQ(StoreLock::DescribeHolder("99999999999999\nx\n"), QStringLiteral("another program"));
+    EXPECT_EQ(FileLock::DescribeHolder(""), QStringLiteral("another program"));
+    EXPECT_EQ(FileLock::DescribeHolder("-5\nx\n"), QStringLiteral("another program"));
+    EXPECT_EQ(FileLock::DescribeHolder("99999999999999\nx\n"), QStringLiteral("another program"));
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "StoreLock.h"
+#include "FileLock.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -54,15 +54,15 @@ qint64 NamedPid(const QByteArray& content) {
 
 } // namespace
 
-StoreLock::StoreLock(const QString& lockPath, const QString& appName)
+FileLock::FileLock(const QString& lockPath, const QString& appName)
     : m_path(lockPath),
       m_appName(appName.isEmpty() ? QCoreApplication::applicationName() : appName) {}
 
-StoreLock::~StoreLock() {
+FileLock::~FileLock() {
     Release();
 }
 
-QString StoreLock::DescribeHolder(const QByteArray& content) {
+QString FileLock::DescribeHolder(const QByteArray& content) {
     const qint64 pid = NamedPid(content);
     if (pid == 0)
         return QStringLiteral("another program");
@@ -71,8 +71,8 @@ QString StoreLock::DescribeHolder(const QByteArray& content) {
     return app.isEmpty() ? process : QStringLiteral("%1 (%2)").arg(app, process);
 }
 
-StoreLock::Result StoreLock::Acquire(int timeoutMs,
-                                     const std::function<void(const QString&)>& onWait) {
+FileLock::Result FileLock::Acquire(int timeoutMs,
+                                   const std::function<void(const QString&)>& onWait) {
     Result result;
     if (IsHeld()) {
         result.outcome = Outcome::Acquired;
@@ -112,7 +112,7 @@ StoreLock::Result StoreLock::Acquire(int timeoutMs,
     }
 }
 
-StoreLock::Try StoreLock::TryOnce(Result& result) {
+FileLock::Try FileLock::TryOnce(Result& result) {
     const QByteArray path = QFile::encodeName(m_path);
     struct stat before {};
     if (::lstat(path.constData(), &before) == 0) {
@@ -161,7 +161,7 @@ StoreLock::Try StoreLock::TryOnce(Result& result) {
     return Try::Acquired;
 }
 
-StoreLock::Try StoreLock::OpenFile(int& fd, bool& writable, Result& result) const {
+FileLock::Try FileLock::OpenFile(int& fd, bool& writable, Result& result) const {
     const QByteArray path = QFile::encodeName(m_path);
     constexpr int kFlags = O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
     writable = true;
@@ -196,7 +196,7 @@ StoreLock::Try StoreLock::OpenFile(int& fd, bool& writable, Result& result) cons
     return Try::Unavailable;
 }
 
-void StoreLock::WriteOwnInfo(Result& result) {
+void FileLock::WriteOwnInfo(Result& result) {
     struct stat st {};
     const bool stat = ::fstat(m_fd, &st) == 0;
     const QByteArray previous = ReadAt(m_fd);
@@ -221,7 +221,7 @@ void StoreLock::WriteOwnInfo(Result& result) {
     ::fchmod(m_fd, 0600);
 }
 
-QByteArray StoreLock::ReadContent() const {
+QByteArray FileLock::ReadContent() const {
     const int fd = ::open(QFile::encodeName(m_path).constData(),
                           O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
@@ -234,7 +234,7 @@ QByteArray StoreLock::ReadContent() const {
     return content;
 }
 
-void StoreLock::Release() {
+void FileLock::Release() {
     if (m_fd < 0)
         return;
     // Remove the file only while it is still ours, so that nobody else's lock is removed.
