@@ -1,4 +1,5 @@
 // Sending end to end: the send routine and SendPart against mrsms-phone on a pseudo-terminal.
+#include "LostPromptPhone.h"
 #include "TempProfile.h"
 #include "VirtualPhone.h"
 #include "app/CMarvosa_smsDoc.h"
@@ -235,6 +236,28 @@ INSTANTIATE_TEST_SUITE_P(
                     0,
                     ""}),
     [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.label); });
+
+// After a failed part the phone may still be in text entry, where it would take the next
+// command as text: the link ends the entry with ESC, so the next send works and its PDU is
+// clean.
+TEST_F(SendPhoneTest, FailedPartLeavesThePhoneReadyForTheNextCommand) {
+    LostPromptPhone lost;
+    PhoneSendLink direct(profile.Paths(), ui, clock, lost.Device());
+    CSMS part;
+    part.m_strToNumber = "0811223344";
+    part.m_strText = "x";
+    ASSERT_TRUE(direct.Open());
+    EXPECT_EQ(direct.SendPart(part, false, 0, 0, 0), SendRoutineLink::Part::Refused);
+    ASSERT_EQ(ui.BoxTexts(), QStringList{"Timeout, there's no response from mobile phone"});
+    ASSERT_TRUE(direct.Open());
+    EXPECT_EQ(direct.SendPart(part, false, 0, 0, 0), SendRoutineLink::Part::Accepted)
+        << ui.BoxTexts().join('|').toStdString();
+    direct.Close();
+    const QByteArrayList entered = lost.Entered();
+    ASSERT_EQ(entered.size(), 1);
+    EXPECT_FALSE(entered[0].contains("AT")) << entered[0].toStdString();
+    EXPECT_TRUE(entered[0].startsWith("0031")) << entered[0].toStdString();
+}
 
 TEST_F(SendPhoneTest, UnsolicitedLinesBetweenRepliesDoNotDisturbTheSend) {
     ASSERT_TRUE(StartPhone({"--urc-every", "1:+CMTI: \"SM\",3", "--garbage", "2"}));
