@@ -1,6 +1,7 @@
 // Retrieval of 250 messages from the virtual phone on a pseudo-terminal, throttled to the
-// byte rate of a 115200-baud line (11520 bytes per second). Reports the wall time against the
-// line time (bytes received / 11520) and the CPU time this process spent.
+// byte rate of a 115200-baud line (11520 bytes per second), into an empty store and into one
+// already holding 100,000 records. Reports the wall time against the line time (bytes received
+// / 11520) and the CPU time this process spent.
 #include "TempProfile.h"
 #include "VirtualPhone.h"
 #include "app/CMarvosa_smsDoc.h"
@@ -12,6 +13,7 @@
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <list>
 #include <sys/resource.h>
 
 namespace {
@@ -76,6 +78,39 @@ QJsonObject BenchState() {
     return state;
 }
 
+// Records as a store holds them after years of use: the phone's ten correspondents (so the
+// duplicate test compares senders and texts, not just lengths), texts as long as the phone's
+// but none equal, keys set as loading sets them.
+std::list<CSMS> StoredRecords(int count) {
+    std::list<CSMS> records;
+    for (int i = 0; i < count; ++i) {
+        CSMS r;
+        r.m_strDay = QString::number(1 + i % 28).rightJustified(2, QLatin1Char('0'));
+        r.m_strMonth = QString::number(1 + i % 12).rightJustified(2, QLatin1Char('0'));
+        r.m_strYear = QStringLiteral("24");
+        r.m_strHour = QString::number(i % 24).rightJustified(2, QLatin1Char('0'));
+        r.m_strMinute = QString::number(i % 60).rightJustified(2, QLatin1Char('0'));
+        r.m_strSecond = QString::number(i * 7 % 60).rightJustified(2, QLatin1Char('0'));
+        const QString number = QStringLiteral("628123456789%1").arg(i % 10);
+        const int n = 1 + i % kMessages;
+        r.m_strText = QStringLiteral("Earlier number %1 of the benchmark, long enough to look "
+                                     "like a real text from a friend about lunch plans")
+                          .arg(n);
+        if (i % 3) {
+            r.m_strFolder = QStringLiteral("Inbox");
+            r.m_strFromNumber = number;
+            r.m_strFrom = QLatin1Char('+') + number;
+        } else {
+            r.m_strFolder = QStringLiteral("Sent");
+            r.m_strToNumber = number;
+        }
+        r.m_bRead = 1;
+        r.SetKey();
+        records.push_back(r);
+    }
+    return records;
+}
+
 double CpuSeconds() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
@@ -83,7 +118,9 @@ double CpuSeconds() {
            static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
+// Argument: the records in the store before the retrieval.
 void BM_Retrieve250(benchmark::State& state) {
+    const std::list<CSMS> before = StoredRecords(static_cast<int>(state.range(0)));
     VirtualPhone phone(BenchState(), {"--slow", QString::number(kLineBytesPerSecond)});
     if (!phone.Start()) {
         state.SkipWithError(phone.Error().toStdString().c_str());
@@ -99,6 +136,8 @@ void BM_Retrieve250(benchmark::State& state) {
         QuietUi ui;
         SystemClock clock;
         CMarvosa_smsDoc store(profile.Paths(), ui);
+        for (const CSMS& r : before)
+            store.AddRecord(r);
         CSMSConnection link(profile.Paths(), ui, clock);
         link.SetDevice(phone.Device());
         const double cpu0 = CpuSeconds();
@@ -130,7 +169,12 @@ void BM_Retrieve250(benchmark::State& state) {
     state.counters["cpu_pct_of_wall"] = 100.0 * cpu / wall;
 }
 
-BENCHMARK(BM_Retrieve250)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Retrieve250)
+    ->Arg(0)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // A phone that has fallen silent: the port waits out a 2-second time-out. Reports the CPU
 // time spent waiting, which should be next to none.
