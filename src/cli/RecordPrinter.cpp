@@ -69,3 +69,94 @@ QJsonObject Json(const CSMS& r) {
 }
 
 } // namespace RecordPrinter
+
+namespace {
+
+QChar HexDigit(uint u) {
+    return QLatin1Char(char(u < 10 ? '0' + u : 'a' + u - 10));
+}
+
+// As QJsonDocument escapes: the quote, backslash and control characters below 0x20, and a
+// UTF-16 unit that is not part of a valid pair; everything else as it is.
+void AppendJsonString(QString& out, const QString& s) {
+    out += QLatin1Char('"');
+    const qsizetype n = s.size();
+    const QChar* p = s.constData();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = p[i].unicode();
+        if (u >= 0x20 && u != '"' && u != '\\' && !QChar::isSurrogate(u)) {
+            out += p[i];
+            continue;
+        }
+        if (QChar::isHighSurrogate(u) && i + 1 < n && p[i + 1].isLowSurrogate()) {
+            out += p[i];
+            out += p[++i];
+            continue;
+        }
+        out += QLatin1Char('\\');
+        switch (u) {
+        case '"':
+            out += QLatin1Char('"');
+            break;
+        case '\\':
+            out += QLatin1Char('\\');
+            break;
+        case '\b':
+            out += QLatin1Char('b');
+            break;
+        case '\f':
+            out += QLatin1Char('f');
+            break;
+        case '\n':
+            out += QLatin1Char('n');
+            break;
+        case '\r':
+            out += QLatin1Char('r');
+            break;
+        case '\t':
+            out += QLatin1Char('t');
+            break;
+        default:
+            out += QLatin1Char('u');
+            for (int shift = 12; shift >= 0; shift -= 4)
+                out += HexDigit((u >> shift) & 0xF);
+        }
+    }
+    out += QLatin1Char('"');
+}
+
+} // namespace
+
+namespace RecordPrinter {
+
+void AppendJson(QString& out, const CSMS& r) {
+    // The keys in the order QJsonObject keeps them: sorted.
+    const auto text = [&out](const char* key, const QString& value) {
+        out += QLatin1String(key);
+        AppendJsonString(out, value);
+    };
+    const auto number = [&out](const char* key, qint32 value) {
+        out += QLatin1String(key);
+        out += QString::number(value);
+    };
+    text("{\"day\":", r.m_strDay);
+    number(",\"flash\":", r.m_bFlash);
+    text(",\"folder\":", r.m_strFolder);
+    text(",\"from\":", r.m_strFrom);
+    text(",\"fromNumber\":", r.m_strFromNumber);
+    text(",\"hour\":", r.m_strHour);
+    number(",\"linkRef\":", r.m_nLinkRef);
+    number(",\"linkSeq\":", r.m_nLinkSeq);
+    number(",\"linked\":", r.m_bLinked);
+    text(",\"minute\":", r.m_strMinute);
+    text(",\"month\":", r.m_strMonth);
+    number(",\"read\":", r.m_bRead);
+    text(",\"second\":", r.m_strSecond);
+    text(",\"text\":", r.m_strText);
+    text(",\"toName\":", r.m_strToName);
+    text(",\"toNumber\":", r.m_strToNumber);
+    text(",\"year\":", r.m_strYear);
+    out += QLatin1Char('}');
+}
+
+} // namespace RecordPrinter

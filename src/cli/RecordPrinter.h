@@ -22,4 +22,8 @@ QString Escaped(const QString& field);
 // Every stored field, keys named after the members without their prefix.
 QJsonObject Json(const CSMS& record);
 
+// Appends Json(record) as QJsonDocument writes it in compact form, byte for byte once encoded
+// as UTF-8, without building the object: a listing of the whole store writes one per record.
+void AppendJson(QString& out, const CSMS& record);
+
 } // namespace RecordPrinter

@@ -9,8 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
+#include <QTextStream>
 
 namespace {
 
@@ -25,17 +24,29 @@ int RunList(CliContext& ctx, const QStringList& argv) {
         return kExitFailed;
     const bool filtered = args.Has(QStringLiteral("folder"));
     const QString folder = args.Value(QStringLiteral("folder"));
-    QJsonArray array;
+    const bool json = args.Has(QStringLiteral("json"));
+    // One record at a time, JSON too: the listing never holds a copy of the store.
+    QTextStream& out = ctx.Out();
+    QString item;
+    if (json)
+        out << '[';
+    bool first = true;
     for (const CSMS& r : store->Records()) {
         if (filtered && !r.IsInFolder(folder))
             continue;
-        if (args.Has(QStringLiteral("json")))
-            array.append(RecordPrinter::Json(r));
-        else
-            ctx.Out() << RecordPrinter::Line(r) << "\n";
+        if (json) {
+            item.clear();
+            if (!first)
+                item += QLatin1Char(',');
+            RecordPrinter::AppendJson(item, r);
+            out << item;
+        } else {
+            out << RecordPrinter::Line(r) << "\n";
+        }
+        first = false;
     }
-    if (args.Has(QStringLiteral("json")))
-        ctx.Out() << QJsonDocument(array).toJson(QJsonDocument::Compact) << "\n";
+    if (json)
+        out << "]\n";
     return store->LoadFailed() ? kExitFailed : kExitOk;
 }
 

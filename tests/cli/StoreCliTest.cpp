@@ -8,6 +8,8 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <limits>
+#include <random>
 
 namespace {
 
@@ -65,6 +67,56 @@ TEST_F(StoreCli, ListJsonHasEveryStoredField) {
     EXPECT_EQ(list.at(1).toObject().value("flash").toInt(), 1);
     EXPECT_EQ(list.at(2).toObject().value("text").toString(), QStringLiteral("draft"));
     EXPECT_EQ(Store(), StoreArchive::Encode(records)) << "listing does not rewrite the store";
+}
+
+QJsonObject AsJson(const CSMS& r) {
+    return QJsonObject{
+        {"day", r.m_strDay},           {"month", r.m_strMonth},
+        {"year", r.m_strYear},         {"hour", r.m_strHour},
+        {"minute", r.m_strMinute},     {"second", r.m_strSecond},
+        {"from", r.m_strFrom},         {"fromNumber", r.m_strFromNumber},
+        {"toNumber", r.m_strToNumber}, {"toName", r.m_strToName},
+        {"text", r.m_strText},         {"folder", r.m_strFolder},
+        {"read", r.m_bRead},           {"linkRef", r.m_nLinkRef},
+        {"linked", r.m_bLinked},       {"linkSeq", r.m_nLinkSeq},
+        {"flash", r.m_bFlash},
+    };
+}
+
+// The listing writes its JSON record by record; the bytes are those QJsonDocument writes for
+// the whole list, whatever the fields hold: quotes, backslashes, control characters, text
+// beyond the BMP, surrogates without their other half, negative numbers.
+TEST_F(StoreCli, ListJsonIsWhatTheJsonDocumentWouldWrite) {
+    const char16_t units[] = {'a',    '"',    '\\',   '/',    0x00,   0x01,   '\b',   '\f', '\n',
+                              '\r',   '\t',   0x1B,   0x1F,   0x7F,   0x80,   0x9B,   0xE9, 0x20AC,
+                              0x2028, 0xFEFF, 0xFFFF, 0xD83D, 0xDE00, 0xDBFF, 0xDC00, ' '};
+    std::mt19937 random(2026);
+    auto field = [&] {
+        QString s;
+        for (int n = random() % 12; n > 0; --n)
+            s += QChar(units[random() % std::size(units)]);
+        return s;
+    };
+    std::list<CSMS> odd;
+    QJsonArray expected;
+    for (int i = 0; i < 60; ++i) {
+        CSMS r;
+        for (QString* f : {&r.m_strDay, &r.m_strMonth, &r.m_strYear, &r.m_strHour, &r.m_strMinute,
+                           &r.m_strSecond, &r.m_strFrom, &r.m_strText, &r.m_strFolder,
+                           &r.m_strFromNumber, &r.m_strToNumber, &r.m_strToName})
+            *f = field();
+        r.m_nLinkRef = i * 1000003 - 30000000, r.m_bLinked = i % 2, r.m_nLinkSeq = -i;
+        r.m_bRead = i % 3, r.m_bFlash = i == 7 ? std::numeric_limits<qint32>::min() : 0;
+        odd.push_back(r);
+        expected.append(AsJson(r));
+    }
+    ASSERT_TRUE(profile.Write("MarvosaSms.dat", StoreArchive::Encode(odd)));
+    const CliRun r = Run({"list", "--json"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out.toUtf8(), QJsonDocument(expected).toJson(QJsonDocument::Compact) + "\n");
+
+    ASSERT_TRUE(profile.Write("MarvosaSms.dat", StoreArchive::Encode({})));
+    EXPECT_EQ(Run({"list", "--json"}).out, QStringLiteral("[]\n"));
 }
 
 TEST_F(StoreCli, ListFiltersByFolderInAnyCaseAndKeepsOneLinePerRecord) {
