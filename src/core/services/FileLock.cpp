@@ -129,7 +129,8 @@ FileLock::Try FileLock::TryOnce(Result& result) {
     }
     int fd = -1;
     bool writable = false;
-    const Try opened = OpenFile(fd, writable, result);
+    bool created = false;
+    const Try opened = OpenFile(fd, writable, created, result);
     if (opened != Try::Acquired)
         return opened;
 
@@ -146,8 +147,12 @@ FileLock::Try FileLock::TryOnce(Result& result) {
         ::close(fd);
         if (e == EWOULDBLOCK || e == EINTR)
             return Try::Busy;
+        if (created)
+            ::unlink(path.constData());
         result.message = QStringLiteral("cannot lock %1: %2").arg(m_path, ErrnoText(e));
-        return Try::Refused;
+        // A file system without locks (a network share without its lock service) is used as
+        // a read-only folder is: without the lock.
+        return e == ENOLCK || e == EOPNOTSUPP ? Try::Unavailable : Try::Refused;
     }
     // The holder before us may have removed the file between our open and our lock.
     struct stat now {};
@@ -161,11 +166,12 @@ FileLock::Try FileLock::TryOnce(Result& result) {
     return Try::Acquired;
 }
 
-FileLock::Try FileLock::OpenFile(int& fd, bool& writable, Result& result) const {
+FileLock::Try FileLock::OpenFile(int& fd, bool& writable, bool& created, Result& result) const {
     const QByteArray path = QFile::encodeName(m_path);
     constexpr int kFlags = O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
     writable = true;
     fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | kFlags, 0600);
+    created = fd >= 0;
     if (fd >= 0)
         return Try::Acquired;
     int e = errno;

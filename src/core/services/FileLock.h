@@ -10,15 +10,16 @@
 // has ended, nothing, junk) it is taken over at once when no process holds the lock. The file
 // names its holder ("pid\napp\nhost\n") only so that a waiting run can say whom it waits for.
 // A lock file that is a symbolic link, not a plain file of its own, or cannot be opened is
-// refused with a message naming it; a folder where no lock file can be made (read-only, full)
-// gives Unavailable. While held the file is 0600; it is removed on release.
+// refused with a message naming it. A folder where no lock file can be made (read-only, full),
+// or a file system that has no locks, gives Unavailable. While held the file is 0600; it is
+// removed on release.
 class FileLock {
 public:
     enum class Outcome {
         Acquired,    // held until Release or destruction
         Busy,        // another holder kept it past the time-out
         Refused,     // the lock file is not one we may use (message says why)
-        Unavailable, // no lock can be made here (read-only folder): reading is still safe
+        Unavailable, // no lock can be had here (read-only folder): reading is still safe
     };
     struct Result {
         Outcome outcome = Outcome::Refused;
@@ -50,7 +51,7 @@ public:
 private:
     enum class Try { Acquired, Busy, Refused, Unavailable, Changed };
     Try TryOnce(Result& result);
-    Try OpenFile(int& fd, bool& writable, Result& result) const;
+    Try OpenFile(int& fd, bool& writable, bool& created, Result& result) const;
     void WriteOwnInfo(Result& result);
     QByteArray ReadContent() const;
 
