@@ -65,22 +65,23 @@ int RunStoreCheck(CliContext& ctx, const QStringList& argv) {
         return kExitFailed;
     }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         ctx.Err() << path << ": cannot be opened: " << file.errorString() << Qt::endl;
         return kExitFailed;
     }
-    const QByteArray bytes = file.readAll();
+    // Read as a stream, keeping no record: a large file costs no more memory than a small one.
+    quint32 count = 0;
+    QString error;
+    const bool read = StoreArchive::Check(file, file.size(), count, &error);
     if (file.error() != QFileDevice::NoError) {
         ctx.Err() << path << ": cannot be read: " << file.errorString() << Qt::endl;
         return kExitFailed;
     }
-    std::list<CSMS> records;
-    QString error;
-    if (!StoreArchive::Read(bytes, records, &error)) {
+    if (!read) {
         ctx.Err() << path << ": damaged: " << error << Qt::endl;
         return kExitFailed;
     }
-    ctx.Out() << records.size() << " records\n";
+    ctx.Out() << count << " records\n";
     return kExitOk;
 }
 

@@ -12,12 +12,24 @@ namespace {
 const QByteArray kFirstTag = Hex("FF FF 02 00 04 00 43 53 4D 53");
 const QByteArray kEmptyStrings = Hex("FF FE FF 00").repeated(12);
 
+// The check that keeps no record, over the same bytes as a device.
+bool Check(QByteArray bytes, quint32& count, QString& error) {
+    QBuffer device(&bytes);
+    EXPECT_TRUE(device.open(QIODevice::ReadOnly));
+    return StoreArchive::Check(device, bytes.size(), count, &error);
+}
+
+// Every file decoded here is also checked, which must agree with the reading.
 std::list<CSMS> Decode(const QByteArray& bytes, QString* error = nullptr) {
     std::list<CSMS> records;
     QString e;
     EXPECT_TRUE(StoreArchive::Read(bytes, records, &e)) << e.toStdString();
     if (error)
         *error = e;
+    quint32 count = 0;
+    QString checkError;
+    EXPECT_TRUE(Check(bytes, count, checkError)) << checkError.toStdString();
+    EXPECT_EQ(count, records.size());
     return records;
 }
 
@@ -28,6 +40,10 @@ QString ReadError(const QByteArray& bytes) {
     EXPECT_FALSE(StoreArchive::Read(bytes, records, &error)) << bytes.toHex(' ').toStdString();
     EXPECT_EQ(records.size(), 1u) << "a failed read must leave the list as it was";
     EXPECT_FALSE(error.isEmpty());
+    quint32 count = 0;
+    QString checkError;
+    EXPECT_FALSE(Check(bytes, count, checkError));
+    EXPECT_EQ(checkError, error) << "the check names the same fault";
     return error;
 }
 

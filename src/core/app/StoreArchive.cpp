@@ -132,7 +132,8 @@ class StoreReader {
 public:
     explicit StoreReader(ArchiveReader&& in) : m_in(std::move(in)) {}
 
-    bool Read(std::list<CSMS>& out, QString* error);
+    // next() gives the record to read into, each time a fresh one.
+    template <typename Next> bool ReadAll(Next next, quint32& count, QString* error);
 
 private:
     bool ReadCount(quint32& count);
@@ -296,13 +297,11 @@ bool StoreReader::ReadRecord(CSMS& r) {
     return true;
 }
 
-bool StoreReader::Read(std::list<CSMS>& out, QString* error) {
-    std::list<CSMS> records;
-    quint32 count = 0;
+template <typename Next> bool StoreReader::ReadAll(Next next, quint32& count, QString* error) {
+    count = 0;
     if (ReadCount(count)) {
         for (m_record = 1; m_record <= count; ++m_record) {
-            records.emplace_back();
-            if (!ReadRecord(records.back()))
+            if (!ReadRecord(next()))
                 break;
         }
     }
@@ -311,6 +310,15 @@ bool StoreReader::Read(std::list<CSMS>& out, QString* error) {
             *error = (m_record >= 1 && m_record <= count ? Where() : QString()) + m_in.Error();
         return false;
     }
+    return true;
+}
+
+bool ReadList(StoreReader&& reader, std::list<CSMS>& out, QString* error) {
+    std::list<CSMS> records;
+    quint32 count = 0;
+    const auto next = [&records]() -> CSMS& { return records.emplace_back(); };
+    if (!reader.ReadAll(next, count, error))
+        return false;
     out.splice(out.end(), records);
     return true;
 }
@@ -318,11 +326,20 @@ bool StoreReader::Read(std::list<CSMS>& out, QString* error) {
 } // namespace
 
 bool StoreArchive::Read(const QByteArray& bytes, std::list<CSMS>& records, QString* error) {
-    return StoreReader(ArchiveReader(bytes)).Read(records, error);
+    return ReadList(StoreReader(ArchiveReader(bytes)), records, error);
 }
 
 bool StoreArchive::Read(QIODevice& device, qint64 size, std::list<CSMS>& records, QString* error) {
-    return StoreReader(ArchiveReader(device, size)).Read(records, error);
+    return ReadList(StoreReader(ArchiveReader(device, size)), records, error);
+}
+
+bool StoreArchive::Check(QIODevice& device, qint64 size, quint32& count, QString* error) {
+    CSMS scratch;
+    const auto next = [&scratch]() -> CSMS& {
+        scratch = CSMS();
+        return scratch;
+    };
+    return StoreReader(ArchiveReader(device, size)).ReadAll(next, count, error);
 }
 
 bool StoreArchive::Write(const std::list<CSMS>& records, ByteSink& sink) {

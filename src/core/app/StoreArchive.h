@@ -21,6 +21,9 @@ constexpr quint16 kSchema = 2;
 bool Read(const QByteArray& bytes, std::list<CSMS>& records, QString* error = nullptr);
 // The same from a device holding size bytes, read in chunks rather than as a whole.
 bool Read(QIODevice& device, qint64 size, std::list<CSMS>& records, QString* error = nullptr);
+// Reads every record as Read does but keeps none: memory stays the same whatever the size of
+// the file. Gives the number of records in count.
+bool Check(QIODevice& device, qint64 size, quint32& count, QString* error = nullptr);
 
 // Writes the records, head to tail, with schema 2. False when the sink refused a write.
 bool Write(const std::list<CSMS>& records, ByteSink& sink);
