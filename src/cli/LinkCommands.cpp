@@ -34,15 +34,23 @@ int RunReceive(CliContext& ctx, const QStringList& argv) {
         ctx.MarkStoreChanged();
     }
     if (!ok) {
-        return kExitFailed;
+        // The box names no device and no storage; the reason line does.
+        const QString why = link->LastFailure();
+        if (!why.isEmpty() && why != ctx.Ui().LastError()) {
+            ctx.Err() << "mrsms-cli: " << why << Qt::endl;
+        }
     }
-    ctx.Out() << added << " new SMS\n";
-    auto it = store->Records().cend();
-    std::advance(it, -qMin(added, store->Count()));
-    for (; it != store->Records().cend(); ++it) {
-        ctx.Out() << RecordPrinter::Line(*it) << "\n";
+    // A failed retrieval may still have stored what it read; "0 new SMS" is said only when
+    // it is true.
+    if (ok || added > 0) {
+        ctx.Out() << added << " new SMS\n";
+        auto it = store->Records().cend();
+        std::advance(it, -qMin(added, store->Count()));
+        for (; it != store->Records().cend(); ++it) {
+            ctx.Out() << RecordPrinter::Line(*it) << "\n";
+        }
     }
-    return kExitOk;
+    return ok ? kExitOk : kExitFailed;
 }
 
 int RunSmsc(CliContext& ctx, const QStringList& argv) {

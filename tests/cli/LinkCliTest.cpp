@@ -2,6 +2,7 @@
 #include "CliRunner.h"
 #include "TempProfile.h"
 #include "VirtualPhone.h"
+#include "settings/CSetting.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -34,12 +35,44 @@ TEST(LinkCli, ReceivePrintsTheCountThenEachNewMessage) {
     EXPECT_EQ(r.out, QStringLiteral("0 new SMS\n"));
 }
 
-TEST(LinkCli, FailureExitsOneWithTheMessageOnStderr) {
+TEST(LinkCli, FailureExitsOneWithTheMessageAndItsReasonOnStderr) {
     TempProfile profile;
     const CliRun r = RunCli(profile, {"--device", "/dev/no-such-phone", "receive"});
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains(QStringLiteral("fail opening the connection")))
         << r.err.toStdString();
+    // The box names no device; without --verbose the reason line used to be lost.
+    EXPECT_TRUE(r.err.contains(QStringLiteral("mrsms-cli: Cannot open /dev/no-such-phone: ")))
+        << r.err.toStdString();
+    EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+}
+
+// A retrieval the phone refused used to print "0 new SMS" and exit 0.
+TEST(LinkCli, RefusedListingExitsOneNamingTheStorage) {
+    VirtualPhone phone(VirtualPhone::State({}, QJsonArray{VirtualPhone::Message(3, 1, kAnn)}),
+                       {"--cms-error", "500:AT+CMGL"});
+    ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+    TempProfile profile;
+    const CliRun r = RunCli(profile, {"--device", phone.Device(), "receive"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("mrsms-cli: Reading the SIM (SM) failed: the phone "
+                                              "refused the listing: +CMS ERROR: 500")))
+        << r.err.toStdString();
+}
+
+TEST(LinkCli, RefusedDeleteExitsOneAfterPrintingWhatWasStored) {
+    VirtualPhone phone(VirtualPhone::State({}, QJsonArray{VirtualPhone::Message(3, 1, kAnn)}),
+                       {"--error", "AT+CMGD=3"});
+    ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+    TempProfile profile;
+    CSetting(profile.Paths()).SetIsHapus(1);
+    const CliRun r = RunCli(profile, {"--device", phone.Device(), "receive"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.out.startsWith(QStringLiteral("1 new SMS\n"))) << r.out.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Not deleted from the phone: SMS 3 in SM (ERROR)")))
+        << r.err.toStdString();
+    EXPECT_EQ(phone.MessageIndexes("SM"), QList<int>{3});
 }
 
 TEST(LinkCli, SmscDialAndTheirUsageErrors) {

@@ -1,14 +1,5 @@
 // Retrieval end to end against the virtual phone on a pseudo-terminal.
-#include "FastClock.h"
-#include "LinkPdus.h"
-#include "QtPrinters.h"
-#include "ScriptedPhone.h"
-#include "TempProfile.h"
-#include "VirtualPhone.h"
-#include "app/CMarvosa_smsDoc.h"
-#include "link/at/CSMSConnection.h"
-#include "services/RecordingUserInterface.h"
-#include "settings/CSetting.h"
+#include "RetrievalFixture.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -18,51 +9,6 @@
 using namespace LinkPdus;
 
 namespace {
-
-QJsonArray Messages(std::initializer_list<std::pair<int, const char*>> list, int status = 1) {
-    QJsonArray a;
-    for (const auto& [index, pdu] : list) {
-        a.append(VirtualPhone::Message(index, status, QString::fromLatin1(pdu)));
-    }
-    return a;
-}
-
-class RetrievalTest : public ::testing::Test {
-protected:
-    bool Receive(VirtualPhone& phone, int* count = nullptr) {
-        CSMSConnection link(profile.Paths(), ui, clock);
-        link.SetDevice(phone.Device());
-        CSMSConnection::Notices n;
-        n.playRecSound = [this] { ++recSounds; };
-        n.playNewMsgSound = [this] { ++newSounds; };
-        n.ledBlink = [this] { ++leds; };
-        link.SetNotices(n);
-        return link.ReadMessages(store, count);
-    }
-    QStringList Texts(const QString& folder = QString()) const {
-        QStringList texts;
-        for (const CSMS& r : store.Records()) {
-            if (folder.isEmpty() || r.IsInFolder(folder)) {
-                texts.append(r.m_strText);
-            }
-        }
-        return texts;
-    }
-    QString Log() const {
-        const QByteArray bytes = profile.Read(QStringLiteral("logMaroSms.txt"));
-        return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2),
-                                  (bytes.size() - 2) / 2);
-    }
-    void SetHapus() { CSetting(profile.Paths()).SetIsHapus(1); }
-
-    TempProfile profile;
-    RecordingUserInterface ui;
-    FastClock clock;
-    CMarvosa_smsDoc store{profile.Paths(), ui};
-    int recSounds = 0;
-    int newSounds = 0;
-    int leds = 0;
-};
 
 TEST_F(RetrievalTest, BothStoragesJoinedDeduplicatedAndFiled) {
     // Parts of one message spread over both storages; Ann's message listed in both.
@@ -194,13 +140,15 @@ TEST_F(RetrievalTest, HangUpInTheListingEndsAtOnceAndDeletesNothing) {
     t.start();
     EXPECT_FALSE(Receive(phone));
     EXPECT_LT(t.elapsed(), 3000);
-    EXPECT_TRUE(ui.SawBox(QStringLiteral("fail opening the connection, check your "
-                                         "bluetooth/distance between your PDA and mobilephone."),
-                          QStringLiteral("Error")));
-    EXPECT_EQ(ui.boxes.size(), 1);
+    // Not the text of a link that could not be opened: this one was open and went away.
+    EXPECT_EQ(ui.BoxTexts(), QStringList{"The connection to the mobilephone was lost: the device "
+                                         "went away."});
+    EXPECT_EQ(ui.boxes.first().caption, QStringLiteral("Error"));
+    EXPECT_TRUE(failure.contains(QStringLiteral("the phone memory (ME)"))) << failure.toStdString();
     EXPECT_TRUE(ui.statuses.contains("Connection lost: the device went away"))
         << ui.statuses.join('|').toStdString();
-    EXPECT_EQ(store.Count(), 0);
+    // The entry read before the line went is kept; nothing leaves the phone.
+    EXPECT_EQ(Texts(), QStringList{"Hello from Ann"});
     EXPECT_EQ(phone.MessageIndexes("ME"), (QList<int>{1, 2, 3}));
 }
 
@@ -296,7 +244,9 @@ TEST_F(RetrievalTest, StorageAnswerWithoutOkStopsTheRetrieval) {
               QStringList{"Error while reading from mobilephone Message Store,respon:BUSY"});
 }
 
-TEST_F(RetrievalTest, ListingCutShortByTimeOutKeepsTheCompleteEntries) {
+// A listing cut short used to count as complete: "0 new SMS"-like success, exit 0, and the
+// rest of the storage never read.
+TEST_F(RetrievalTest, ListingCutShortByTimeOutFailsButKeepsTheCompleteEntries) {
     SetHapus();
     QStringList commands;
     auto scripted =
@@ -305,9 +255,6 @@ TEST_F(RetrievalTest, ListingCutShortByTimeOutKeepsTheCompleteEntries) {
             if (command == "AT+CPMS=\"ME\"") {
                 return "\r\n+CPMS: 2,50,2,50,2,50\r\n\r\nOK\r\n";
             }
-            if (command == "AT+CPMS=\"SM\"") {
-                return "\r\nERROR\r\n";
-            }
             if (command == "AT+CMGL=4") {
                 // The second entry never ends: the phone falls silent in its PDU.
                 return QByteArray("\r\n+CMGL: 4,1,,27\r\n") + kAnn +
@@ -315,16 +262,24 @@ TEST_F(RetrievalTest, ListingCutShortByTimeOutKeepsTheCompleteEntries) {
             }
             return BasicAnswer(command);
         });
-    CSMSConnection link(profile.Paths(), ui, clock);
-    link.SetDevice(scripted->Device());
     int n = -1;
-    EXPECT_TRUE(link.ReadMessages(store, &n));
+    EXPECT_FALSE(ReceiveFrom(scripted->Device(), &n));
     scripted.reset(); // its thread has ended: commands may be read
     EXPECT_EQ(n, 1);
     EXPECT_EQ(Texts(), QStringList{"Hello from Ann"});
-    // Only the message that was read whole leaves the phone.
-    EXPECT_TRUE(commands.contains(QStringLiteral("AT+CMGD=4")));
-    EXPECT_FALSE(commands.contains(QStringLiteral("AT+CMGD=9")));
+    CMarvosa_smsDoc reloaded(profile.Paths(), ui);
+    ASSERT_TRUE(reloaded.LoadStore());
+    EXPECT_EQ(reloaded.Count(), 1);
+    EXPECT_EQ(failure, QStringLiteral("Reading the phone memory (ME) failed: the listing stopped "
+                                      "without its OK after 1 of 2 messages (no answer)"));
+    EXPECT_EQ(ui.statuses.last(), failure);
+    EXPECT_TRUE(Log().contains(failure));
+    EXPECT_FALSE(Log().contains(QStringLiteral("Read SMS successfull")));
+    EXPECT_TRUE(ui.SawBox(
+        QStringLiteral("Error while reading from mobilephone Message Store,respon:no answer")));
+    // A line that fell silent is not trusted with deletes; the SIM is not asked either.
+    EXPECT_FALSE(commands.join('|').contains(QStringLiteral("AT+CMGD")));
+    EXPECT_FALSE(commands.join('|').contains(QStringLiteral("\"SM\"")));
 }
 
 // mrsms-phone on 127.0.0.1, reached as "tcp:127.0.0.1:PORT".
@@ -381,9 +336,9 @@ TEST_F(RetrievalTest, OverTcpAndItsHangUp) {
     t.start();
     EXPECT_FALSE(link.ReadMessages(store));
     EXPECT_LT(t.elapsed(), 3000);
-    EXPECT_TRUE(ui.SawBox(QStringLiteral("fail opening the connection, check your "
-                                         "bluetooth/distance between your PDA and mobilephone.")));
-    EXPECT_EQ(store.Count(), 2);
+    EXPECT_TRUE(ui.SawBox(
+        QStringLiteral("The connection to the mobilephone was lost: the device went away.")));
+    EXPECT_EQ(store.Count(), 3);
 }
 
 struct ModelCase {
@@ -414,20 +369,27 @@ const ModelCase kModelRows[] = {
 INSTANTIATE_TEST_SUITE_P(Model, ModelRows, ::testing::ValuesIn(kModelRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(RetrievalTest, RefusedDeletionStopsTheDeletesButKeepsTheMessages) {
+// A refused delete used to end the deletes of every storage without a word, and the run
+// exited 0: the phone's memory filled up under a cron job.
+TEST_F(RetrievalTest, RefusedDeleteIsReportedWithItsIndexAndTheOthersStillGo) {
     SetHapus();
-    VirtualPhone phone(VirtualPhone::State(Messages({{2, kAnn}, {5, kBudi}, {7, kNational}}), {}),
-                       {"--cms-error", "321:AT+CMGD=5"});
+    QJsonObject state = VirtualPhone::State(Messages({{2, kAnn}, {5, kBudi}, {7, kNational}}),
+                                            Messages({{900, kPart1}}));
+    SetCapacity(state, "SM", 1000);
+    VirtualPhone phone(state, {"--cms-error", "500:AT+CMGD=5"});
     ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
     int n = -1;
-    EXPECT_TRUE(Receive(phone, &n));
-    EXPECT_EQ(n, 3);
-    EXPECT_EQ(ui.BoxTexts(), QStringList{"+CMS ERROR: 321"});
-    // The link closed with the refusal: what was not deleted stays, and nothing is lost.
-    EXPECT_EQ(phone.MessageIndexes("ME"), (QList<int>{5, 7}));
+    EXPECT_FALSE(Receive(phone, &n));
+    EXPECT_EQ(n, 4);
+    const QString why =
+        QStringLiteral("Not deleted from the phone: SMS 5 in ME (+CMS ERROR: 500 (unknown error))");
+    EXPECT_EQ(ui.BoxTexts(), QStringList{why});
+    EXPECT_EQ(failure, why);
+    EXPECT_EQ(phone.MessageIndexes("ME"), QList<int>{5});
+    EXPECT_TRUE(phone.MessageIndexes("SM").isEmpty());
     CMarvosa_smsDoc reloaded(profile.Paths(), ui);
     ASSERT_TRUE(reloaded.LoadStore());
-    EXPECT_EQ(reloaded.Count(), 3);
+    EXPECT_EQ(reloaded.Count(), 4);
 }
 
 } // namespace

@@ -326,7 +326,7 @@ TEST_F(SendPhoneTest, PhoneThatGoesAwayEndsThePartAtOnce) {
     part.m_strText = "x";
     EXPECT_NE(link->SendPart(part, false, 0, 0, 0), SendRoutineLink::Part::Accepted);
     ASSERT_EQ(ui.boxes.size(), 1) << ui.BoxTexts().join('|').toStdString();
-    EXPECT_TRUE(ui.boxes[0].text.startsWith("fail opening the connection"));
+    EXPECT_TRUE(ui.boxes[0].text.startsWith("The connection to the mobilephone was lost"));
     EXPECT_FALSE(link->Port().IsOpen());
 }
 

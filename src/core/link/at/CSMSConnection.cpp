@@ -18,6 +18,9 @@ const QString kOpenFailed =
     QStringLiteral("fail opening the connection, check your bluetooth/distance between your PDA "
                    "and mobilephone.");
 const QString kNoResponse = QStringLiteral("Timeout, there's no response from mobilephone");
+// A line that went away while in use was open: the open-failure text would send the user
+// looking for a fault in the set-up.
+const QString kLost = QStringLiteral("The connection to the mobilephone was lost: %1.");
 
 bool Is(const QString& line, const char* word) {
     return line.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
@@ -73,9 +76,10 @@ bool CSMSConnection::ReportIfLost(CIrdaPort& port) {
         m_lostReported = true;
         const QString why = QStringLiteral("Connection lost: ") + port.LastError();
         WriteLog(why, true);
-        // The box's text is the same for every link failure; the status line tells which.
         m_ui.SetStatus(why);
-        m_ui.MessageBox(kOpenFailed, QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Error);
+        m_lastFailure = why;
+        m_ui.MessageBox(kLost.arg(port.LastError()), QStringLiteral("Error"), MsgButtons::Ok,
+                        MsgIcon::Error);
     }
     return true;
 }
@@ -86,11 +90,13 @@ bool CSMSConnection::OpenLink(CIrdaPort& port) {
     port.Close();
     port.SetDemoStateFile(DemoStateFile(m_paths));
     m_lostReported = false;
+    m_lastFailure.clear();
     if (!port.Open(device)) {
         const QString why =
             QStringLiteral("Cannot open ") + device + QStringLiteral(": ") + port.LastError();
         WriteLog(why, true);
         m_ui.SetStatus(why);
+        m_lastFailure = why;
         m_ui.MessageBox(kOpenFailed, QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Error);
         return false;
     }
@@ -121,6 +127,7 @@ bool CSMSConnection::Exchange(CIrdaPort& port, const QString& command, QStringLi
         }
         if (Is(line, "ERROR")) {
             port.Close();
+            m_lastFailure = command + QStringLiteral(" refused: ERROR");
             m_ui.MessageBox(QStringLiteral("Error while writing AT command to mobile phone."),
                             QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Error);
             return false;
@@ -129,6 +136,7 @@ bool CSMSConnection::Exchange(CIrdaPort& port, const QString& command, QStringLi
             // A final result: nothing more will come for this command.
             port.Close();
             WriteLog(AtError::Describe(line), true);
+            m_lastFailure = command + QStringLiteral(" refused: ") + AtError::Describe(line);
             m_ui.MessageBox(line, QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Error);
             return false;
         }
@@ -139,6 +147,7 @@ bool CSMSConnection::Exchange(CIrdaPort& port, const QString& command, QStringLi
         if (retry || !got) {
             if (++unexpected > 3) {
                 port.Close();
+                m_lastFailure = command + QStringLiteral(": no answer from the phone");
                 m_ui.MessageBox(kNoResponse, QStringLiteral("Error"), MsgButtons::Ok,
                                 MsgIcon::Error);
                 return false;
@@ -250,5 +259,6 @@ bool CSMSConnection::DetectModel(CIrdaPort& port, QString& manufacturer, QString
 }
 
 void CSMSConnection::Fail(const QString& text) {
+    m_lastFailure = text;
     m_ui.MessageBox(text, QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Error);
 }

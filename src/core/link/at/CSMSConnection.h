@@ -73,17 +73,13 @@ public:
     // refused (0, with a message) without sending.
     bool DeleteMessage(CIrdaPort& port, const QString& index);
 
-    // The "Receive" operation: lists the phone memory and the SIM, decodes and joins the
-    // parts, adds what the store lacks and saves it, then (with isHapus) deletes from the
-    // phone what was stored or already held; a PDU that cannot be decoded stays on the phone.
-    // newCount, when given, receives the number of new messages. 0 on failure (its message
-    // was shown); nothing is deleted then. A phone that goes away ends it at once.
+    // The "Receive" operation (link/operations/Retrieval): lists the phone memory and the
+    // SIM, decodes and joins the parts, adds what the store lacks and saves it, then (with
+    // isHapus) deletes from the phone what is safe in the store file. newCount, when given,
+    // receives the number of new messages. 0 when it failed (its message was shown,
+    // LastFailure() says why); what was read is stored all the same, nothing unsaved is
+    // deleted.
     bool ReadMessages(CMarvosa_smsDoc& store, int* newCount = nullptr);
-    // One storage: selects it with storageCommand (AT+CPMS="ME"), lists it with
-    // listingCommand (AT+CMGL=4) and appends the decoded records to m_arrRead; deletes
-    // nothing. A storage the phone does not have (ERROR), or a listing it refuses, is skipped
-    // with 1.
-    bool ReadStorage(CIrdaPort& port, const QString& storageCommand, const QString& listingCommand);
 
     // Sends one part of record (m_strToNumber, m_strText, m_bFlash) with AT+CMGS. For a
     // single SMS linked, part, reference and parts are 0. The port stays open on success.
@@ -104,6 +100,12 @@ public:
     // once and gives true. Callers check it after a wait ends without an answer.
     bool ReportIfLost(CIrdaPort& port);
 
+    // Why the last operation on this link failed, as one line: the device that could not be
+    // opened and why, the line that was lost, the command the phone refused and how. Empty
+    // while nothing failed.
+    QString LastFailure() const { return m_lastFailure; }
+    void SetLastFailure(const QString& why) { m_lastFailure = why; }
+
     // Bytes the last ReadMessages received from and sent to the phone.
     qint64 BytesReceived() const { return m_bytesIn; }
     qint64 BytesSent() const { return m_bytesOut; }
@@ -115,20 +117,8 @@ public:
     Clock& GetClock() { return m_clock; }
     const DataPaths& Paths() const { return m_paths; }
 
-    // One retrieved message: the decoded record and where it came from on the phone.
-    struct ReadEntry {
-        CSMS record;
-        QString storage; // the storage command that selected it, e.g. AT+CPMS="ME"
-        QString index;   // as the phone listed it
-        bool decoded = true;
-    };
-
     // Response time-out in ms (the timeout setting).
     int m_nTimeout = 10000;
-    // Records decoded during a retrieval, in listing order.
-    QVector<ReadEntry> m_arrRead;
-    // Records after linked parts were joined.
-    QVector<CSMS> m_arrMerged;
     // Parameters of the part being sent.
     CSMSMessage m_message;
     // The last response line read; shared by all exchanges on this object.
@@ -144,12 +134,6 @@ private:
     // One information line and its OK for DetectModel.
     bool ReadModelLine(CIrdaPort& port, const QString& command, const QString& writeFailed,
                        QString& value);
-    // Steps of a retrieval: open, check, identify, list both storages into m_arrRead.
-    bool ConnectAndList(CIrdaPort& port);
-    // Joins the decoded records and adds those the store lacks; gives how many.
-    int StoreNew(CMarvosa_smsDoc& store, int& unreadable);
-    // The deferred deletions of a retrieval, storage by storage.
-    void DeleteRetrieved(CIrdaPort& port);
     void Fail(const QString& text);
 
     const DataPaths m_paths;
@@ -160,6 +144,7 @@ private:
     Notices m_notices;
     bool m_lostReported = false;
     PduFate m_pduFate = PduFate::NotWritten;
+    QString m_lastFailure;
     qint64 m_bytesIn = 0;
     qint64 m_bytesOut = 0;
 };

@@ -1,5 +1,6 @@
 #include "link/at/ListingParser.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
 
@@ -61,6 +62,20 @@ QVector<Entry> ParseListing(const QString& listing) {
         at = next;
     }
     return entries;
+}
+
+QString FinalError(const QString& listing) {
+    static const QRegularExpression final(QStringLiteral("(\\+CM[SE] ERROR: *[0-9]+|ERROR)$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const int last = listing.lastIndexOf(kSeparator);
+    const QString line = last < 0 ? listing : listing.mid(last + kSeparator.size());
+    const QRegularExpressionMatch m = final.match(line.trimmed());
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+QString CompleteLines(const QString& listing) {
+    const int last = listing.lastIndexOf(kSeparator);
+    return last < 0 ? QString() : listing.left(last + kSeparator.size());
 }
 
 QString StorageCount(const QString& cpmsLine) {

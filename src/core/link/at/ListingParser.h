@@ -20,6 +20,14 @@ struct Entry {
 // +CMTI: and the like) between the lines of an entry are skipped.
 QVector<Entry> ParseListing(const QString& listing);
 
+// The final error that ends a refused listing as CIrdaPort::ReadListing collects it ("ERROR",
+// "+CMS ERROR: 500", "+CME ERROR: 10"; the echo may stand in front of it), or empty.
+QString FinalError(const QString& listing);
+
+// A listing that was cut short without the text after its last line end (a line that never
+// ended).
+QString CompleteLines(const QString& listing);
+
 // The used count of a +CPMS answer ("+CPMS: 3,30,..." gives "3"): the text after the first 7
 // characters, cut before its first ",".
 QString StorageCount(const QString& cpmsLine);

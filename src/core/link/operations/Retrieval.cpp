@@ -1,21 +1,18 @@
-// The "Receive" operation of CSMSConnection: list both storages, decode, join, store, and
-// only then delete from the phone.
+#include "link/operations/Retrieval.h"
+
 #include "app/CMarvosa_smsDoc.h"
-#include "link/at/AtArgument.h"
+#include "link/at/AtError.h"
 #include "link/at/CIrdaPort.h"
-#include "link/at/CSMSConnection.h"
 #include "link/at/ListingParser.h"
-#include "pdu/CSMSDecoder.h"
 #include "services/Clock.h"
 #include "services/UserInterface.h"
 #include "settings/CSetting.h"
 
 namespace {
 
-const QString kStorageME = QStringLiteral("AT+CPMS=\"ME\"");
-const QString kStorageSM = QStringLiteral("AT+CPMS=\"SM\"");
-const QString kListAll = QStringLiteral("AT+CMGL=4");
-constexpr int kListingMs = 5000;
+const QString kMemories[] = {QStringLiteral("ME"), QStringLiteral("SM")};
+constexpr int kDeleteLineMs = 5000;
+const QString kStoreError = QStringLiteral("Error while reading from mobilephone Message Store");
 
 void Call(const std::function<void()>& hook) {
     if (hook) {
@@ -25,142 +22,151 @@ void Call(const std::function<void()>& hook) {
 
 } // namespace
 
-bool CSMSConnection::ReadStorage(CIrdaPort& port, const QString& storageCommand,
-                                 const QString& listingCommand) {
-    if (!port.IsOpen()) {
-        return false;
-    }
-    WriteLog(storageCommand, true);
-    port.SendCommand(storageCommand, m_nTimeout);
-    ReadAnswerLine(port, m_nTimeout);
-    if (ReportIfLost(port)) {
-        return false;
-    }
-    if (m_strResponse.contains(QLatin1String("ERROR"))) {
-        WriteLog(QStringLiteral("Phone doesnt support ") + storageCommand, true);
-        return true;
-    }
-    const QString info = m_strResponse;
-    ReadAnswerLine(port, m_nTimeout);
-    if (ReportIfLost(port)) {
-        return false;
-    }
-    if (!m_strResponse.contains(QLatin1String("OK"))) {
-        Fail(QStringLiteral("%1,respon:%2")
-                 .arg(QStringLiteral("Error while reading from mobilephone Message Store"),
-                      m_strResponse));
-        WriteLog(m_strResponse, true);
-        return false;
-    }
-    WriteLog(QStringLiteral("SMS PDU :") + info, true);
-    const QString count = ListingParser::StorageCount(info);
-    WriteLog(QStringLiteral("SMS count=") + count, true);
-    if (count == QLatin1String("0")) {
-        return true;
-    }
-
-    WriteLog(listingCommand, true);
-    port.SendCommand(listingCommand, m_nTimeout);
-    port.ReadListing(m_strResponse, kListingMs, &m_ui);
-    WriteLog(m_strResponse, true);
-    if (ReportIfLost(port)) {
-        return false;
-    }
-
-    const CSMSDecoder decoder(m_lookup, m_clock.Now());
-    const QVector<ListingParser::Entry> entries = ListingParser::ParseListing(m_strResponse);
-    for (int e = 0; e < entries.size(); ++e) {
-        const ListingParser::Entry& entry = entries.at(e);
-        WriteLog(QStringLiteral("PDU.%1:%2").arg(e + 1).arg(entry.pdu), true);
-        ReadEntry read;
-        read.storage = storageCommand;
-        if (!AtArgument::Index(entry.index, read.index)) {
-            WriteLog(QStringLiteral("PDU.%1 has no usable index, it stays on the phone").arg(e + 1),
-                     true);
-            read.index.clear();
-        }
-        const DecodeResult result = decoder.DecodePdu(entry.pdu, read.record);
-        read.decoded = result.ok;
-        if (!result.ok) {
-            WriteLog(QStringLiteral("PDU.%1 could not be decoded (%2), it stays on the phone")
-                         .arg(e + 1)
-                         .arg(result.error),
-                     true);
-        }
-        m_arrRead.append(read);
-        m_ui.SetStatus(
-            QStringLiteral("%1 %2").arg(QStringLiteral("processing SMS : "), entry.index));
-    }
-    return true;
+// The name callers know; the work is the Retrieval's.
+bool CSMSConnection::ReadMessages(CMarvosa_smsDoc& store, int* newCount) {
+    Retrieval retrieval(*this);
+    retrieval.SetNameLookup(m_lookup);
+    retrieval.SetNotices(m_notices);
+    const bool ok = retrieval.Run(store, newCount);
+    m_bytesIn = retrieval.BytesReceived();
+    m_bytesOut = retrieval.BytesSent();
+    m_lastFailure = retrieval.Failure();
+    return ok;
 }
 
-void CSMSConnection::DeleteRetrieved(CIrdaPort& port) {
-    for (const QString& storage : {kStorageME, kStorageSM}) {
-        QStringList indexes;
-        for (const ReadEntry& read : m_arrRead) {
-            if (read.storage == storage && read.decoded && !read.index.isEmpty()) {
-                indexes.append(read.index);
-            }
-        }
-        if (indexes.isEmpty() || !port.IsOpen()) {
-            continue;
-        }
-        // The SIM was selected last; AT+CMGD works on the storage selected now.
-        WriteLog(storage, true);
-        if (!Exchange(port, storage, nullptr, true)) {
-            return;
-        }
-        for (int k = 0; k < indexes.size(); ++k) {
-            m_ui.SetStatus(QStringLiteral("%1%2").arg(QStringLiteral("deleting SMS :")).arg(k + 1));
-            DeleteMessage(port, indexes.at(k));
-            if (ReportIfLost(port)) {
-                return;
-            }
-        }
+Retrieval::Retrieval(CSMSConnection& link) : m_link(link) {}
+
+QString Retrieval::MemoryName(const QString& memory) {
+    if (memory == QLatin1String("ME")) {
+        return QStringLiteral("the phone memory (ME)");
     }
+    if (memory == QLatin1String("SM")) {
+        return QStringLiteral("the SIM (SM)");
+    }
+    return memory;
 }
 
-bool CSMSConnection::ConnectAndList(CIrdaPort& port) {
-    if (!OpenLink(port)) {
+bool Retrieval::Connect(CIrdaPort& port) {
+    UserInterface& ui = m_link.Ui();
+    if (!m_link.OpenLink(port)) {
         return false;
     }
-    m_ui.SetStatus(QStringLiteral("checking connection"));
-    WriteLog(QStringLiteral("Send AT Command"), true);
-    if (!Exchange(port, QStringLiteral("AT"), nullptr, true)) {
+    ui.SetStatus(QStringLiteral("checking connection"));
+    m_link.WriteLog(QStringLiteral("Send AT Command"), true);
+    if (!m_link.Exchange(port, QStringLiteral("AT"), nullptr, true)) {
         return false;
     }
-    m_ui.SetStatus(QStringLiteral("checking mobilephone type"));
+    ui.SetStatus(QStringLiteral("checking mobilephone type"));
     QString manufacturer;
     QString model;
-    if (!DetectModel(port, manufacturer, model)) {
+    if (!m_link.DetectModel(port, manufacturer, model)) {
         return false;
     }
-    m_ui.SetStatus(QStringLiteral("setting SMS mode"));
-    m_arrRead.clear();
-    SetMessageFormat(port, true);
+    ui.SetStatus(QStringLiteral("setting SMS mode"));
+    m_link.SetMessageFormat(port, true);
     if (!port.IsOpen()) {
         // The exchange failed and said so; the storages cannot be read now.
         return false;
     }
-    m_ui.SetStatus(QStringLiteral("setting SMS storage mode"));
-    // The phone memory always before the SIM.
-    return ReadStorage(port, kStorageME, kListAll) && ReadStorage(port, kStorageSM, kListAll);
+    ui.SetStatus(QStringLiteral("setting SMS storage mode"));
+    return true;
 }
 
-int CSMSConnection::StoreNew(CMarvosa_smsDoc& store, int& unreadable) {
+void Retrieval::Fail(const QString& why, const QString& box) {
+    m_failure += (m_failure.isEmpty() ? QString() : QStringLiteral("; ")) + why;
+    if (m_box.isEmpty()) {
+        m_box = box;
+    }
+}
+
+void Retrieval::NoteStorageFailure(const QString& memory, const RetrievalStorage::Result& result) {
+    using Outcome = RetrievalStorage::Outcome;
+    const QString what = QStringLiteral("Reading %1 failed: ").arg(MemoryName(memory));
+    const QString box = QStringLiteral("%1,respon:%2").arg(kStoreError, result.reply);
+    switch (result.outcome) {
+    case Outcome::Refused:
+        Fail(what + QStringLiteral("the phone refused the listing: ") +
+                 AtError::Describe(result.reply),
+             box);
+        return;
+    case Outcome::BadAnswer:
+        m_lineTrusted = false;
+        Fail(what + QStringLiteral("the phone answered the storage selection with ") + result.reply,
+             box);
+        return;
+    case Outcome::TimedOut: {
+        m_lineTrusted = false;
+        QString read = QString::number(result.listed);
+        if (result.announced >= 0) {
+            read += QStringLiteral(" of %1").arg(result.announced);
+        }
+        Fail(what + QStringLiteral("the listing stopped without its OK after %1 messages (%2)")
+                        .arg(read, result.reply),
+             QStringLiteral("%1,respon:%2").arg(kStoreError, QStringLiteral("no answer")));
+        return;
+    }
+    case Outcome::Lost:
+        m_lineTrusted = false;
+        // The link's own report: the box says the connection was lost, the status line why.
+        Fail(what + QStringLiteral("connection lost: ") + result.reply, QString());
+        return;
+    default:
+        return;
+    }
+}
+
+void Retrieval::ListAll(RetrievalStorage& storages) {
+    using Outcome = RetrievalStorage::Outcome;
+    int selected = 0;
+    QStringList refusals;
+    QString lastReply;
+    // The phone memory always before the SIM.
+    for (const QString& memory : kMemories) {
+        RetrievalStorage::Result result = storages.Select(memory);
+        if (result.outcome == Outcome::Unsupported) {
+            refusals.append(QStringLiteral("%1 (%2)").arg(memory, result.reply));
+            lastReply = result.reply;
+            continue;
+        }
+        if (result.outcome == Outcome::Listed) {
+            const int announced = result.announced;
+            result = storages.List(memory, m_read);
+            result.announced = announced;
+        }
+        if (result.outcome != Outcome::Lost && result.outcome != Outcome::TimedOut &&
+            result.outcome != Outcome::BadAnswer) {
+            ++selected;
+        }
+        NoteStorageFailure(memory, result);
+        if (!m_lineTrusted) {
+            return;
+        }
+    }
+    if (selected == 0) {
+        Fail(
+            QStringLiteral("No message storage could be selected: the phone refused AT+CPMS for ") +
+                refusals.join(QStringLiteral(" and ")),
+            QStringLiteral("%1,respon:%2").arg(kStoreError, lastReply));
+    }
+}
+
+int Retrieval::StoreNew(CMarvosa_smsDoc& store, int& unreadable) {
     QVector<CSMS> decoded;
     unreadable = 0;
-    for (const ReadEntry& read : m_arrRead) {
-        if (read.decoded) {
-            decoded.append(read.record);
+    m_safe.fill(false, m_read.size());
+    for (int i = 0; i < m_read.size(); ++i) {
+        if (m_read.at(i).decode.ok) {
+            decoded.append(m_read.at(i).record);
+            // Every decoded record ends up in the store, new or held already.
+            m_safe[i] = true;
         } else {
             ++unreadable;
         }
     }
     ListingParser::SortForJoin(decoded);
-    m_arrMerged = ListingParser::JoinLinkedParts(decoded);
+    const QVector<CSMS> merged = ListingParser::JoinLinkedParts(decoded);
     int added = 0;
-    for (const CSMS& r : m_arrMerged) {
+    for (const CSMS& r : merged) {
         if (!store.IsAlreadyStored(r)) {
             store.AddRecord(r);
             ++added;
@@ -169,12 +175,89 @@ int CSMSConnection::StoreNew(CMarvosa_smsDoc& store, int& unreadable) {
     return added;
 }
 
-bool CSMSConnection::ReadMessages(CMarvosa_smsDoc& store, int* newCount) {
-    m_ui.SetStatus(QStringLiteral("receiving SMS from mobilephone"));
-    Call(m_notices.playRecSound);
-    WriteLog(QStringLiteral("Open connection=") + DeviceName(), false);
+void Retrieval::DeleteSafe(CIrdaPort& port, RetrievalStorage& storages) {
+    UserInterface& ui = m_link.Ui();
+    for (const QString& memory : kMemories) {
+        QStringList indexes;
+        for (int i = 0; i < m_read.size(); ++i) {
+            if (m_safe.at(i) && m_read.at(i).memory == memory && !m_read.at(i).index.isEmpty()) {
+                indexes.append(m_read.at(i).index);
+            }
+        }
+        if (indexes.isEmpty()) {
+            continue;
+        }
+        const auto notDeleted = [&](int from, int to, const QString& why) {
+            for (int k = from; k < to; ++k) {
+                m_notDeleted.append(
+                    QStringLiteral("SMS %1 in %2 (%3)").arg(indexes.at(k), memory, why));
+            }
+        };
+        if (!m_lineTrusted) {
+            notDeleted(0, indexes.size(), QStringLiteral("the line failed before"));
+            continue;
+        }
+        // AT+CMGD works on the storage selected now, and the SIM was selected last.
+        const AtAnswer selected = storages.SelectAgain(memory);
+        if (selected.kind != AtAnswer::Kind::Ok) {
+            m_lineTrusted = selected.kind == AtAnswer::Kind::Refused;
+            notDeleted(0, indexes.size(),
+                       QStringLiteral("selecting it again: ") + AtError::Describe(selected.final));
+            m_link.ReportIfLost(port);
+            continue;
+        }
+        for (int k = 0; k < indexes.size(); ++k) {
+            ui.SetStatus(QStringLiteral("%1%2").arg(QStringLiteral("deleting SMS :")).arg(k + 1));
+            const AtAnswer a = RetrievalStorage::Ask(
+                m_link, port, QStringLiteral("AT+CMGD=") + indexes.at(k), kDeleteLineMs, 2);
+            if (a.kind == AtAnswer::Kind::Ok) {
+                continue;
+            }
+            if (a.kind == AtAnswer::Kind::Refused) {
+                // One refusal says nothing of the next index: go on.
+                notDeleted(k, k + 1, AtError::Describe(a.final));
+                continue;
+            }
+            // A silent or lost line: the rest cannot be deleted now.
+            m_lineTrusted = false;
+            notDeleted(k, indexes.size(), a.final);
+            m_link.ReportIfLost(port);
+            break;
+        }
+    }
+}
 
-    CIrdaPort port(m_clock);
+void Retrieval::Finish(int added, int unreadable) {
+    QString status = QStringLiteral("there's ## new SMS");
+    status.replace(QLatin1String("##"), QString::number(added));
+    if (unreadable > 0) {
+        status += QStringLiteral(", %1 unreadable SMS left on the phone").arg(unreadable);
+    }
+    m_link.Ui().SetStatus(status);
+    if (!m_notDeleted.isEmpty()) {
+        const QString why = QStringLiteral("Not deleted from the phone: ") +
+                            m_notDeleted.join(QStringLiteral(", "));
+        Fail(why, QString());
+        m_link.Ui().MessageBox(why, QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Error);
+    }
+}
+
+bool Retrieval::Run(CMarvosa_smsDoc& store, int* newCount) {
+    UserInterface& ui = m_link.Ui();
+    m_read.clear();
+    m_safe.clear();
+    m_failure.clear();
+    m_box.clear();
+    m_notDeleted.clear();
+    m_lineTrusted = true;
+    if (newCount) {
+        *newCount = 0;
+    }
+    ui.SetStatus(QStringLiteral("receiving SMS from mobilephone"));
+    Call(m_notices.playRecSound);
+    m_link.WriteLog(QStringLiteral("Open connection=") + m_link.DeviceName(), false);
+
+    CIrdaPort port(m_link.GetClock());
     // Keeps the byte counts of this retrieval on every way out.
     struct Counts {
         CIrdaPort& port;
@@ -185,42 +268,48 @@ bool CSMSConnection::ReadMessages(CMarvosa_smsDoc& store, int* newCount) {
             out = port.BytesSent();
         }
     } counts{port, m_bytesIn, m_bytesOut};
-    if (!ConnectAndList(port)) {
+    if (!Connect(port)) {
         port.Close();
+        m_failure = m_link.LastFailure();
         return false;
     }
+    RetrievalStorage storages(m_link, port, m_lookup, m_link.GetClock().Now());
+    ListAll(storages);
 
     int unreadable = 0;
     const int added = StoreNew(store, unreadable);
     if (newCount) {
         *newCount = added;
     }
-    const bool deleting = CSetting(m_paths).GetIsHapus() != 0;
+    if (!m_box.isEmpty()) {
+        ui.MessageBox(m_box, QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Error);
+    }
+    if (port.Lost()) {
+        m_link.ReportIfLost(port);
+    }
+    const bool deleting = CSetting(m_link.Paths()).GetIsHapus() != 0;
     // Nothing leaves the phone before it is safe in the store file.
     if ((added > 0 || deleting) && !store.SaveStore()) {
-        WriteLog(QStringLiteral("The store could not be saved; nothing was deleted"), true);
-        port.Close();
-        return false;
+        Fail(QStringLiteral("The store could not be saved; nothing was deleted"), QString());
+    } else if (deleting && m_lineTrusted) {
+        // After a silent or lost line the failure says why nothing was deleted.
+        DeleteSafe(port, storages);
     }
-    if (deleting) {
-        DeleteRetrieved(port);
-    }
-
-    QString status = QStringLiteral("there's ## new SMS");
-    status.replace(QLatin1String("##"), QString::number(added));
-    if (unreadable > 0) {
-        status += QStringLiteral(", %1 unreadable SMS left on the phone").arg(unreadable);
-    }
-    m_ui.SetStatus(status);
+    Finish(added, unreadable);
     port.Close();
 
     if (added > 0) {
-        if (CSetting(m_paths).GetIsLedOnNewSms() != 0) {
+        if (CSetting(m_link.Paths()).GetIsLedOnNewSms() != 0) {
             Call(m_notices.ledBlink);
         }
         Call(m_notices.playNewMsgSound);
-        m_ui.RefreshFolder();
+        ui.RefreshFolder();
     }
-    WriteLog(QStringLiteral("Read SMS successfull"), true);
+    if (!m_failure.isEmpty()) {
+        m_link.WriteLog(m_failure, true);
+        ui.SetStatus(m_failure);
+        return false;
+    }
+    m_link.WriteLog(QStringLiteral("Read SMS successfull"), true);
     return true;
 }

@@ -1,0 +1,197 @@
+#include "link/operations/RetrievalStorage.h"
+
+#include "link/at/AtArgument.h"
+#include "link/at/AtError.h"
+#include "link/at/CIrdaPort.h"
+#include "link/at/CSMSConnection.h"
+#include "link/at/ListingParser.h"
+#include "services/UserInterface.h"
+
+namespace {
+
+const QString kListAll = QStringLiteral("AT+CMGL=4");
+constexpr int kListingMs = 5000;
+
+bool Is(const QString& line, const char* word) {
+    return line.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+}
+
+bool IsEmptyMemory(const QString& reply) {
+    // TS 27.005: "invalid memory index", what several phones answer for an empty memory.
+    return reply.trimmed().compare(QLatin1String("+CMS ERROR: 321"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+RetrievalStorage::RetrievalStorage(CSMSConnection& link, CIrdaPort& port, NameLookup lookup,
+                                   QDateTime now)
+    : m_link(link), m_port(port), m_lookup(std::move(lookup)), m_now(std::move(now)) {}
+
+QString RetrievalStorage::SelectCommand(const QString& memory, int form) {
+    QStringList names;
+    for (int i = 0; i < form; ++i) {
+        names.append(QLatin1Char('"') + memory + QLatin1Char('"'));
+    }
+    return QStringLiteral("AT+CPMS=") + names.join(QLatin1Char(','));
+}
+
+AtAnswer RetrievalStorage::Ask(CSMSConnection& link, CIrdaPort& port, const QString& command,
+                               int lineMs, int maxLines) {
+    AtAnswer answer;
+    link.WriteLog(command, true);
+    if (!port.SendCommand(command, link.Timeout())) {
+        answer.kind = port.Lost() ? AtAnswer::Kind::Lost : AtAnswer::Kind::NotWritten;
+        answer.final = port.Lost() ? port.LastError() : QStringLiteral("the command was not sent");
+        return answer;
+    }
+    // Blank and unsolicited lines do not count, but they cannot keep the answer open for ever.
+    for (int read = 0; read < maxLines + 16; ++read) {
+        QString line;
+        if (!port.ReadLine(line, lineMs, false)) {
+            answer.kind = port.Lost() ? AtAnswer::Kind::Lost : AtAnswer::Kind::TimedOut;
+            answer.final = port.Lost() ? port.LastError() : QStringLiteral("no answer");
+            return answer;
+        }
+        line = line.trimmed();
+        if (line.isEmpty()) {
+            continue;
+        }
+        if (Is(line, "OK")) {
+            answer.kind = AtAnswer::Kind::Ok;
+            return answer;
+        }
+        if (CSMSConnection::IsErrorResult(line)) {
+            answer.kind = AtAnswer::Kind::Refused;
+            answer.final = line;
+            return answer;
+        }
+        if (ListingParser::IsUnsolicited(line)) {
+            link.WriteLog(QStringLiteral("Unsolicited: ") + line, true);
+            continue;
+        }
+        answer.lines.append(line);
+        if (answer.lines.size() > maxLines) {
+            break;
+        }
+    }
+    answer.kind = AtAnswer::Kind::TimedOut;
+    answer.final = QStringLiteral("an answer without end");
+    return answer;
+}
+
+RetrievalStorage::Result RetrievalStorage::Select(const QString& memory) {
+    Result result;
+    for (int form = 1; form <= 3; ++form) {
+        const QString command = SelectCommand(memory, form);
+        const AtAnswer answer = Ask(m_link, m_port, command, m_link.Timeout(), 1);
+        if (answer.kind == AtAnswer::Kind::Refused) {
+            // Some phones take AT+CPMS only with the memories for reading, writing and
+            // receiving named together.
+            result.reply = answer.final;
+            continue;
+        }
+        if (answer.kind == AtAnswer::Kind::Lost) {
+            result.outcome = Outcome::Lost;
+            result.reply = answer.final;
+            return result;
+        }
+        const QString info = answer.lines.value(0);
+        const bool countLine = info.startsWith(QLatin1String("+CPMS:"), Qt::CaseInsensitive);
+        if (answer.kind != AtAnswer::Kind::Ok || (!info.isEmpty() && !countLine) ||
+            answer.lines.size() > 1) {
+            // Neither the storage's counts and OK nor a refusal: the phone is in a state the
+            // retrieval does not know.
+            result.outcome = answer.kind == AtAnswer::Kind::TimedOut && answer.lines.isEmpty()
+                                 ? Outcome::TimedOut
+                                 : Outcome::BadAnswer;
+            result.reply = answer.lines.isEmpty() ? answer.final : answer.lines.last();
+            return result;
+        }
+        m_selectCommands.insert(memory, command);
+        m_link.WriteLog(QStringLiteral("SMS PDU :") + info, true);
+        if (countLine) {
+            const QString count = ListingParser::StorageCount(info).trimmed();
+            m_link.WriteLog(QStringLiteral("SMS count=") + count, true);
+            bool ok = false;
+            const int n = count.toInt(&ok);
+            result.announced = ok && n >= 0 ? n : -1;
+        }
+        result.outcome = result.announced == 0 ? Outcome::Empty : Outcome::Listed;
+        result.reply.clear();
+        return result;
+    }
+    m_link.WriteLog(QStringLiteral("Phone doesnt support ") + SelectCommand(memory, 1), true);
+    result.outcome = Outcome::Unsupported;
+    return result;
+}
+
+AtAnswer RetrievalStorage::SelectAgain(const QString& memory) {
+    const QString command = m_selectCommands.value(memory, SelectCommand(memory, 1));
+    return Ask(m_link, m_port, command, m_link.Timeout(), 1);
+}
+
+RetrievalStorage::Result RetrievalStorage::List(const QString& memory,
+                                                QVector<ListedMessage>& out) {
+    Result result;
+    m_link.WriteLog(kListAll, true);
+    QString listing;
+    bool ended = false;
+    if (m_port.SendCommand(kListAll, m_link.Timeout())) {
+        ended = m_port.ReadListing(listing, kListingMs, &m_link.Ui());
+    }
+    m_link.WriteLog(listing, true);
+    if (m_port.Lost()) {
+        result.outcome = Outcome::Lost;
+        result.reply = m_port.LastError();
+        Decode(memory, listing, false, out, result);
+        return result;
+    }
+    if (!ended) {
+        const QString refusal = ListingParser::FinalError(listing);
+        if (!refusal.isEmpty()) {
+            result.outcome = IsEmptyMemory(refusal) ? Outcome::Empty : Outcome::Refused;
+            result.reply = refusal;
+            return result;
+        }
+        result.outcome = Outcome::TimedOut;
+        result.reply = QStringLiteral("no answer");
+        Decode(memory, listing, false, out, result);
+        return result;
+    }
+    Decode(memory, listing, true, out, result);
+    return result;
+}
+
+void RetrievalStorage::Decode(const QString& memory, const QString& listing, bool complete,
+                              QVector<ListedMessage>& out, Result& result) {
+    const CSMSDecoder decoder(m_lookup, m_now);
+    const QVector<ListingParser::Entry> entries =
+        ListingParser::ParseListing(complete ? listing : ListingParser::CompleteLines(listing));
+    for (int e = 0; e < entries.size(); ++e) {
+        const ListingParser::Entry& entry = entries.at(e);
+        if (!complete && entry.pdu.isEmpty()) {
+            continue; // its PDU line never came
+        }
+        m_link.WriteLog(QStringLiteral("PDU.%1:%2").arg(e + 1).arg(entry.pdu), true);
+        ListedMessage listed;
+        listed.memory = memory;
+        if (!AtArgument::Index(entry.index, listed.index)) {
+            m_link.WriteLog(
+                QStringLiteral("PDU.%1 has no usable index, it stays on the phone").arg(e + 1),
+                true);
+            listed.index.clear();
+        }
+        listed.decode = decoder.DecodePdu(entry.pdu, listed.record);
+        if (!listed.decode.ok) {
+            m_link.WriteLog(
+                QStringLiteral("PDU.%1 could not be decoded (%2), it stays on the phone")
+                    .arg(e + 1)
+                    .arg(listed.decode.error),
+                true);
+        }
+        out.append(listed);
+        ++result.listed;
+        m_link.Ui().SetStatus(
+            QStringLiteral("%1 %2").arg(QStringLiteral("processing SMS : "), entry.index));
+    }
+}

@@ -1,0 +1,156 @@
+// Retrieval against phones that answer otherwise than the plain virtual phone, and against
+// phones that refuse: each run end to end against mrsms-phone on a pseudo-terminal.
+#include "RetrievalFixture.h"
+
+using namespace LinkPdus;
+
+namespace {
+
+// Ann in the phone memory, Budi in the SIM at a high index.
+QJsonObject TwoMemories() {
+    QJsonObject state = VirtualPhone::State(Messages({{1, kAnn}}), Messages({{900, kBudi}}));
+    SetCapacity(state, "SM", 1000);
+    return state;
+}
+
+struct DialectCase {
+    const char* name;
+    QStringList options;
+    const char* logged; // a command the log must show ("" for none)
+};
+
+class RetrievalDialects : public RetrievalTest,
+                          public ::testing::WithParamInterface<DialectCase> {};
+
+TEST_P(RetrievalDialects, GiveBothMemoriesAndEmptyThem) {
+    SetHapus();
+    VirtualPhone phone(TwoMemories(), GetParam().options);
+    ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+    int n = -1;
+    ASSERT_TRUE(Receive(phone, &n))
+        << failure.toStdString() << " | " << ui.BoxTexts().join('|').toStdString();
+    EXPECT_EQ(n, 2);
+    EXPECT_TRUE(ui.boxes.isEmpty()) << ui.BoxTexts().join('|').toStdString();
+    EXPECT_TRUE(Texts().contains("Hello from Ann"));
+    EXPECT_TRUE(Texts().contains("Meeting at nine"));
+    EXPECT_TRUE(phone.MessageIndexes("ME").isEmpty());
+    EXPECT_TRUE(phone.MessageIndexes("SM").isEmpty());
+    EXPECT_TRUE(Log().contains(QString::fromLatin1(GetParam().logged)));
+}
+
+const DialectCase kDialects[] = {
+    // Phones that take AT+CPMS only with two or three memories named.
+    {"CpmsTwoMemories", {"--cpms-min", "2"}, "AT+CPMS=\"SM\",\"SM\"\r\n"},
+    {"CpmsThreeMemories", {"--cpms-min", "3"}, "AT+CPMS=\"ME\",\"ME\",\"ME\"\r\n"},
+    {"EchoOffFromTheStart", {"--echo-off"}, "AT+CMGD=900"},
+    {"NoiseBeforeTheFirstAnswer", {"--noise-at-start", "40"}, "AT+CMGD=900"},
+    {"RingInsideEveryAnswer", {"--urc-inside", "1:RING"}, "AT+CMGD=900"},
+    {"NewMessageNoticeInsideAnswers", {"--urc-inside", "2:+CMTI: \"SM\",3"}, "AT+CMGD=1"},
+    {"UnsolicitedBetweenAnswers",
+     {"--urc-every", "2:+CREG: 1", "--urc", "3:+CDSI: \"SM\",4"},
+     "AT+CMGD=900"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Phones, RetrievalDialects, ::testing::ValuesIn(kDialects),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct RefusalCase {
+    const char* name;
+    QStringList options;
+    QString failure; // what the status line and the log say
+    QString box;
+};
+
+class RetrievalRefusals : public RetrievalTest,
+                          public ::testing::WithParamInterface<RefusalCase> {};
+
+// These used to end as "there's 0 new SMS" and success: a cron job never learnt of them.
+TEST_P(RetrievalRefusals, FailSayingWhichStorageAndWhyAndDeleteNothing) {
+    SetHapus();
+    VirtualPhone phone(TwoMemories(), GetParam().options);
+    ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+    int n = -1;
+    EXPECT_FALSE(Receive(phone, &n));
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(failure, GetParam().failure);
+    EXPECT_EQ(ui.statuses.last(), GetParam().failure);
+    EXPECT_TRUE(Log().contains(GetParam().failure));
+    EXPECT_FALSE(Log().contains(QStringLiteral("Read SMS successfull")));
+    EXPECT_EQ(ui.BoxTexts(), QStringList{GetParam().box});
+    EXPECT_EQ(phone.MessageIndexes("ME"), QList<int>{1});
+    EXPECT_EQ(phone.MessageIndexes("SM"), QList<int>{900});
+}
+
+const QString kStoreError =
+    QStringLiteral("Error while reading from mobilephone Message Store,respon:");
+
+const RefusalCase kRefusals[] = {
+    {"ListingError",
+     {"--error", "AT+CMGL"},
+     "Reading the phone memory (ME) failed: the phone refused the listing: ERROR; Reading the SIM "
+     "(SM) failed: the phone refused the listing: ERROR",
+     kStoreError + "ERROR"},
+    {"ListingCmsError",
+     {"--cms-error", "500:AT+CMGL"},
+     "Reading the phone memory (ME) failed: the phone refused the listing: +CMS ERROR: 500 "
+     "(unknown error); Reading the SIM (SM) failed: the phone refused the listing: +CMS ERROR: "
+     "500 (unknown error)",
+     kStoreError + "+CMS ERROR: 500"},
+    {"ListingCmeError",
+     {"--cme-error", "10:AT+CMGL"},
+     "Reading the phone memory (ME) failed: the phone refused the listing: +CME ERROR: 10 (SIM "
+     "not inserted); Reading the SIM (SM) failed: the phone refused the listing: +CME ERROR: 10 "
+     "(SIM not inserted)",
+     kStoreError + "+CME ERROR: 10"},
+    {"NoStorageSelectable",
+     {"--error", "AT+CPMS"},
+     "No message storage could be selected: the phone refused AT+CPMS for ME (ERROR) and SM "
+     "(ERROR)",
+     kStoreError + "ERROR"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Phones, RetrievalRefusals, ::testing::ValuesIn(kRefusals),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// One memory refused: the other is still read, stored and emptied; the run fails naming the one.
+TEST_F(RetrievalTest, RefusedPhoneMemoryStillGivesTheSim) {
+    SetHapus();
+    QStringList commands;
+    QByteArray selected;
+    auto scripted = std::make_unique<ScriptedPhone>([&](const QByteArray& command) -> QByteArray {
+        commands.append(QString::fromLatin1(command));
+        if (command.startsWith("AT+CPMS=")) {
+            selected = command.mid(9, 2);
+            return "\r\n+CPMS: 1,50,1,50,1,50\r\n\r\nOK\r\n";
+        }
+        if (command == "AT+CMGL=4") {
+            return selected == "ME"
+                       ? QByteArray("\r\n+CMS ERROR: 302\r\n")
+                       : QByteArray("\r\n+CMGL: 3,1,,27\r\n") + kAnn + "\r\n\r\nOK\r\n";
+        }
+        return command.startsWith("AT+CGMI") ? "\r\nMaker\r\n\r\nOK\r\n"
+               : command == "AT+GMM"         ? "\r\nModel\r\n\r\nOK\r\n"
+                                             : "\r\nOK\r\n";
+    });
+    int n = -1;
+    EXPECT_FALSE(ReceiveFrom(scripted->Device(), &n));
+    scripted.reset();
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(Texts(), QStringList{"Hello from Ann"});
+    EXPECT_EQ(failure, QStringLiteral("Reading the phone memory (ME) failed: the phone refused the "
+                                      "listing: +CMS ERROR: 302 (operation not allowed)"));
+    EXPECT_TRUE(commands.contains(QStringLiteral("AT+CMGD=3")));
+}
+
+// A SIM-less modem: the SIM is skipped as before, the run succeeds.
+TEST_F(RetrievalTest, StorageRefusedInEveryFormIsSkipped) {
+    VirtualPhone phone(TwoMemories(), {"--error", "AT+CPMS=\"SM\""});
+    ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+    int n = -1;
+    ASSERT_TRUE(Receive(phone, &n)) << failure.toStdString();
+    EXPECT_EQ(n, 1);
+    EXPECT_TRUE(Log().contains(QStringLiteral("AT+CPMS=\"SM\",\"SM\",\"SM\"")));
+    EXPECT_TRUE(Log().contains(QStringLiteral("Phone doesnt support AT+CPMS=\"SM\"")));
+}
+
+} // namespace
