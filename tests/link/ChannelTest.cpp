@@ -4,18 +4,21 @@
 #include "LinkPdus.h"
 #include "QtPrinters.h"
 #include "TempProfile.h"
+#include "TranscriptDevice.h"
 #include "VirtualPhone.h"
 #include "app/CMarvosa_smsDoc.h"
 #include "link/at/AtArgument.h"
 #include "link/at/CIrdaPort.h"
 #include "link/at/CSMSConnection.h"
+#include "link/at/ConnectionLog.h"
 #include "link/operations/PhoneOperations.h"
 #include "link/operations/WakeUpRetrieval.h"
+#include "services/OperationControl.h"
 #include "services/RecordingUserInterface.h"
 #include "settings/CSetting.h"
 
 #include <QDir>
-#include <QElapsedTimer>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -60,14 +63,58 @@ TEST_F(ChannelTest, UnsolicitedLineBeforeOkStillSucceedsAndIsCollected) {
 TEST_F(ChannelTest, CodedErrorEndsTheExchangeAtOnceShowingTheLine) {
     ASSERT_TRUE(StartPhone(VirtualPhone::State({}, {}), {"--cme-error", "3:AT+CPBS"}));
     ASSERT_TRUE(OpenLink());
-    QElapsedTimer t;
-    t.start();
     EXPECT_FALSE(link.Exchange(port, QStringLiteral("AT+CPBS=\"SM\""), nullptr, true));
-    // Three more line waits would be 15 s of this clock, 600 ms of real time.
-    EXPECT_LT(t.elapsed(), 300);
     EXPECT_EQ(ui.BoxTexts(), QStringList{"+CME ERROR: 3"});
     EXPECT_FALSE(port.IsOpen());
     EXPECT_TRUE(Log().contains(QStringLiteral("+CME ERROR: 3 (operation not allowed)")));
+}
+
+TEST_F(ChannelTest, CodedErrorEndsTheExchangeWithoutAnotherLineWait) {
+    FakeClock fake(QDateTime(QDate(2026, 12, 23), QTime(9, 0)));
+    QString error;
+    const auto player = TranscriptPlayer::FromText(
+        QStringLiteral("program AT+CPBS=\"SM\"<CR>\n"
+                       "phone AT+CPBS=\"SM\"<CR><CR><LF>+CME ERROR: 3<CR><LF>\n"),
+        fake, &error);
+    ASSERT_TRUE(player) << error.toStdString();
+    CIrdaPort replayed(fake);
+    ASSERT_TRUE(replayed.Open(player->Device()));
+    EXPECT_FALSE(link.Exchange(replayed, QStringLiteral("AT+CPBS=\"SM\""), nullptr, true));
+    // Another line wait would have moved this clock on by 5 s.
+    EXPECT_EQ(fake.MonotonicMs(), 0);
+    EXPECT_EQ(ui.BoxTexts(), QStringList{"+CME ERROR: 3"});
+}
+
+TEST_F(ChannelTest, CancelledExchangeSaysSoOnTheStatusLineWithoutABox) {
+    FakeClock fake(QDateTime(QDate(2026, 12, 23), QTime(9, 0)));
+    const auto player =
+        TranscriptPlayer::FromText(QStringLiteral("program AT<CR>\nwait 60000\n"), fake, nullptr);
+    ASSERT_TRUE(player);
+    OperationControl control;
+    player->OnWait([&](qint64 now) {
+        if (now >= 2000) {
+            control.Cancel();
+        }
+    });
+    CIrdaPort replayed(fake);
+    replayed.SetControl(&control);
+    ASSERT_TRUE(replayed.Open(player->Device()));
+    EXPECT_FALSE(link.Exchange(replayed, QStringLiteral("AT"), nullptr, true));
+    EXPECT_LE(fake.MonotonicMs(), 2000 + CIrdaPort::kWaitSliceMs);
+    EXPECT_TRUE(ui.boxes.isEmpty()) << ui.BoxTexts().join('|').toStdString();
+    EXPECT_EQ(ui.statuses.last(), QStringLiteral("Cancelled"));
+    EXPECT_TRUE(Log().endsWith(QStringLiteral("Cancelled")));
+}
+
+TEST_F(ChannelTest, OpenLinkHandsTheControlToThePort) {
+    ASSERT_TRUE(StartPhone());
+    OperationControl control;
+    link.SetControl(&control);
+    ASSERT_TRUE(OpenLink());
+    EXPECT_EQ(port.Control(), &control);
+    control.Cancel();
+    EXPECT_FALSE(link.Exchange(port, QStringLiteral("AT"), nullptr, true));
+    EXPECT_EQ(port.Failure(), CIrdaPort::LinkFailure::Cancelled);
 }
 
 TEST_F(ChannelTest, DeleteSendsOnlyDigitIndexes) {
@@ -99,6 +146,32 @@ TEST_F(ChannelTest, MissingLogIsStartedQuietlyOneThatCannotBeWrittenIsReported) 
     link.WriteLog(QStringLiteral("appended"), true);
     EXPECT_EQ(ui.BoxTexts(),
               (QStringList{"Could not create the file!", "Could not create the file!"}));
+}
+
+TEST_F(ChannelTest, LogKeepsItsNewestLinesUnderTheCapAndCutsLongTexts) {
+    link.WriteLog(QStringLiteral("Open connection=demo:"), false);
+    const QString filler(400, QLatin1Char('7'));
+    for (int n = 1; n <= 3000; ++n) {
+        link.WriteLog(QStringLiteral("PDU.%1:").arg(n) + filler, true);
+    }
+    const qint64 size = QFileInfo(profile.File(QStringLiteral("logMaroSms.txt"))).size();
+    EXPECT_LE(size, ConnectionLog::kMaxFileBytes);
+    EXPECT_GE(size, ConnectionLog::kMaxFileBytes / 2);
+    const QStringList lines = Log().split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines.first(), QStringLiteral("[earlier lines of this log were dropped]"));
+    EXPECT_EQ(lines.last(), QStringLiteral("PDU.3000:") + filler);
+    // Whole lines only, in order, none lost after the cut.
+    const int first = lines.at(1).section(QLatin1Char(':'), 0, 0).mid(4).toInt();
+    for (int k = 1; k < lines.size(); ++k) {
+        ASSERT_EQ(lines.at(k), QStringLiteral("PDU.%1:").arg(first + k - 1) + filler) << k;
+    }
+
+    link.WriteLog(QString(5000, QLatin1Char('A')), true);
+    EXPECT_TRUE(Log().endsWith(QStringLiteral("\r\n") + QString(1024, QLatin1Char('A')) +
+                               QStringLiteral(" ... (3976 more characters)")));
+    // A new operation's log starts small again.
+    link.WriteLog(QStringLiteral("Dest:0811"), false);
+    EXPECT_EQ(Log(), QStringLiteral("Dest:0811"));
 }
 
 TEST_F(ChannelTest, TestConnectionNamesThePhoneAndStoresThePort) {

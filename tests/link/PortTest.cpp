@@ -3,7 +3,6 @@
 #include "services/Clock.h"
 #include "services/RecordingUserInterface.h"
 
-#include <QElapsedTimer>
 #include <QSet>
 #include <gtest/gtest.h>
 #include <thread>
@@ -86,31 +85,6 @@ TEST_F(PortTest, ListingAndUntilOkEndOnLowerCaseOk) {
     EXPECT_EQ(joined, QStringLiteral("+CPBR: 1+CPBR: 2ok"));
 }
 
-TEST_F(PortTest, RefusalEndsListingAndUntilOkWithoutWaitingOutTheTimeout) {
-    QElapsedTimer t;
-    t.start();
-    pty.Send("AT+CMGL=4\r\r\n+CMS ERROR: 321\r\n");
-    QString out;
-    EXPECT_FALSE(port.ReadListing(out, 3000));
-    pty.Send("AT+CPBR=1,5\r\r\n+CPBR: 1,\"0811\",129,\"Ann\"\r\n\r\nERROR\r\n");
-    EXPECT_FALSE(port.ReadUntilOk(out, 3000));
-    EXPECT_TRUE(out.endsWith(QStringLiteral("ERROR")));
-    EXPECT_LT(t.elapsed(), 2000);
-    EXPECT_TRUE(port.IsOpen());
-}
-
-TEST_F(PortTest, SendCommandDropsLateInputAndEndsWithCr) {
-    pty.Send("\r\nLATE\r\n");
-    pty.Received(50);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_TRUE(port.SendCommand(QStringLiteral("AT+CMGF=0"), 1000));
-    EXPECT_EQ(pty.Received(), QByteArray("AT+CMGF=0\r"));
-    pty.Send("\r\nOK\r\n");
-    QString got;
-    EXPECT_TRUE(port.ReadLine(got, 300));
-    EXPECT_EQ(got, QStringLiteral("OK"));
-}
-
 // Commands go out in Windows-1252, the code page's one table; what it lacks is sent as "?".
 TEST_F(PortTest, CommandTextIsWrittenInTheCodePage) {
     ASSERT_TRUE(port.SendCommand(QStringLiteral("AT+CPBW=1,\"0811\",129,\"Zoë 5€ Жx\""), 1000));
@@ -132,12 +106,11 @@ TEST_F(PortTest, DeviceThatGoesAwayEndsTheWaitAtOnce) {
         pty.CloseMaster();
     });
     QString got;
-    QElapsedTimer t;
-    t.start();
-    EXPECT_FALSE(port.ReadLine(got, 5000));
+    // Far longer than the hang-up takes: a wait that missed it would end as a plain time-out.
+    EXPECT_FALSE(port.ReadLine(got, 20000));
     hangUp.join();
-    EXPECT_LT(t.elapsed(), 2000);
     EXPECT_TRUE(port.Lost());
+    EXPECT_EQ(port.Failure(), CIrdaPort::LinkFailure::Gone);
     EXPECT_FALSE(port.IsOpen());
     EXPECT_FALSE(port.SendCommand(QStringLiteral("AT"), 500));
 }

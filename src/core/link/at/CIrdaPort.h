@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/at/AtReply.h"
 #include "link/devices/PortDevice.h"
 
 #include <QByteArray>
@@ -8,16 +9,42 @@
 #include <memory>
 
 class Clock;
+class OperationControl;
 class UserInterface;
+
+// What one read call may take besides its silence time-out: an overall deadline (a phone that
+// keeps sending lines, or one byte every half second, does not extend it) and a bound on what
+// it collects. Zero fields take the call's own default.
+struct ReadBounds {
+    qint64 overallMs = 0;
+    qsizetype maxChars = 0;
+
+    // An AT+CMGL listing of a storage whose +CPMS answer announced `announced` messages
+    // (-1: not known): time and room for twice as many entries and a floor, each entry given
+    // the time a full PDU line takes at 2400 baud.
+    static ReadBounds ForListing(int announced);
+};
 
 // The one port class for every link kind. Opens a device by name, writes commands, and reads
 // answers with line recognition and time-outs measured by the clock. Waits block on the
 // device; nothing polls in a loop.
 //
-// A device that goes away (read error, hang-up) closes the port at once and sets Lost(), so
-// every wait after it ends immediately.
+// A link failure closes the port at once and sets Lost(), so every wait after it ends
+// immediately; Failure() and LastError() say what it was: the device went away, the operation
+// was cancelled (seen at the next wait slice of at most 250 ms), a read passed its overall
+// deadline, or an answer was longer than any real phone sends (a line of over 4096
+// characters; a listing over its bound).
+//
+// Answer lines are classified by AtReply; ReadReply gives the next line of the answer with
+// unsolicited result codes and the echo already skipped.
 class CIrdaPort {
 public:
+    enum class LinkFailure { None, Gone, Cancelled, Deadline, TooLong };
+    // The longest answer line taken: a PDU line is at most 2 x (12 + 164) hex digits.
+    static constexpr int kMaxLineChars = 4096;
+    // The longest single wait on the device, and so how late a cancel is seen.
+    static constexpr int kWaitSliceMs = 250;
+
     explicit CIrdaPort(Clock& clock);
     ~CIrdaPort();
     CIrdaPort(const CIrdaPort&) = delete;
@@ -30,10 +57,15 @@ public:
     bool Open(std::unique_ptr<PortDevice> device);
     void Close();
     bool IsOpen() const { return m_device != nullptr; }
-    // The device went away while in use; cleared by the next Open.
-    bool Lost() const { return m_lost; }
-    // Why the last Open failed or the device was lost.
+    // The link failed while in use (see Failure()); cleared by the next Open.
+    bool Lost() const { return m_failure != LinkFailure::None; }
+    LinkFailure Failure() const { return m_failure; }
+    // Why the last Open failed or the link failed: "the device went away", "cancelled", ...
     QString LastError() const { return m_lastError; }
+
+    // Checked at every wait slice; null: never cancelled. Kept across Open and Close.
+    void SetControl(OperationControl* control) { m_control = control; }
+    OperationControl* Control() const { return m_control; }
 
     // Bytes taken from and given to the device since this object was made.
     qint64 BytesReceived() const { return m_bytesIn; }
@@ -54,17 +86,33 @@ public:
     bool SendCommand(const QString& command, int timeoutMs);
 
     // One answer line: the echo and anything before the first CR LF are skipped. In prompt
-    // mode a line that is exactly ">" ends the call at once. 0 on time-out (counted from the
-    // last byte received); out keeps what was collected.
-    bool ReadLine(QString& out, int timeoutMs, bool promptMode = false);
-    // A listing up to a line ending in "OK", lines separated by the literal "<CR><LF>"
-    // (8 characters), the echo included. Shows "reading SMS : n" through ui at each line end.
-    // A final error line ends it at once with 0.
-    bool ReadListing(QString& out, int timeoutMs, UserInterface* ui = nullptr);
-    // Lines up to one ending in "OK", joined without separators, lines before the first
-    // CR LF skipped. A final error line (ERROR, +CMS/+CME ERROR) ends it at once with 0; out
-    // then ends with that line.
-    bool ReadUntilOk(QString& out, int timeoutMs);
+    // mode the send prompt ends the call at once with out ">": "> " after CR LF, ">" alone,
+    // or "> " right after the echo without a line end. 0 on time-out (counted from the last
+    // byte received) or link failure; out keeps what was collected.
+    bool ReadLine(QString& out, int timeoutMs, bool promptMode = false,
+                  const ReadBounds& bounds = {});
+    // The next line of the answer to the last command, with reply its kind: unsolicited
+    // result codes (and the message line after +CMT:/+CDS:) and the echo are skipped and kept
+    // for TakeSkipped(). The overall deadline covers the skipped lines too.
+    bool ReadReply(QString& out, AtReply::Reply& reply, int timeoutMs,
+                   AtReply::Mode mode = AtReply::Mode::Answer, const ReadBounds& bounds = {});
+    // The lines ReadReply skipped since the last call of this.
+    QStringList TakeSkipped();
+    // A listing up to its final OK, lines separated by the literal "<CR><LF>" (8
+    // characters), the echo included. Shows "reading SMS : n" through ui at each line end.
+    // A final error line ends it at once with 0 and the port open (LastReply() tells which).
+    // The silence time-out counts from the last line end; bounds default to ForListing(-1).
+    bool ReadListing(QString& out, int timeoutMs, UserInterface* ui = nullptr,
+                     const ReadBounds& bounds = {});
+    // Lines up to the final OK, joined without separators, lines before the first CR LF
+    // skipped. A final error line (ERROR, +CMS/+CME ERROR) ends it at once with 0; out then
+    // ends with that line.
+    bool ReadUntilOk(QString& out, int timeoutMs, const ReadBounds& bounds = {});
+    // The kind of the line that ended the last ReadLine, ReadReply, ReadListing or
+    // ReadUntilOk (Kind::Empty when it ended without a line).
+    AtReply::Reply LastReply() const { return m_lastReply; }
+    // The last command SendCommand wrote, for recognising its echo.
+    QString LastCommand() const { return m_lastCommand; }
 
     // "BTCn:" -> /dev/rfcomm(n-1), "COMn:" -> /dev/ttyS(n-1); any other name as it is.
     static QString MapHandheldName(const QString& name);
@@ -75,17 +123,30 @@ public:
     static qint32 BaudRateFor(const QString& name);
 
 private:
-    enum class Next { Byte, TimedOut, Gone };
-    // The next received byte, waiting up to the deadline (a clock time).
-    Next NextByte(char& byte, qint64 deadline);
-    void MarkLost(const QString& why);
+    enum class Next { Byte, TimedOut, Failed };
+    // The next received byte, waiting up to the silence deadline; passing the overall one
+    // (both clock times) or a cancel ends the link.
+    Next NextByte(char& byte, qint64 silenceDeadline, qint64 overallDeadline);
+    bool ReadLineUntil(QString& out, int timeoutMs, bool promptMode, qint64 overallDeadline);
+    // True when the line (chars collected) may still grow by one.
+    bool Room(qsizetype lineChars, qsizetype totalChars, qsizetype maxChars);
+    bool EndsWithEcho(const QString& text) const;
+    // An unsolicited line (or the message line after +CMT:) at the end of out is taken out of
+    // it into the skipped lines; true when it was.
+    bool DropUnsolicited(QString& out, qsizetype lineStart, QStringView line, bool& messageFollows);
+    qint64 OverallDeadline(const ReadBounds& bounds, qint64 defaultMs) const;
+    void Fail(LinkFailure failure, const QString& why);
 
     Clock& m_clock;
     std::unique_ptr<PortDevice> m_device;
     QByteArray m_pending; // read from the device, not yet handed out
     int m_pendingPos = 0;
-    bool m_lost = false;
+    LinkFailure m_failure = LinkFailure::None;
     QString m_lastError;
+    OperationControl* m_control = nullptr;
+    QString m_lastCommand;
+    AtReply::Reply m_lastReply;
+    QStringList m_skipped;
     QString m_demoStateFile;
     qint64 m_bytesIn = 0;
     qint64 m_bytesOut = 0;

@@ -4,6 +4,7 @@
 #include "link/at/AtArgument.h"
 #include "link/at/AtError.h"
 #include "link/at/CIrdaPort.h"
+#include "link/at/ConnectionLog.h"
 #include "link/at/ListingParser.h"
 #include "services/UserInterface.h"
 #include "settings/CSetting.h"
@@ -46,16 +47,7 @@ QString CSMSConnection::DeviceName() const {
 }
 
 void CSMSConnection::WriteLog(const QString& text, bool append) {
-    // A log that cannot be created is the user's to know; one that is merely missing is not.
-    CTextFile file(&m_ui);
-    if (!append) {
-        file.WriteText(m_paths.LogPath(), text, false);
-        return;
-    }
-    if (!CTextFile().WriteText(m_paths.LogPath(), QStringLiteral("\r\n") + text, true)) {
-        // The log of this operation was never started (or was removed): start it now.
-        file.WriteText(m_paths.LogPath(), text, false);
-    }
+    ConnectionLog(m_paths.LogPath(), &m_ui).Write(text, append);
 }
 
 bool CSMSConnection::IsCodedError(const QString& line) {
@@ -72,9 +64,18 @@ bool CSMSConnection::ReportIfLost(CIrdaPort& port) {
     if (!port.Lost()) {
         return false;
     }
+    if (!m_lostReported && port.Failure() == CIrdaPort::LinkFailure::Cancelled) {
+        // The user asked for it: said on the status line, not in a box.
+        m_lostReported = true;
+        WriteLog(QStringLiteral("Cancelled"), true);
+        m_ui.SetStatus(QStringLiteral("Cancelled"));
+    }
     if (!m_lostReported) {
         m_lostReported = true;
-        const QString why = QStringLiteral("Connection lost: ") + port.LastError();
+        const QString why =
+            (port.Failure() == CIrdaPort::LinkFailure::Gone ? QStringLiteral("Connection lost: ")
+                                                            : QStringLiteral("Link failed: ")) +
+            port.LastError();
         WriteLog(why, true);
         m_ui.SetStatus(why);
         m_lastFailure = why;
@@ -89,6 +90,7 @@ bool CSMSConnection::OpenLink(CIrdaPort& port) {
     const QString device = DeviceName();
     port.Close();
     port.SetDemoStateFile(DemoStateFile(m_paths));
+    port.SetControl(m_control);
     m_lostReported = false;
     m_lastFailure.clear();
     if (!port.Open(device)) {

@@ -13,6 +13,7 @@
 class CIrdaPort;
 class CMarvosa_smsDoc;
 class Clock;
+class OperationControl;
 class UserInterface;
 
 // The phone link for one user command (a retrieval, a send run, a phone book synchronisation,
@@ -42,6 +43,10 @@ public:
     QString DeviceName() const;
     void SetNameLookup(NameLookup lookup) { m_lookup = std::move(lookup); }
     void SetNotices(Notices notices) { m_notices = std::move(notices); }
+    // Cancel and progress of the running operation; OpenLink hands it to the port, whose
+    // waits then end as a link failure ("cancelled") once it is cancelled.
+    void SetControl(OperationControl* control) { m_control = control; }
+    OperationControl* Control() const { return m_control; }
 
     // State file of the in-process phone that "demo:" opens.
     static QString DemoStateFile(const DataPaths& paths) {
@@ -49,7 +54,7 @@ public:
     }
 
     // append false: starts the log anew with the text; true: adds a line. Failures to write
-    // the log are not shown (the link goes on without it).
+    // the log are not shown (the link goes on without it). Bounded: see ConnectionLog.
     void WriteLog(const QString& text, bool append);
 
     // Opens the port on DeviceName(). On failure shows "fail opening the connection, ..."
@@ -142,6 +147,7 @@ private:
     QString m_strDevice;
     NameLookup m_lookup = NoLookup;
     Notices m_notices;
+    OperationControl* m_control = nullptr;
     bool m_lostReported = false;
     PduFate m_pduFate = PduFate::NotWritten;
     QString m_lastFailure;
