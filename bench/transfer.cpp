@@ -157,6 +157,43 @@ void BM_Export(benchmark::State& state) {
 }
 BENCHMARK(BM_Export)->Unit(benchmark::kMillisecond);
 
+// An MPhone file of blank lines (CR LF) of the given size around two messages, read whole
+// through the import: it must take time in proportion to its size.
+void BM_ImportMPhoneBlankLines(benchmark::State& state) {
+    TempProfile profile;
+    const QString path = profile.File(QStringLiteral("blank.csv"));
+    const qint64 bytes = state.range(0);
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly))
+            return state.SkipWithError("cannot write the input");
+        const QByteArray block = QByteArray("\r\n").repeated(1 << 16);
+        f.write("One,x,+1,2006/01/02 03:04:05\r\n");
+        for (qint64 n = 0; n < bytes; n += block.size())
+            f.write(block);
+        f.write("Two,x,+2,2006/01/02 03:04:06\r\n");
+    }
+    RecordingUserInterface ui;
+    int added = 0;
+    for (auto _ : state) {
+        CMarvosa_smsDoc store(profile.Paths(), ui);
+        SmsImporter importer(store, ui);
+        importer.Import(path, ImportFormat::MPhone);
+        added = importer.LastResult().added;
+    }
+    if (added != 2)
+        state.SkipWithError("the two messages were not imported");
+    state.counters["MB"] = QFileInfo(path).size() / 1e6;
+    state.counters["MB/s"] = benchmark::Counter(QFileInfo(path).size() / 1e6,
+                                                benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_ImportMPhoneBlankLines)
+    ->Arg(10 << 20)
+    ->Arg(20 << 20)
+    ->Arg(40 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
 } // namespace
 
 int main(int argc, char** argv) {

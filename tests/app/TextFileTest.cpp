@@ -1,6 +1,7 @@
 #include "RecordBuilder.h"
 #include "TempProfile.h"
 #include "app/CTextFile.h"
+#include "app/LineReader.h"
 #include "app/StringHelpers.h"
 #include "services/RecordingUserInterface.h"
 
@@ -52,7 +53,13 @@ TEST_F(TextFile, UnicodeReadingTrimsDropsEmptyAndDialogLines) {
         QStringList lines;
     } table[] = {
         {utf16(" one \r\n\r\n\ttwo\nthr\u00E9e\r\n", true), {"one", "two", "thr\u00E9e"}},
-        {utf16("abc\r\ndef", false), {"bc", "def"}},
+        // Without a mark: UTF-8 when it is valid UTF-8, else Windows-1252; no character lost.
+        {QByteArray("abc\r\nd\xC3\xA9"
+                    "f"),
+         {"abc", "d\u00E9f"}},
+        {QByteArray("\xEF\xBB\xBF\xE2\x82\xAC 1\n"), {"\u20AC 1"}},
+        {QByteArray("caf\xE9\r\n\x80"), {"caf\u00E9", "\u20AC"}},
+        {QByteArray("ab\xC3"), {"ab\u00C3"}}, // cut off inside a character: not UTF-8
         {utf16("keep\r\nWarning: to CDialog target x\r\nto CDialog target\r\nlast", true),
          {"keep", "last"}},
         {utf16("", true), {}},
@@ -71,7 +78,27 @@ TEST_F(TextFile, EightBitReadingKeepsLinesAsTheyStand) {
     ASSERT_TRUE(profile.Write("t.txt", QByteArray("#  sp \r\n\r\nto CDialog target\n\x80\x93")));
     QStringList lines;
     ASSERT_TRUE(file.ReadLines(Path(), lines, false));
-    EXPECT_EQ(lines, (QStringList{"  sp ", "to CDialog target", "\u20AC\u201C"}));
+    EXPECT_EQ(lines, (QStringList{"#  sp ", "to CDialog target", "\u20AC\u201C"}));
+}
+
+// A line over 1 MiB is not held: the file is refused with its name and the line's number.
+TEST_F(TextFile, LineOverTheLimitRefusesTheFileNamingTheLine) {
+    const QByteArray longLine(LineReader::kMaxLineBytes + 1, 'x');
+    for (bool unicode : {true, false}) {
+        ASSERT_TRUE(profile.Write("t.txt", "one\r\ntwo\n" + longLine + "\nfour\n"));
+        QStringList lines{"kept"};
+        EXPECT_FALSE(file.ReadLines(Path(), lines, unicode));
+        EXPECT_EQ(lines, QStringList{"kept"});
+        EXPECT_TRUE(file.LastError().contains(Path() + QStringLiteral(": line 3 ")))
+            << file.LastError().toStdString();
+    }
+    EXPECT_EQ(ui.boxes.size(), 2);
+    // Exactly at the limit (without its CR LF) the line is read.
+    ASSERT_TRUE(profile.Write("t.txt", QByteArray(LineReader::kMaxLineBytes, 'y') + "\r\nz"));
+    QStringList lines;
+    ASSERT_TRUE(file.ReadLines(Path(), lines, false));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines.at(0).size(), LineReader::kMaxLineBytes);
 }
 
 TEST_F(TextFile, MissingFileLeavesLinesAndKeepsTheReason) {

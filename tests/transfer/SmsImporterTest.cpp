@@ -1,6 +1,8 @@
 #include "transfer/SmsImporter.h"
 #include "transfer/SmsExporter.h"
 
+#include "app/LineReader.h"
+
 #include "app/CMarvosa_smsDoc.h"
 #include "services/Notifier.h"
 #include "services/RecordingUserInterface.h"
@@ -187,6 +189,12 @@ TEST_P(SmsImportBadFileTest, SaysWhatIsWrongImportsWhatCanBeReadAndLosesNothing)
     QString path = DataFile(c.file);
     if (QString::fromLatin1(c.file) == QStringLiteral("/")) {
         path = profile.Dir();
+    } else if (QString::fromLatin1(c.file) == QStringLiteral("*")) {
+        // Past the reader's limit: the line is skipped unread, the lines around it imported.
+        path = profile.File(QStringLiteral("over-limit.csv"));
+        ASSERT_TRUE(WriteBytes(path, "Hello,x,+5,2006/01/01 10:00:01\r\n\r\n\n" +
+                                         QByteArray(LineReader::kMaxLineBytes + 5, 'A') +
+                                         "\r\nBye,x,+6,2006/01/01 10:00:02"));
     } else if (!*c.file) {
         // A readable line, a line far longer than any message, a readable line.
         path = profile.File(QStringLiteral("huge.txt"));
@@ -225,16 +233,38 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFileCase{"mphone_as_own", "mphone.csv", ImportFormat::Own, false, 0,
                                   "is not a UTF-16 text file"},
                       BadFileCase{"binary_data", "binary.bin", ImportFormat::Own, true, 1,
-                                  "2 of the 3 lines of the file could not be read"},
+                                  "binary.bin could not be read and were not imported"},
                       BadFileCase{"broken_utf16", "broken_utf16.txt", ImportFormat::Simple, true, 2,
                                   "line 2: broken UTF-16 text"},
                       BadFileCase{"broken_utf16_half_character", "broken_utf16.txt",
                                   ImportFormat::Own, true, 2, "ends in the middle of a character"},
                       BadFileCase{"huge_line", "", ImportFormat::Own, true, 2, "line 2: line of"},
+                      BadFileCase{"line_over_the_limit", "*", ImportFormat::MPhone, true, 2,
+                                  "over-limit.csv could not be read and were not imported; the "
+                                  "first is line 4: longer than 1048576 bytes"},
                       BadFileCase{"missing_file", "no-such-file.txt", ImportFormat::Own, false, 0,
                                   "does not exist"},
                       BadFileCase{"folder", "/", ImportFormat::MPhone, false, 0, "is not a file"}),
     [](const ::testing::TestParamInfo<BadFileCase>& info) { return std::string(info.param.name); });
+
+// Blank lines cost nothing: they are skipped as they are read (a moderate number here; the
+// benchmark has the large one).
+TEST_F(SmsImportTest, MPhoneBlankLinesAreSkippedAndLinesKeepTheirNumbers) {
+    const QString path = profile.File(QStringLiteral("blank.csv"));
+    const QByteArray blank =
+        QByteArray("\r\n").repeated(100000) + QByteArray("\n").repeated(100000);
+    ASSERT_TRUE(WriteBytes(path, "Head:x\r\n" + blank + "One,x,+1,2006/01/02 03:04:05\r\n" + blank +
+                                     "junk\r\n" + blank + "Two,x,+2,2006/01/02 03:04:06"));
+    ASSERT_TRUE(Import(path, ImportFormat::MPhone));
+    EXPECT_EQ(result.lines, 4);
+    EXPECT_EQ(result.headers, 1);
+    EXPECT_EQ(result.added, 2);
+    EXPECT_EQ(result.unreadable, 1);
+    EXPECT_EQ(result.firstUnreadableLine, 2 + 2 * 200000 + 1);
+    ASSERT_EQ(store.Count(), 2);
+    EXPECT_EQ(store.Records().back().m_strText, QStringLiteral("Two"));
+    EXPECT_EQ(progress.size(), 4);
+}
 
 TEST_F(SmsImportTest, AnEmptyPathAsksForTheFileName) {
     EXPECT_FALSE(Import(QString(), ImportFormat::Own));

@@ -1,4 +1,5 @@
 #include "app/TextTemplates.h"
+#include "app/LineReader.h"
 #include "services/RecordingUserInterface.h"
 
 #include "TempProfile.h"
@@ -168,6 +169,47 @@ TEST_F(TextTemplatesTest, AFileThatCannotBeWrittenIsReportedAndTheListKept) {
     EXPECT_TRUE(list.Add(QStringLiteral("kept")));
     EXPECT_FALSE(list.Save());
     EXPECT_EQ(list.Texts(), QStringList{QStringLiteral("kept")});
+}
+
+// A list edited by hand and saved without a mark keeps its first character, then and after the
+// next save (which writes it back with the mark).
+TEST_F(TextTemplatesTest, FilesWithoutAMarkKeepTheirFirstCharacter) {
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } files[] = {
+        {"utf-8", QByteArray("Hello\r\nMa\xC3\xB1"
+                             "ana\r\n")},
+        {"windows-1252", QByteArray("Hello\r\nMa\xF1"
+                                    "ana\r\n")},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        ASSERT_TRUE(profile.Write(QStringLiteral("MyText.dat"), f.bytes));
+        CTextTemplates list(CTextTemplates::MyTextKind(), MyTextPath(), &ui);
+        list.Open();
+        const QStringList expected{QStringLiteral("Hello"), QStringLiteral("Ma\u00F1"
+                                                                           "ana")};
+        EXPECT_EQ(list.Texts(), expected);
+        ASSERT_TRUE(list.Save());
+        EXPECT_EQ(CTextTemplates::ReadTextList(MyTextPath()), expected);
+    }
+    EXPECT_TRUE(ui.boxes.isEmpty());
+}
+
+// A list that could not be read is never saved over: the save would replace texts never shown.
+TEST_F(TextTemplatesTest, AListThatCouldNotBeReadIsNotSavedOver) {
+    const QByteArray bytes = "First\r\n" + QByteArray(LineReader::kMaxLineBytes + 10, 'x');
+    ASSERT_TRUE(profile.Write(QStringLiteral("MyText.dat"), bytes));
+    CTextTemplates list(CTextTemplates::MyTextKind(), MyTextPath(), &ui);
+    list.Open();
+    EXPECT_TRUE(list.Texts().isEmpty());
+    EXPECT_TRUE(list.Add(QStringLiteral("new")));
+    EXPECT_FALSE(list.Save());
+    EXPECT_EQ(profile.Read(QStringLiteral("MyText.dat")), bytes);
+    ASSERT_EQ(ui.boxes.size(), 2);
+    EXPECT_TRUE(ui.boxes.at(0).text.contains(MyTextPath() + QStringLiteral(": line 2 ")));
+    EXPECT_TRUE(ui.boxes.at(1).text.startsWith(QStringLiteral("The texts were not saved")));
 }
 
 } // namespace

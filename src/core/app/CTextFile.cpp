@@ -1,7 +1,6 @@
 #include "CTextFile.h"
 
-#include "Cp1252.h"
-#include "StringHelpers.h"
+#include "LineReader.h"
 #include "services/UserInterface.h"
 
 #include <QFile>
@@ -14,16 +13,6 @@ const QString kCannotCreate = QStringLiteral("Could not create the file!");
 // Logs, templates and exports stay far below this; a larger file was picked by mistake and
 // would only exhaust memory.
 constexpr qint64 kMaxTextFileBytes = qint64(1) << 30;
-
-QString Utf16LeToString(const QByteArray& bytes) {
-    const qsizetype units = bytes.size() / 2;
-    QString text(units, Qt::Uninitialized);
-    const uchar* p = reinterpret_cast<const uchar*>(bytes.constData());
-    QChar* out = text.data();
-    for (qsizetype i = 0; i < units; ++i)
-        out[i] = QChar(qFromLittleEndian<quint16>(p + 2 * i));
-    return text;
-}
 
 QByteArray StringToUtf16Le(const QString& text, bool withMark) {
     QByteArray bytes((text.size() + (withMark ? 1 : 0)) * 2, Qt::Uninitialized);
@@ -39,11 +28,21 @@ QByteArray StringToUtf16Le(const QString& text, bool withMark) {
     return bytes;
 }
 
-// Both readings drop the first character: it is the mark in the files this program writes.
-QStringList RawLines(QString text) {
-    text.remove(0, 1);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return SplitString(text, QLatin1Char('\n'));
+// The encoding a byte-order mark names, the reader placed after it. Without a mark: UTF-8 when the
+// whole file is valid UTF-8 and the caller reads text, else the 8-bit code page.
+LineReader::Encoding OpenText(QFile& file, bool unicode) {
+    const QByteArray head = file.peek(3);
+    if (head.startsWith("\xFF\xFE")) {
+        file.seek(2);
+        return LineReader::Encoding::Utf16Le;
+    }
+    if (head.startsWith("\xEF\xBB\xBF")) {
+        file.seek(3);
+        return LineReader::Encoding::Utf8;
+    }
+    if (unicode && LineReader::IsValidUtf8(file))
+        return LineReader::Encoding::Utf8;
+    return LineReader::Encoding::Cp1252;
 }
 } // namespace
 
@@ -52,52 +51,58 @@ void CTextFile::Show(const QString& text) {
         m_ui->MessageBox(text, QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Error);
 }
 
-bool CTextFile::ReadAll(const QString& path, QByteArray& bytes, const QString& noMemoryText) {
+bool CTextFile::ReadLines(const QString& path, QStringList& lines, bool unicode) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         m_lastError = file.errorString().left(256);
         return false;
     }
-    bool noMemory = file.size() > kMaxTextFileBytes;
-    if (!noMemory) {
+    const QString noMemory = unicode ? QStringLiteral("couldnt allocate memory to open file")
+                                     : QStringLiteral("Couldn't Allocate Memory");
+    if (file.size() > kMaxTextFileBytes) {
+        Show(noMemory);
+        m_lastError = noMemory;
+        return false;
+    }
+    QStringList read;
+    LineReader reader(file, OpenText(file, unicode));
+    QString line;
+    for (;;) {
+        LineReader::Status status = LineReader::Status::Error;
         try {
-            bytes = file.readAll();
+            status = reader.Next(&line);
         } catch (const std::bad_alloc&) {
-            noMemory = true;
-        }
-    }
-    if (noMemory) {
-        Show(noMemoryText);
-        m_lastError = noMemoryText;
-        return false;
-    }
-    if (file.error() != QFileDevice::NoError) {
-        m_lastError = file.errorString().left(256);
-        return false;
-    }
-    return true;
-}
-
-bool CTextFile::ReadLines(const QString& path, QStringList& lines, bool unicode) {
-    QByteArray bytes;
-    if (unicode) {
-        if (!ReadAll(path, bytes, QStringLiteral("couldnt allocate memory to open file")))
+            Show(noMemory);
+            m_lastError = noMemory;
             return false;
-        lines.clear();
-        for (const QString& piece : RawLines(Utf16LeToString(bytes))) {
-            const QString line = piece.trimmed();
-            if (!line.isEmpty() && !line.contains(QLatin1String("to CDialog target")))
-                lines.append(line);
         }
-        return true;
+        if (status == LineReader::Status::End)
+            break;
+        if (status == LineReader::Status::Error) {
+            m_lastError = file.errorString().left(256);
+            return false;
+        }
+        if (status == LineReader::Status::TooLong) {
+            // The file is not a text file this program wrote; its lines stay unread so that
+            // nothing is saved over it from a part of it.
+            m_lastError = QStringLiteral("%1: line %2 is longer than %3 bytes; the file was not "
+                                         "read")
+                              .arg(path)
+                              .arg(reader.LineNumber())
+                              .arg(LineReader::kMaxLineBytes);
+            Show(m_lastError);
+            return false;
+        }
+        if (unicode) {
+            line = line.trimmed();
+            if (line.isEmpty() || line.contains(QLatin1String("to CDialog target")))
+                continue;
+        } else if (line.isEmpty()) {
+            continue;
+        }
+        read.append(line);
     }
-    if (!ReadAll(path, bytes, QStringLiteral("Couldn't Allocate Memory")))
-        return false;
-    lines.clear();
-    for (const QString& piece : RawLines(Cp1252::ToUnicode(bytes))) {
-        if (!piece.isEmpty())
-            lines.append(piece);
-    }
+    lines.swap(read);
     return true;
 }
 

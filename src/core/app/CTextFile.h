@@ -5,17 +5,19 @@
 
 class UserInterface;
 
-// Whole-file text reading and writing for the logs, templates and message exports: UTF-16LE
-// with a byte-order mark as written, or 8-bit Windows-1252 text when read without the unicode
-// flag. Files are opened and closed inside each call.
+// Text reading and writing for the logs and templates: written UTF-16LE with a byte-order mark;
+// read by their mark (UTF-16LE or UTF-8), else as UTF-8 or the 8-bit code page Windows-1252.
+// Files are opened and closed inside each call.
 class CTextFile {
 public:
     explicit CTextFile(UserInterface* ui = nullptr) : m_ui(ui) {}
 
-    // Unicode: the first character (the mark) is dropped, CR LF and LF end lines, each line is
-    // trimmed, empty lines and lines holding "to CDialog target" are left out. 8-bit: the
-    // first character is dropped too, and every non-empty line is kept as it stands.
-    // False when the file cannot be read; lines is then left as it was.
+    // A byte-order mark (FF FE, EF BB BF) says the encoding and is dropped; without one the file
+    // is UTF-8 when unicode is set and it is valid UTF-8, else Windows-1252. CR LF and LF end
+    // lines. Unicode: each line is trimmed, empty lines and lines holding "to CDialog target"
+    // are left out. 8-bit: every non-empty line is kept as it stands. False when the file
+    // cannot be read or has a line over 1 MiB (shown, and named by LastError); lines is then
+    // left as it was.
     bool ReadLines(const QString& path, QStringList& lines, bool unicode);
 
     // append false: (re)creates the file (owner-only) with the mark and the text, replacing
@@ -26,7 +28,6 @@ public:
     QString LastError() const { return m_lastError; }
 
 private:
-    bool ReadAll(const QString& path, QByteArray& bytes, const QString& noMemoryText);
     bool Create(const QString& path, const QByteArray& bytes);
     bool Append(const QString& path, const QByteArray& bytes);
     void Show(const QString& text);

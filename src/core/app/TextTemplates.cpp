@@ -3,6 +3,7 @@
 #include "CMarvosa_smsDoc.h"
 #include "CTextFile.h"
 #include "StringHelpers.h"
+#include "services/UserInterface.h"
 
 #include <algorithm>
 
@@ -89,7 +90,22 @@ CTextTemplates::CTextTemplates(const QString& kind, const QString& path, UserInt
     : m_strKind(kind), m_strFile(path), m_ui(ui) {}
 
 void CTextTemplates::Open() {
-    m_arrTexts = LoadForDisplay(m_strKind, m_strFile, m_ui);
+    EnsureFile(m_strKind, m_strFile, m_ui);
+    m_arrTexts.clear();
+    m_bUnread = !CTextFile(m_ui).ReadLines(m_strFile, m_arrTexts, true) && FileExists(m_strFile);
+    SortForDisplay(m_arrTexts);
+}
+
+bool CTextTemplates::Save() const {
+    if (m_bUnread) {
+        if (m_ui)
+            m_ui->MessageBox(QStringLiteral("The texts were not saved: %1 could not be read and "
+                                            "would be replaced.")
+                                 .arg(m_strFile),
+                             QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Error);
+        return false;
+    }
+    return WriteTextList(m_strFile, m_arrTexts, m_ui);
 }
 
 namespace {

@@ -36,7 +36,8 @@ public:
 
     CTextTemplates(const QString& kind, const QString& path, UserInterface* ui = nullptr);
 
-    // Loads the file (made with the defaults when missing) in display order.
+    // Loads the file (made with the defaults when missing) in display order. A file that is
+    // there but cannot be read leaves the list empty and Save refused.
     void Open();
     const QStringList& Texts() const { return m_arrTexts; }
     QString Kind() const { return m_strKind; }
@@ -49,11 +50,14 @@ public:
     // Removes the selected rows and gives the row to select next: where the last removed one
     // was, or the one before when that is past the end; -1 when nothing was removed or is left.
     int Delete(const QList<int>& selectedRows);
-    bool Save() const { return WriteTextList(m_strFile, m_arrTexts, m_ui); }
+    // Writes the list; refused (false, the user told) when Open could not read the file, since
+    // the list would replace texts it never held.
+    bool Save() const;
 
 private:
     QString m_strKind;
     QString m_strFile;
     UserInterface* m_ui;
     QStringList m_arrTexts;
+    bool m_bUnread = false;
 };

@@ -1,9 +1,7 @@
 #include "SmsImporter.h"
 
 #include "app/CMarvosa_smsDoc.h"
-#include "app/CTextFile.h"
-#include "app/Cp1252.h"
-#include "app/StringHelpers.h"
+#include "app/LineReader.h"
 #include "services/Notifier.h"
 #include "services/UserInterface.h"
 
@@ -35,32 +33,49 @@ private:
     bool m_ended = false;
 };
 
-bool HasUtf16Mark(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return true; // the reader names the failure
-    return file.read(2) == QByteArray("\xFF\xFE", 2);
+// The non-empty lines of a file, read in chunks so that blank lines cost nothing and a line over
+// the limit is never held. The own and Simple SMS files are UTF-16LE after their mark, trimmed
+// as the text reader trims; MPhone files are Windows-1252 without a mark, each line as it stands.
+bool ReadLines(QFile& file, bool unicode, SmsImporter::FileLines& out, QString& error) {
+    if (unicode)
+        file.seek(2);
+    LineReader reader(file, unicode ? LineReader::Encoding::Utf16Le : LineReader::Encoding::Cp1252);
+    QString line;
+    for (;;) {
+        const LineReader::Status status = reader.Next(&line);
+        if (status == LineReader::Status::End)
+            return true;
+        if (status == LineReader::Status::Error) {
+            error = file.errorString();
+            return false;
+        }
+        if (status == LineReader::Status::TooLong) {
+            out.tooLong.append(reader.LineNumber());
+            continue;
+        }
+        if (unicode) {
+            line = line.trimmed();
+            if (line.contains(QLatin1String("to CDialog target")))
+                continue; // left out, as the text reader leaves it out
+        }
+        if (line.isEmpty())
+            continue;
+        out.lines.append(line);
+        out.numbers.append(reader.LineNumber());
+    }
 }
 
-// MPhone files are Windows-1252 text without a mark, so unlike the text reader's 8-bit mode
-// this keeps the first character: it belongs to the first line.
-bool ReadCsvLines(const QString& path, QStringList& lines, QString& error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = file.errorString();
-        return false;
+// Lines too long to be read count as lines that could not be read.
+void AddTooLong(SmsImporter::Result& result, const QList<qint64>& tooLong) {
+    if (tooLong.isEmpty())
+        return;
+    result.lines += static_cast<int>(tooLong.size());
+    result.unreadable += static_cast<int>(tooLong.size());
+    if (result.firstUnreadableLine == 0 || tooLong.first() < result.firstUnreadableLine) {
+        result.firstUnreadableLine = tooLong.first();
+        result.firstUnreadableReason =
+            QStringLiteral("longer than %1 bytes").arg(LineReader::kMaxLineBytes);
     }
-    QString text = Cp1252::ToUnicode(file.readAll());
-    if (file.error() != QFileDevice::NoError) {
-        error = file.errorString();
-        return false;
-    }
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    for (const QString& piece : SplitString(text, u'\n')) {
-        if (!piece.isEmpty())
-            lines.append(piece);
-    }
-    return true;
 }
 } // namespace
 
@@ -74,8 +89,16 @@ QString SmsImporter::FinishedText(int lines) {
 }
 
 bool SmsImporter::ReadFile(const QString& path, ImportFormat format, QStringList& lines,
-                           QString& error, UserInterface* ui) {
-    lines.clear();
+                           QString& error) {
+    FileLines read;
+    const bool ok = ReadFile(path, format, read, error);
+    lines = ok ? read.lines : QStringList();
+    return ok;
+}
+
+bool SmsImporter::ReadFile(const QString& path, ImportFormat format, FileLines& read,
+                           QString& error) {
+    read = FileLines();
     const QFileInfo info(path);
     if (!info.exists()) {
         error = QStringLiteral("%1 does not exist").arg(path);
@@ -91,31 +114,29 @@ bool SmsImporter::ReadFile(const QString& path, ImportFormat format, QStringList
                     .arg(info.size());
         return false;
     }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("%1 cannot be read: %2").arg(path, file.errorString());
+        return false;
+    }
     const bool unicode = ImportLineParser::IsUnicode(format);
-    if (unicode && info.size() > 0 && !HasUtf16Mark(path)) {
+    if (unicode && info.size() > 0 && file.peek(2) != QByteArray("\xFF\xFE", 2)) {
         error = QStringLiteral("%1 is not a UTF-16 text file (it does not begin with the "
                                "byte-order mark FF FE)")
                     .arg(path);
         return false;
     }
-    bool read = false;
     QString why;
-    if (unicode) {
-        CTextFile file(ui);
-        read = file.ReadLines(path, lines, true);
-        why = file.LastError();
-    } else {
-        read = ReadCsvLines(path, lines, why);
-    }
-    if (!read) {
+    if (!ReadLines(file, unicode, read, why)) {
         error = QStringLiteral("%1 cannot be read: %2").arg(path, why);
-        lines.clear();
+        read = FileLines();
         return false;
     }
     return true;
 }
 
-SmsImporter::Result SmsImporter::AddLines(const QStringList& lines, ImportFormat format) {
+SmsImporter::Result SmsImporter::AddLines(const QStringList& lines, ImportFormat format,
+                                          const QList<qint64>* numbers) {
     Result result;
     result.lines = static_cast<int>(lines.size());
     const QString progressText = QStringLiteral("importing SMS line ##");
@@ -129,7 +150,8 @@ SmsImporter::Result SmsImporter::AddLines(const QStringList& lines, ImportFormat
         const QString why = ImportLineParser::WhyUnreadable(line, format);
         if (!why.isEmpty()) {
             if (result.unreadable++ == 0) {
-                result.firstUnreadableLine = n + 1;
+                result.firstUnreadableLine =
+                    numbers && n < numbers->size() ? numbers->at(n) : n + 1;
                 result.firstUnreadableReason = why;
             }
             continue;
@@ -155,21 +177,22 @@ bool SmsImporter::Import(const QString& path, ImportFormat format) {
         return false;
     }
     BusyScope busy(m_ui, m_notifier);
-    QStringList lines;
+    FileLines read;
     QString error;
-    if (!ReadFile(path, format, lines, error, &m_ui)) {
+    if (!ReadFile(path, format, read, error)) {
         busy.End();
         m_ui.MessageBox(QStringLiteral("Nothing was imported: ") + error, QStringLiteral("Error"),
                         MsgButtons::Ok, MsgIcon::Error);
         return false;
     }
-    m_result = AddLines(lines, format);
+    m_result = AddLines(read.lines, format, &read.numbers);
+    AddTooLong(m_result, read.tooLong);
     m_result.halfCharacterAtEnd =
         ImportLineParser::IsUnicode(format) && QFileInfo(path).size() % 2 == 1;
     const bool saved = m_store.SaveStore();
     busy.End();
     if (m_result.unreadable > 0 || m_result.halfCharacterAtEnd)
-        TellUnreadable();
+        TellUnreadable(path);
     if (!saved)
         return false;
     const QString finished = FinishedText(m_result.lines);
@@ -178,13 +201,14 @@ bool SmsImporter::Import(const QString& path, ImportFormat format) {
     return true;
 }
 
-void SmsImporter::TellUnreadable() const {
+void SmsImporter::TellUnreadable(const QString& path) const {
     QStringList parts;
     if (m_result.unreadable > 0) {
-        parts.append(QStringLiteral("%1 of the %2 lines of the file could not be read and were "
-                                    "not imported; the first is line %3: %4.")
+        parts.append(QStringLiteral("%1 of the %2 lines of %3 could not be read and were not "
+                                    "imported; the first is line %4: %5.")
                          .arg(m_result.unreadable)
                          .arg(m_result.lines)
+                         .arg(path)
                          .arg(m_result.firstUnreadableLine)
                          .arg(m_result.firstUnreadableReason));
     }

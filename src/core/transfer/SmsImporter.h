@@ -3,6 +3,7 @@
 #include "ImportLineParser.h"
 #include "app/NameLookup.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -24,7 +25,7 @@ public:
         int duplicates = 0; // records dropped because the store holds them already
         int headers = 0;    // MPhone header lines
         int unreadable = 0; // lines that are not lines of the format
-        int firstUnreadableLine = 0;
+        qint64 firstUnreadableLine = 0;
         QString firstUnreadableReason;
         bool halfCharacterAtEnd = false; // a UTF-16 file of an odd number of bytes
     };
@@ -41,11 +42,24 @@ public:
     bool Import(const QString& path, ImportFormat format);
     const Result& LastResult() const { return m_result; }
 
-    // The lines of a file of the format. False with error naming what is wrong with it.
+    // What a message file holds: its non-empty lines, the line number of each in the file, and
+    // the numbers of the lines too long to be read (they are not held).
+    struct FileLines {
+        QStringList lines;
+        QList<qint64> numbers;
+        QList<qint64> tooLong;
+    };
+    // The lines of a file of the format, read in chunks. False with error naming what is wrong
+    // with the file as a whole.
+    static bool ReadFile(const QString& path, ImportFormat format, FileLines& read, QString& error);
+    // The same, without the line numbers and the lines too long to read.
     static bool ReadFile(const QString& path, ImportFormat format, QStringList& lines,
-                         QString& error, UserInterface* ui = nullptr);
-    // Adds the records of these lines that are not stored yet; memory only.
-    Result AddLines(const QStringList& lines, ImportFormat format);
+                         QString& error);
+    // Adds the records of these lines that are not stored yet; memory only. numbers, when
+    // given, are the lines' numbers in the file, for naming an unreadable one; else the first
+    // line is 1, the next 2.
+    Result AddLines(const QStringList& lines, ImportFormat format,
+                    const QList<qint64>* numbers = nullptr);
 
     static QString FinishedText(int lines);
     // The file chooser's pattern for a format.
@@ -54,7 +68,7 @@ public:
     }
 
 private:
-    void TellUnreadable() const;
+    void TellUnreadable(const QString& path) const;
 
     CMarvosa_smsDoc& m_store;
     UserInterface& m_ui;
