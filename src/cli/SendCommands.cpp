@@ -6,20 +6,62 @@
 #include "link/operations/OutboxSender.h"
 #include "link/operations/SendRoutine.h"
 #include "link/operations/SendRoutineLink.h"
+#include "services/OperationControl.h"
 #include "settings/CNotify.h"
+
+#include <atomic>
+#include <csignal>
 
 namespace {
 
-// The send routine as both commands run it: over the run's device, with the sent sound.
+// Ctrl-C (or a TERM from a service manager) while sending asks the run to stop before its next
+// part, so that it files what went out; a second one ends the program at once.
+std::atomic<OperationControl*> g_running{nullptr};
+
+extern "C" void CancelRunning(int) {
+    if (OperationControl* control = g_running.load()) {
+        control->Cancel();
+    }
+}
+
+class StopOnSignal {
+public:
+    explicit StopOnSignal(OperationControl& control) {
+        g_running.store(&control);
+        struct sigaction action {};
+        action.sa_handler = CancelRunning;
+        action.sa_flags = SA_RESETHAND;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &m_int);
+        sigaction(SIGTERM, &action, &m_term);
+    }
+    ~StopOnSignal() {
+        sigaction(SIGINT, &m_int, nullptr);
+        sigaction(SIGTERM, &m_term, nullptr);
+        g_running.store(nullptr);
+    }
+    StopOnSignal(const StopOnSignal&) = delete;
+    StopOnSignal& operator=(const StopOnSignal&) = delete;
+
+private:
+    struct sigaction m_int {};
+    struct sigaction m_term {};
+};
+
+// The send routine as both commands run it: over the run's device, with the sent sound, and
+// stopped by a signal between parts.
 struct Sending {
     Sending(CliContext& ctx, CMarvosa_smsDoc& store)
         : notify(ctx.Profile().Notify()), link(ctx.Paths(), ctx.Ui(), ctx.GetClock(), ctx.Device()),
-          routine(store, ctx.Ui(), ctx.GetClock(), link) {
+          routine(store, ctx.Ui(), ctx.GetClock(), link), stop(control) {
         routine.SetSentHook([this] { notify.PlaySentSound(); });
+        routine.SetControl(&control);
     }
     CNotify& notify;
     PhoneSendLink link;
     SendRoutine routine;
+    OperationControl control;
+    StopOnSignal stop;
 };
 
 int RunSend(CliContext& ctx, const QStringList& argv) {
@@ -49,6 +91,9 @@ int RunSend(CliContext& ctx, const QStringList& argv) {
     const bool sent = sending.routine.SendInteractive(compose);
     ctx.MarkStoreChanged();
     if (!sent) {
+        if (sending.control.Cancelled()) {
+            ctx.Err() << "mrsms-cli: send cancelled" << Qt::endl;
+        }
         return kExitFailed;
     }
     ctx.Out() << "SMS has been sent\n";
@@ -70,19 +115,23 @@ int RunOutbox(CliContext& ctx, const QStringList& argv) {
     Sending sending(ctx, *store);
     OutboxSender outbox(*store, ctx.Ui(), ctx.GetClock(), sending.routine);
     outbox.SetStartHook([&sending] { sending.notify.PlayRecSound(); });
+    outbox.SetControl(&sending.control);
 
     const OutboxSender::Result result = outbox.SendOutbox();
     if (result.tried > 0) {
         ctx.MarkStoreChanged();
     }
-    if (result.tried == 0) {
+    if (result.tried == 0 && !result.cancelled) {
         ctx.Out() << "there's no SMS in outbox\n";
         return kExitOk;
     }
     ctx.Out() << QStringLiteral("%1 of %2 SMS sent\n")
                      .arg(result.tried - result.failed)
                      .arg(result.tried);
-    return result.failed == 0 ? kExitOk : kExitFailed;
+    if (result.cancelled) {
+        ctx.Err() << "mrsms-cli: outbox cancelled; the rest stays in the Outbox" << Qt::endl;
+    }
+    return result.failed == 0 && !result.cancelled ? kExitOk : kExitFailed;
 }
 
 const CliCommandRegistrar sendCommand(QStringLiteral("send"),

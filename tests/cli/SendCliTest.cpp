@@ -150,6 +150,32 @@ TEST(SendCli, SendKilledAtAnyMomentLeavesTheMessageInTheOutbox) {
     }
 }
 
+// Ctrl-C during a slow send to two recipients, while the phone takes the last part for the
+// first: that part is finished, the second recipient gets nothing, and each is filed where it
+// belongs.
+TEST(SendCli, InterruptedSendFinishesThePartUnderWayAndFilesEachRecipient) {
+    TempProfile profile;
+    VirtualPhone phone(VirtualPhone::State({}, {}), {"--slow", "200"});
+    ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+    QProcess cli;
+    cli.start(MRSMS_CLI_BIN, {"--data-dir", profile.Dir(), "--device", phone.Device(), "send",
+                              "--to", "Ann<0811223344>;0811223355", "--text", QString(400, 'i')});
+    ASSERT_TRUE(cli.waitForStarted());
+    ASSERT_TRUE(WaitFor([&] { return phone.SentPdus().size() >= 3; }));
+    ::kill(static_cast<pid_t>(cli.processId()), SIGINT);
+    ASSERT_TRUE(cli.waitForFinished(60000));
+    EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(cli.exitCode(), 1);
+    EXPECT_TRUE(QString::fromUtf8(cli.readAllStandardError()).contains("send cancelled"));
+    EXPECT_EQ(phone.SentPdus().size(), 3);
+    const std::list<CSMS> records = StoredRecords(profile);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records.front().m_strFolder, "Outbox");
+    EXPECT_EQ(records.front().m_strToNumber, "0811223355");
+    EXPECT_EQ(records.back().m_strFolder, "Sent");
+    EXPECT_EQ(records.back().m_strToNumber, "0811223344");
+}
+
 TEST(SendCli, PartlySentMessageSaysWhatWentAndStaysInTheOutbox) {
     TempProfile profile;
     VirtualPhone phone(VirtualPhone::State({}, {}), {"--refuse-send", "5"});

@@ -5,6 +5,7 @@
 #include "link/operations/SendRoutineLink.h"
 #include "pdu/MessageSplitter.h"
 #include "services/Clock.h"
+#include "services/OperationControl.h"
 #include "services/RecordingUserInterface.h"
 #include "settings/CSetting.h"
 
@@ -28,10 +29,11 @@ public:
         return openResult;
     }
     Result SendPart(const CSMS& r, bool linked, int part, int reference, int count) override {
+        ++calls;
         if (onPart) {
             onPart();
         }
-        if (++calls == refuseCall) {
+        if (calls == refuseCall) {
             return refusal;
         }
         sent.append(Part{r.m_strToNumber, r.m_strToName, r.m_strText, linked, part, reference,
@@ -419,6 +421,52 @@ TEST_F(SendRoutineTest, NothingIsSentWhenTheMessageCannotBeRecordedFirst) {
     EXPECT_GE(link.closes, 1);
 }
 
+TEST_F(SendRoutineTest, ProgressNamesEachPartAndRecipient) {
+    QStringList steps;
+    OperationControl control([&](const OperationProgress& p) {
+        steps.append(QStringLiteral("%1 [%2/%3]").arg(p.step).arg(p.done).arg(p.total));
+    });
+    routine.SetControl(&control);
+    ASSERT_TRUE(SendNew("Ann<0811>;0812", QString(200, 'g')));
+    EXPECT_EQ(steps, QStringList({"sending part 1 of 2 to Ann, recipient 1 of 2 [0/4]",
+                                  "sending part 2 of 2 to Ann, recipient 1 of 2 [1/4]",
+                                  "sending part 1 of 2 to 0812, recipient 2 of 2 [2/4]",
+                                  "sending part 2 of 2 to 0812, recipient 2 of 2 [3/4]",
+                                  "sending part 2 of 2 to 0812, recipient 2 of 2 [4/4]"}));
+    steps.clear();
+    ASSERT_TRUE(SendNew("0811", "short"));
+    EXPECT_EQ(steps.first(), "sending to 0811, recipient 1 of 1 [0/1]");
+}
+
+// A cancel is seen before the next part: the part under way is finished, and the message is
+// filed as any run that stopped there.
+TEST_F(SendRoutineTest, CancelStopsBeforeTheNextPartAndFilesWhatWent) {
+    OperationControl control;
+    routine.SetControl(&control);
+    link.onPart = [&] {
+        if (link.calls == 3) { // the first part to the second recipient is under way
+            control.Cancel();
+        }
+    };
+    EXPECT_FALSE(SendNew("Ann<0811>;0812;0813", QString(200, 'c')));
+    ASSERT_EQ(link.sent.size(), 3);
+    EXPECT_EQ(link.sent[2].number, "0812");
+    EXPECT_EQ(Filed(store.Records()), QStringList({"Outbox:0812;0813", "Sent:0811"}));
+    EXPECT_TRUE(ui.statuses.contains("sending SMS cancelled"));
+    EXPECT_EQ(ui.BoxTexts(),
+              QStringList({"0812 got 1 of 2 parts of the message. It was sent to Ann. It stays in "
+                           "the Outbox for 0812, 0813 so that it can be sent again."}));
+
+    // Cancelled before anything went: nothing is sent, nothing stays behind.
+    ui.boxes.clear();
+    link.sent.clear();
+    link.onPart = nullptr;
+    EXPECT_FALSE(SendNew("0814", "never"));
+    EXPECT_TRUE(link.sent.isEmpty());
+    EXPECT_EQ(Filed(store.Records()), QStringList({"Outbox:0812;0813", "Sent:0811"}));
+    EXPECT_TRUE(ui.boxes.isEmpty()) << ui.BoxTexts().join('|').toStdString();
+}
+
 TEST_F(SendRoutineTest, PrefixIsSentButNotFiled) {
     CSetting s(profile.Paths());
     s.SetIsSmsPrefix(1);
@@ -507,6 +555,31 @@ TEST_F(OutboxTest, EqualCopiesRemovedByOneSendAreNotSentTwice) {
     EXPECT_EQ(outbox.SendOutbox().tried, 1);
     EXPECT_EQ(link.sent.size(), 1);
     EXPECT_EQ(store.Count(), 0);
+}
+
+TEST_F(OutboxTest, CancelEndsTheRunBeforeTheNextMessage) {
+    store.AddRecord(OutboxRecord("0811", "0811", "one"));
+    store.AddRecord(OutboxRecord("0812", "0812", "two"));
+    store.AddRecord(OutboxRecord("0813", "0813", "three"));
+    QStringList steps;
+    OperationControl control([&](const OperationProgress& p) {
+        if (p.step.startsWith("Sending sms no:")) {
+            steps.append(QStringLiteral("%1 [%2/%3]").arg(p.step).arg(p.done).arg(p.total));
+        }
+    });
+    outbox.SetControl(&control);
+    link.onPart = [&] {
+        if (link.calls == 2) {
+            control.Cancel();
+        }
+    };
+    bool received = false;
+    EXPECT_FALSE(outbox.SendAndReceive([&] { return received = true; }));
+    EXPECT_FALSE(received);
+    EXPECT_EQ(link.sent.size(), 2);
+    EXPECT_EQ(Filed(store.Records()), QStringList({"Sent:0811", "Sent:0812", "Outbox:0813"}));
+    EXPECT_EQ(steps, QStringList({"Sending sms no:1 [0/3]", "Sending sms no:2 [1/3]"}));
+    EXPECT_EQ(ui.statuses.last(), "sending SMS from the Outbox cancelled; 2 of 2 SMS sent");
 }
 
 TEST_F(OutboxTest, SendAndReceiveWaitsTwoSecondsThenReceives) {

@@ -131,6 +131,23 @@ bool AwaitResult(CSMSConnection& link, CIrdaPort& port) {
     }
 }
 
+// From AT+CMGS on, a part is finished whatever else happens: a cancel that ended the wait for
+// the prompt or the result would leave the phone in text entry, or a sent part unfiled. The
+// waits still end on their own time-outs and the overall deadline.
+class PartInFlight {
+public:
+    explicit PartInFlight(CIrdaPort& port) : m_port(port), m_control(port.Control()) {
+        m_port.SetControl(nullptr);
+    }
+    ~PartInFlight() { m_port.SetControl(m_control); }
+    PartInFlight(const PartInFlight&) = delete;
+    PartInFlight& operator=(const PartInFlight&) = delete;
+
+private:
+    CIrdaPort& m_port;
+    OperationControl* m_control;
+};
+
 } // namespace
 
 bool CSMSConnection::SendPart(CIrdaPort& port, const CSMS& record, bool linked, int part,
@@ -158,6 +175,7 @@ bool CSMSConnection::SendPart(CIrdaPort& port, const CSMS& record, bool linked, 
     if (!SetMessageFormat(port, true) && !port.IsOpen()) {
         return false;
     }
+    const PartInFlight inFlight(port);
     if (!Submit(*this, port, pdu)) {
         return false;
     }

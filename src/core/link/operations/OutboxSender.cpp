@@ -3,6 +3,7 @@
 #include "app/CMarvosa_smsDoc.h"
 #include "link/operations/SendRoutine.h"
 #include "services/Clock.h"
+#include "services/OperationControl.h"
 #include "services/UserInterface.h"
 
 #include <vector>
@@ -10,6 +11,11 @@
 OutboxSender::OutboxSender(CMarvosa_smsDoc& store, UserInterface& ui, Clock& clock,
                            SendRoutine& routine)
     : m_store(store), m_ui(ui), m_clock(clock), m_routine(routine) {}
+
+void OutboxSender::SetControl(OperationControl* control) {
+    m_control = control;
+    m_routine.SetControl(control);
+}
 
 OutboxSender::Result OutboxSender::SendOutbox() {
     if (m_startHook) {
@@ -32,14 +38,27 @@ OutboxSender::Result OutboxSender::SendOutbox() {
         if (!record || !record->IsInFolder(Folder::Outbox())) {
             continue;
         }
+        if (m_control && m_control->Cancelled()) {
+            result.cancelled = true;
+            break;
+        }
         ++result.tried;
         m_ui.SetStatus(QStringLiteral("Sending sms no:%1").arg(result.tried));
+        if (m_control) {
+            m_control->Progress(QStringLiteral("Sending sms no:%1").arg(result.tried),
+                                result.tried - 1, int(outbox.size()));
+        }
         if (!m_routine.SendSilent(*record)) {
             ++result.failed;
         }
     }
+    result.cancelled = result.cancelled || (m_control && m_control->Cancelled());
 
-    if (result.tried == 0) {
+    if (result.cancelled) {
+        m_ui.SetStatus(QStringLiteral("sending SMS from the Outbox cancelled; %1 of %2 SMS sent")
+                           .arg(result.tried - result.failed)
+                           .arg(result.tried));
+    } else if (result.tried == 0) {
         m_ui.SetStatus(QStringLiteral("there's no SMS in outbox"));
     } else if (result.failed == 0) {
         m_ui.SetStatus(QStringLiteral("SMS from the Outbox has been sent"));
@@ -58,6 +77,9 @@ OutboxSender::Result OutboxSender::SendOutbox() {
 
 bool OutboxSender::SendAndReceive(const std::function<bool()>& receive) {
     const Result sent = SendOutbox();
+    if (sent.cancelled) {
+        return false;
+    }
     m_clock.SleepMs(2000);
     const bool received = receive ? receive() : true;
     return sent.failed == 0 && received;

@@ -7,6 +7,7 @@
 
 class CMarvosa_smsDoc;
 class Clock;
+class OperationControl;
 class SendRoutine;
 class UserInterface;
 
@@ -17,9 +18,14 @@ public:
     struct Result {
         int tried = 0;
         int failed = 0;
+        bool cancelled = false; // stopped before the Outbox was done
     };
 
     OutboxSender(CMarvosa_smsDoc& store, UserInterface& ui, Clock& clock, SendRoutine& routine);
+
+    // Cancel and progress: each record is a step (done of total records); a cancel is seen
+    // before the next record, and by the send routine before its next part.
+    void SetControl(OperationControl* control);
 
     // Played before the run starts (the receive sound, as the phone is about to be used).
     void SetStartHook(std::function<void()> hook) { m_startHook = std::move(hook); }
@@ -40,4 +46,5 @@ private:
     Clock& m_clock;
     SendRoutine& m_routine;
     std::function<void()> m_startHook;
+    OperationControl* m_control = nullptr;
 };

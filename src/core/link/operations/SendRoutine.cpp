@@ -9,6 +9,7 @@
 #include "link/operations/SendRoutineRules.h"
 #include "pdu/MessageSplitter.h"
 #include "services/Clock.h"
+#include "services/OperationControl.h"
 #include "services/UserInterface.h"
 #include "settings/CSetting.h"
 
@@ -50,6 +51,15 @@ struct SendRoutine::Addressee {
 struct SendRoutine::Delivery {
     int accepted = 0;
     bool unanswered = false; // the first part not accepted may have gone all the same
+    bool cancelled = false;  // stopped before the next part
+};
+
+// How far the run got: the first `complete` recipients got every part; last is the delivery
+// of the recipient where it stopped (or of the last one).
+struct SendRoutine::Reach {
+    int complete = 0;
+    Delivery last;
+    bool anythingWent = false;
 };
 
 namespace {
@@ -117,6 +127,11 @@ bool SendRoutine::SendSilent(const CSMS& source, const QString& mode) {
     return Execute(run);
 }
 
+void SendRoutine::SetControl(OperationControl* control) {
+    m_control = control;
+    m_link.SetControl(control);
+}
+
 int SendRoutine::DrawReference() {
     for (;;) {
         const quint32 r = m_random ? m_random() : QRandomGenerator::global()->generate();
@@ -149,30 +164,25 @@ bool SendRoutine::Execute(const Run& run) {
     }
     Progress(QStringLiteral("Log:sending sms"));
     QStringList history = LoadHistory();
+    const Reach reach = SendToAll(addressees, parts, stamp, run.flash);
     SendRoutineFiling::Outcome outcome;
     outcome.keepSent = CSetting(m_paths).GetIsSaveToSent() != 0;
+    outcome.anythingWent = reach.anythingWent;
     QStringList sentNames;
     QStringList sentNumbers;
-    int failedAt = -1;
-    Delivery failure;
     for (int i = 0; i < addressees.size(); ++i) {
         const Addressee& a = addressees.at(i);
-        const Delivery d = SendToRecipient(a, parts, stamp, run.flash);
-        outcome.anythingWent = outcome.anythingWent || d.accepted > 0 || d.unanswered;
-        if (d.accepted < parts.size()) {
-            failedAt = i;
-            failure = d;
-            break;
+        if (i < reach.complete) {
+            sentNames.append(a.name);
+            sentNumbers.append(a.number);
+            AddToHistory(history, a.entry);
+        } else {
+            outcome.restNames.append(a.name);
+            outcome.restNumbers.append(a.number);
         }
-        sentNames.append(a.name);
-        sentNumbers.append(a.number);
-        AddToHistory(history, a.entry);
     }
-    for (int i = qMax(failedAt, 0); failedAt >= 0 && i < addressees.size(); ++i) {
-        outcome.restNames.append(addressees.at(i).name);
-        outcome.restNumbers.append(addressees.at(i).number);
-    }
-    if (failedAt < 0) {
+    const bool allSent = reach.complete == addressees.size();
+    if (allSent) {
         SaveHistory(history);
     }
     if (!sentNumbers.isEmpty()) {
@@ -180,10 +190,13 @@ bool SendRoutine::Execute(const Run& run) {
     }
     filing.End(outcome);
 
-    if (failedAt >= 0) {
+    if (!allSent) {
         m_link.Close();
+        if (reach.last.cancelled) {
+            m_ui.SetStatus(QStringLiteral("sending SMS cancelled"));
+        }
         if (outcome.anythingWent) {
-            ReportPartial(addressees.at(failedAt), failure, int(parts.size()), sentNames,
+            ReportPartial(addressees.at(reach.complete), reach.last, int(parts.size()), sentNames,
                           outcome.restNames);
         }
         return false;
@@ -228,36 +241,15 @@ CSMS SendRoutine::SentCopy(const Run& run, const QStringList& names, const QStri
     return r;
 }
 
-// Said once the link has shown why the part failed: who has the message, who has part of it,
-// and that it waits in the Outbox for the rest.
+// Said once the link has shown why the part failed.
 void SendRoutine::ReportPartial(const Addressee& failed, const Delivery& d, int parts,
                                 const QStringList& sentTo, const QStringList& rest) {
     const QString who = failed.name == failed.number
                             ? failed.number
                             : QStringLiteral("%1 (%2)").arg(failed.name, failed.number);
-    QString text;
-    if (parts > 1 && d.accepted > 0) {
-        text = QStringLiteral("%1 got %2 of %3 parts of the message.")
-                   .arg(AtArgument::Printable(who))
-                   .arg(d.accepted)
-                   .arg(parts);
-    } else if (d.accepted == 0 && !d.unanswered) {
-        text = QStringLiteral("%1 did not get the message.").arg(AtArgument::Printable(who));
-    }
-    if (d.unanswered) {
-        text += QStringLiteral("%1The phone did not say whether %2 went.")
-                    .arg(text.isEmpty() ? QString() : QStringLiteral(" "))
-                    .arg(parts > 1
-                             ? QStringLiteral("part %1").arg(d.accepted + 1)
-                             : QStringLiteral("the message to %1").arg(AtArgument::Printable(who)));
-    }
-    if (!sentTo.isEmpty()) {
-        text += QStringLiteral(" It was sent to %1.")
-                    .arg(AtArgument::Printable(sentTo.join(QStringLiteral(", "))));
-    }
-    text += QStringLiteral(" It stays in the Outbox for %1 so that it can be sent again.")
-                .arg(AtArgument::Printable(rest.join(QStringLiteral(", "))));
-    m_ui.MessageBox(text, QStringLiteral("Warning"), MsgButtons::Ok, MsgIcon::Warning);
+    m_ui.MessageBox(
+        SendRoutineRules::PartialReport({who, d.accepted, parts, d.unanswered, sentTo, rest}),
+        QStringLiteral("Warning"), MsgButtons::Ok, MsgIcon::Warning);
 }
 
 // Every recipient is checked before the phone is asked anything, so that a bad entry cannot
@@ -289,8 +281,25 @@ bool SendRoutine::SplitParts(const QString& text, QStringList& parts) {
     return false;
 }
 
-SendRoutine::Delivery SendRoutine::SendToRecipient(const Addressee& a, const QStringList& parts,
-                                                   const Stamp& stamp, bool flash) {
+SendRoutine::Reach SendRoutine::SendToAll(const QVector<Addressee>& addressees,
+                                          const QStringList& parts, const Stamp& stamp,
+                                          bool flash) {
+    Reach reach;
+    for (int i = 0; i < addressees.size(); ++i) {
+        reach.last =
+            SendToRecipient(addressees.at(i), i, int(addressees.size()), parts, stamp, flash);
+        reach.anythingWent = reach.anythingWent || reach.last.accepted > 0 || reach.last.unanswered;
+        if (reach.last.accepted < parts.size()) {
+            break;
+        }
+        ++reach.complete;
+    }
+    return reach;
+}
+
+SendRoutine::Delivery SendRoutine::SendToRecipient(const Addressee& a, int nth, int recipients,
+                                                   const QStringList& parts, const Stamp& stamp,
+                                                   bool flash) {
     CSMS work;
     ApplyStamp(work, stamp);
     work.m_strFolder = Folder::Sent();
@@ -299,9 +308,20 @@ SendRoutine::Delivery SendRoutine::SendToRecipient(const Addressee& a, const QSt
     work.m_bRead = 1;
     work.m_bFlash = flash ? 1 : 0;
     const int reference = DrawReference();
-    const bool linked = parts.size() > 1;
+    const int count = int(parts.size());
+    const bool linked = count > 1;
     Delivery d;
-    for (int i = 0; i < parts.size(); ++i) {
+    for (int i = 0; i < count; ++i) {
+        // Between parts only: a part under way is finished, so the phone is never left
+        // waiting in the middle of one.
+        if (m_control && m_control->Cancelled()) {
+            d.cancelled = true;
+            return d;
+        }
+        if (m_control) {
+            m_control->Progress(PartStep(a, i + 1, count, nth + 1, recipients), nth * count + i,
+                                recipients * count);
+        }
         const QString line = linked ? QStringLiteral("sending linked %1").arg(i + 1)
                                     : QStringLiteral("sending single sms");
         Progress(line);
@@ -309,7 +329,7 @@ SendRoutine::Delivery SendRoutine::SendToRecipient(const Addressee& a, const QSt
         AppendLinkedLog(QStringLiteral("Message:%1\n\r").arg(parts.at(i)));
         work.m_strText = parts.at(i);
         const SendRoutineLink::Part result =
-            linked ? m_link.SendPart(work, true, i + 1, reference, parts.size())
+            linked ? m_link.SendPart(work, true, i + 1, reference, count)
                    : m_link.SendPart(work, false, 0, 0, 0);
         if (result != SendRoutineLink::Part::Accepted) {
             d.unanswered = result == SendRoutineLink::Part::Unanswered;
@@ -317,7 +337,27 @@ SendRoutine::Delivery SendRoutine::SendToRecipient(const Addressee& a, const QSt
         }
         ++d.accepted;
     }
+    if (m_control && nth + 1 == recipients) {
+        m_control->Progress(PartStep(a, count, count, recipients, recipients), recipients * count,
+                            recipients * count);
+    }
     return d;
+}
+
+QString SendRoutine::PartStep(const Addressee& a, int part, int parts, int nth, int recipients) {
+    const QString who = AtArgument::Printable(a.name == a.number ? a.number : a.name);
+    if (parts == 1) {
+        return QStringLiteral("sending to %1, recipient %2 of %3")
+            .arg(who)
+            .arg(nth)
+            .arg(recipients);
+    }
+    return QStringLiteral("sending part %1 of %2 to %3, recipient %4 of %5")
+        .arg(part)
+        .arg(parts)
+        .arg(who)
+        .arg(nth)
+        .arg(recipients);
 }
 
 QString SendRoutine::TextToFile(const QString& sentText) const {

@@ -10,6 +10,7 @@
 
 class CMarvosa_smsDoc;
 class Clock;
+class OperationControl;
 class SendRoutineLink;
 class UserInterface;
 
@@ -43,6 +44,10 @@ public:
     void SetRandomSource(std::function<quint32()> random) { m_random = std::move(random); }
     // Called after a successful send, to play the sent sound.
     void SetSentHook(std::function<void()> hook) { m_sentHook = std::move(hook); }
+    // Cancel and progress of the run: progress says which part goes to which recipient (done
+    // and total count parts); a cancel is seen before the next part, and the run then ends
+    // as a failed one, filed as such. Also handed to the link, whose waits it can end.
+    void SetControl(OperationControl* control);
     // Writes the store while a send runs (before the first part and at the end); false when it
     // could not. Unset: the store's SaveStore.
     void SetStoreSaver(std::function<bool()> save) { m_save = std::move(save); }
@@ -54,6 +59,7 @@ public:
     struct Stamp;
     struct Addressee;
     struct Delivery;
+    struct Reach;
 
 private:
     struct Run {
@@ -68,8 +74,12 @@ private:
     bool Execute(const Run& run);
     bool CheckRecipients(const QString& toText, QVector<Addressee>& out);
     bool SplitParts(const QString& text, QStringList& parts);
-    Delivery SendToRecipient(const Addressee& a, const QStringList& parts, const Stamp& stamp,
-                             bool flash);
+    Reach SendToAll(const QVector<Addressee>& addressees, const QStringList& parts,
+                    const Stamp& stamp, bool flash);
+    // nth counts from 0 of recipients.
+    Delivery SendToRecipient(const Addressee& a, int nth, int recipients, const QStringList& parts,
+                             const Stamp& stamp, bool flash);
+    static QString PartStep(const Addressee& a, int part, int parts, int nth, int recipients);
     CSMS OutboxCopy(const Run& run, const QVector<Addressee>& addressees, const Stamp& stamp) const;
     CSMS SentCopy(const Run& run, const QStringList& names, const QStringList& numbers,
                   const Stamp& stamp) const;
@@ -92,4 +102,5 @@ private:
     std::function<quint32()> m_random;
     std::function<void()> m_sentHook;
     std::function<bool()> m_save;
+    OperationControl* m_control = nullptr;
 };

@@ -24,3 +24,8 @@ SendRoutineLink::Part PhoneSendLink::SendPart(const CSMS& record, bool linked, i
 void PhoneSendLink::Close() {
     m_connection.CloseLink(m_port);
 }
+
+void PhoneSendLink::SetControl(OperationControl* control) {
+    m_connection.SetControl(control);
+    m_port.SetControl(control);
+}

@@ -6,6 +6,7 @@
 #include <QString>
 
 class CSMS;
+class OperationControl;
 
 // What the send routine needs from the phone for one run: open the link, send one part to one
 // recipient, close it. PhoneSendLink is the phone's; tests put a recorder here.
@@ -22,6 +23,8 @@ public:
     // Shows its own message on failure and may leave the port closed.
     virtual Part SendPart(const CSMS& record, bool linked, int part, int reference, int parts) = 0;
     virtual void Close() = 0;
+    // Cancel of the running operation, for the link's waits; null: none.
+    virtual void SetControl(OperationControl* control) { (void)control; }
 };
 
 // The phone link for one send run (or one Outbox run): a CSMSConnection and its port.
@@ -34,6 +37,7 @@ public:
     bool Open() override;
     Part SendPart(const CSMS& record, bool linked, int part, int reference, int parts) override;
     void Close() override;
+    void SetControl(OperationControl* control) override;
 
     CSMSConnection& Connection() { return m_connection; }
     CIrdaPort& Port() { return m_port; }

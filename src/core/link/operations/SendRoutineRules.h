@@ -23,4 +23,16 @@ bool Destination(const QString& typed, QString& number, QString& error);
 // The message the routine shows when typed cannot be sent to.
 QString CannotSendTo(const QString& typed, const QString& reason);
 
+// Where a send that stopped part-way left the message.
+struct Stopped {
+    QString who;      // the recipient it stopped at, "Ann (0811)" or the number
+    int accepted = 0; // parts the phone took for them
+    int parts = 1;
+    bool unanswered = false; // the next part may have gone: the phone did not say
+    QStringList sentTo;      // the recipients who got every part
+    QStringList rest;        // the recipients it stays in the Outbox for
+};
+// Who has the message, who has part of it, and that it waits in the Outbox for the rest.
+QString PartialReport(const Stopped& stopped);
+
 } // namespace SendRoutineRules
