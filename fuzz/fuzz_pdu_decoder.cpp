@@ -1,7 +1,8 @@
 // Feeds arbitrary input to the PDU decoder. Input starting with "#" is taken as raw octets
 // (written out as hex), so that the fuzzer reaches deep into the PDU layout quickly; any other
 // input is the hex text itself, as a phone might print it. A PDU that decodes cleanly must
-// also survive the way back: its text, split and encoded, decodes to the same text.
+// also survive the way back: its text, split and encoded, decodes to the same text, and its
+// number, encoded, decodes to the same number.
 #include "pdu/CSMSDecoder.h"
 #include "pdu/CSMSMessage.h"
 #include "pdu/MessageSplitter.h"
@@ -44,6 +45,35 @@ void CheckRoundTrip(const QString& text) {
         Require(back.m_strText == parts[i], "an encoded part decodes to its text");
     }
 }
+// A number read from a PDU, written into a PDU again, reads back the same; only a filler
+// inside it has no semi-octet of its own to be written with, and only a number of more than
+// 255 digits is too long.
+void CheckAddressRoundTrip(const QString& number) {
+    static const QString kSemiOctets = QStringLiteral("0123456789*#abcF");
+    if (number.isEmpty())
+        return;
+    for (QChar c : number) {
+        if (!kSemiOctets.contains(c))
+            return; // an alphanumeric address
+    }
+    CSMSMessage message;
+    message.m_strDestination = number;
+    message.m_nDestinationType = 0x81;
+    message.m_strMessage = QStringLiteral("x");
+    QString hex;
+    const EncodeResult encoded = message.EncodePdu(hex, false, 0, 0, 0, false);
+    if (!encoded) {
+        // A report's service centre may hold more digits than a destination can.
+        Require(
+            (encoded.failure == EncodeFailure::NoSemiOctet && number.contains(QLatin1Char('F'))) ||
+                (encoded.failure == EncodeFailure::DestinationTooLong && number.size() > 255),
+            "an address read from a PDU encodes unless it holds a filler or is too long");
+        return;
+    }
+    CSMS back;
+    Require(Decoder().DecodePdu(hex, back).ok, "an encoded address decodes");
+    Require(back.m_strToNumber == number, "an address reads back as it was read");
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -66,5 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             "a linked part lies within its message");
     if (d.type != PduType::StatusReport)
         CheckRoundTrip(record.m_strText);
+    CheckAddressRoundTrip(d.type == PduType::Submit ? record.m_strToNumber
+                                                    : record.m_strFromNumber);
     return 0;
 }
