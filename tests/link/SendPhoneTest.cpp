@@ -237,6 +237,36 @@ INSTANTIATE_TEST_SUITE_P(
                     ""}),
     [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.label); });
 
+struct DialectCase {
+    const char* label;
+    QStringList faults;
+};
+
+class SendPhoneDialect : public SendPhoneTest, public testing::WithParamInterface<DialectCase> {};
+
+// Handsets put the send prompt differently; each form is taken and both parts go out.
+TEST_P(SendPhoneDialect, PromptIsTakenInEveryForm) {
+    ASSERT_TRUE(StartPhone(GetParam().faults));
+    ASSERT_TRUE(Send("0811223344", QString(200, 'd'))) << ui.BoxTexts().join('|').toStdString();
+    EXPECT_EQ(phone->SentPdus().size(), 2);
+    EXPECT_TRUE(ui.boxes.isEmpty()) << ui.BoxTexts().join('|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SendPhoneDialect,
+    testing::Values(DialectCase{"CrLf", {"--prompt-style", "crlf"}},
+                    // "AT+CMGS=13\r> ": no line end between the echo and the prompt.
+                    DialectCase{"RightAfterTheEcho", {"--prompt-style", "bare"}},
+                    DialectCase{"WithoutItsBlank", {"--prompt-style", "noblank"}},
+                    DialectCase{"RightAfterTheEchoOff", {"--prompt-style", "bare", "--echo-off"}},
+                    DialectCase{"WithoutItsBlankEchoOff",
+                                {"--prompt-style", "noblank", "--echo-off"}},
+                    // RING after the echo of AT+CMGS, before the prompt and the result.
+                    DialectCase{"UnsolicitedInsideEveryAnswer", {"--urc-inside", "1:RING"}},
+                    DialectCase{"UnsolicitedBeforeABarePrompt",
+                                {"--urc-inside", "1:+CMTI: \"SM\",3", "--prompt-style", "bare"}}),
+    [](const testing::TestParamInfo<DialectCase>& info) { return std::string(info.param.label); });
+
 // After a failed part the phone may still be in text entry, where it would take the next
 // command as text: the link ends the entry with ESC, so the next send works and its PDU is
 // clean.

@@ -1,5 +1,6 @@
 #include "link/at/AtArgument.h"
 #include "link/at/AtError.h"
+#include "link/at/AtReply.h"
 #include "link/at/CIrdaPort.h"
 #include "link/at/CSMSConnection.h"
 #include "link/at/SubmitParameters.h"
@@ -18,10 +19,6 @@ constexpr int kEscAnswerMs = 500;
 // Lines other than OK or an error a phone may send after the PDU (the +CMGS: reference among
 // them) before the wait is given up.
 constexpr int kMaxUnexpected = 3;
-
-bool IsLine(const QString& line, const char* word) {
-    return line.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
-}
 
 // A phone left waiting for a PDU takes every later command as text: ESC ends the entry. Its
 // answer is read here so that it cannot pass for the answer to the next command.
@@ -47,18 +44,19 @@ void Fail(CSMSConnection& link, CIrdaPort& port, const QString& message,
     link.Ui().MessageBox(message, kCaption, MsgButtons::Ok, MsgIcon::Error);
 }
 
-// A final error line ends the part: the coded ones are shown as they are.
-bool FailOnError(CSMSConnection& link, CIrdaPort& port, const QString& line) {
-    if (!CSMSConnection::IsErrorResult(line)) {
+// A final error ends the part: the coded ones are shown as the phone wrote them.
+bool FailOnError(CSMSConnection& link, CIrdaPort& port, const QString& line,
+                 const AtReply::Reply& reply) {
+    if (!AtReply::IsFinalError(reply.kind)) {
         return false;
     }
     if (link.LastPduFate() == CSMSConnection::PduFate::Unanswered) {
         link.SetPduFate(CSMSConnection::PduFate::Refused);
     }
-    if (CSMSConnection::IsCodedError(line)) {
-        Fail(link, port, line, AtError::Describe(line));
-    } else {
+    if (reply.kind == AtReply::Kind::Error) {
         Fail(link, port, kSendError);
+    } else {
+        Fail(link, port, line, AtError::Describe(line));
     }
     return true;
 }
@@ -91,7 +89,8 @@ bool Submit(CSMSConnection& link, CIrdaPort& port, const QString& pdu) {
         }
         return false;
     }
-    if (!port.ReadLine(link.m_strResponse, link.m_nTimeout, true)) {
+    AtReply::Reply reply;
+    if (!port.ReadReply(link.m_strResponse, reply, link.m_nTimeout, AtReply::Mode::Prompt)) {
         if (!link.ReportIfLost(port)) {
             const QString received = link.m_strResponse;
             Fail(link, port, kNoPrompt, kNoPrompt);
@@ -103,7 +102,9 @@ bool Submit(CSMSConnection& link, CIrdaPort& port, const QString& pdu) {
         }
         return false;
     }
-    return !FailOnError(link, port, link.m_strResponse);
+    // Another line instead of the prompt: the dialogue goes on, and the phone's answer to the
+    // PDU decides.
+    return !FailOnError(link, port, link.m_strResponse, reply);
 }
 
 // After the PDU: "OK", or a final error, or too many other lines.
@@ -112,14 +113,16 @@ bool AwaitResult(CSMSConnection& link, CIrdaPort& port) {
     link.m_strResponse.clear();
     int unexpected = 0;
     for (;;) {
-        const bool gotLine = port.ReadLine(link.m_strResponse, link.m_nTimeout);
+        // Unsolicited lines (RING, +CMTI: ...) are skipped by the read and count for nothing.
+        AtReply::Reply reply;
+        const bool gotLine = port.ReadReply(link.m_strResponse, reply, link.m_nTimeout);
         if (!gotLine && link.ReportIfLost(port)) {
             return false;
         }
-        if (FailOnError(link, port, link.m_strResponse)) {
+        if (FailOnError(link, port, link.m_strResponse, reply)) {
             return false;
         }
-        if (IsLine(link.m_strResponse, "OK")) {
+        if (reply.kind == AtReply::Kind::Ok) {
             link.SetPduFate(CSMSConnection::PduFate::Accepted);
             link.WriteLog(QStringLiteral("Sending SMS Successfull"), true);
             return true;
