@@ -237,6 +237,23 @@ TEST_F(PhonebookSync, PhoneThatSaysItsBookIsFullEndsAsFull) {
     EXPECT_EQ(Entries(phone), QStringList({"1:999:129:Bob/M"}));
 }
 
+// "not found" is an empty phone book; another refusal of the listing ends the run with the
+// phone's own words.
+TEST_F(PhonebookSync, RefusedListing) {
+    {
+        VirtualPhone phone(PhoneWith({}), {"--cme-error", "22:AT+CPBR=1"});
+        ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+        EXPECT_TRUE(Sync(phone, CPhonebookSync::PdaToPhone));
+        EXPECT_TRUE(ui.boxes.isEmpty()) << ui.BoxTexts().join('|').toStdString();
+        EXPECT_EQ(Entries(phone).size(), 6);
+    }
+    VirtualPhone phone(PhoneWith({}), {"--cme-error", "21:AT+CPBR=1"});
+    ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+    EXPECT_FALSE(Sync(phone, CPhonebookSync::PdaToPhone));
+    EXPECT_EQ(ui.BoxTexts(), QStringList{"+CME ERROR: 21"});
+    EXPECT_TRUE(Entries(phone).isEmpty());
+}
+
 TEST_F(PhonebookSync, PhonesWithoutAPhoneBookEndTheRun) {
     struct Case {
         const char* failing;

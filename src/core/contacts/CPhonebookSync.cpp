@@ -4,6 +4,7 @@
 #include "VCardAddressBook.h"
 #include "link/at/AtArgument.h"
 #include "link/at/AtError.h"
+#include "link/at/AtReply.h"
 #include "link/at/CIrdaPort.h"
 #include "link/at/CSMSConnection.h"
 #include "services/Notifier.h"
@@ -22,6 +23,9 @@ constexpr int kAnswerLineMs = 5000;
 constexpr int kMaxSilentLines = 3;
 // Lines before the result: the information lines and unsolicited ones a phone puts between.
 constexpr int kMaxOtherLines = 16;
+// +CME ERROR codes of TS 27.007 that the sync expects.
+constexpr int kMemoryFull = 20;
+constexpr int kNotFound = 22;
 
 QString Fill(QString text, const QString& key, const QString& value) {
     return text.replace(key, value);
@@ -51,6 +55,15 @@ QString AddQuestion(const QString& name, const QString& number, const QString& w
     q = Fill(q, QStringLiteral("##"), name);
     q = Fill(q, QStringLiteral("$$"), number);
     return Fill(q, QStringLiteral("@@"), where);
+}
+
+// The final error that ended a listing: its last line, the echo in front cut off.
+QString FinalLine(const QString& listing) {
+    static const QRegularExpression coded(QStringLiteral("\\+CM[SE] ERROR.*$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QString last = listing.section(QStringLiteral("<CR><LF>"), -1);
+    const QRegularExpressionMatch m = coded.match(last);
+    return m.hasMatch() ? m.captured(0) : last;
 }
 
 MsgAnswer Ask(UserInterface& ui, const QString& question) {
@@ -163,26 +176,26 @@ CPhonebookSync::Answer CPhonebookSync::Query(const QString& command, QStringList
     int other = 0;
     for (;;) {
         QString line;
-        if (!m_port.ReadLine(line, kAnswerLineMs)) {
+        AtReply::Reply reply;
+        if (!m_port.ReadReply(line, reply, kAnswerLineMs)) {
             if (m_port.Lost())
                 return Answer::Lost;
             if (++silent > kMaxSilentLines)
                 return Answer::NoAnswer;
             continue;
         }
+        if (finalLine)
+            *finalLine = line;
+        if (reply.kind == AtReply::Kind::Ok)
+            return Answer::Ok;
+        if (reply.kind == AtReply::Kind::CmeError && reply.code == kMemoryFull)
+            return Answer::Full;
+        if (AtReply::IsFinalError(reply.kind))
+            return Answer::Error;
         // A phone that keeps talking without a result is as good as silent.
         if (++other > kMaxOtherLines)
             return Answer::NoAnswer;
-        if (finalLine)
-            *finalLine = line;
-        if (line.compare(QLatin1String("OK"), Qt::CaseInsensitive) == 0)
-            return Answer::Ok;
-        if (CSMSConnection::IsErrorResult(line)) {
-            static const QRegularExpression full(QStringLiteral("^\\+CME ERROR: *20$"),
-                                                 QRegularExpression::CaseInsensitiveOption);
-            return full.match(line.trimmed()).hasMatch() ? Answer::Full : Answer::Error;
-        }
-        if (lines && !line.trimmed().isEmpty())
+        if (lines && reply.kind == AtReply::Kind::Information)
             lines->append(line);
     }
 }
@@ -248,10 +261,15 @@ bool CPhonebookSync::ReadPhoneEntries() {
     }
     QString listing;
     if (!m_port.ReadListing(listing, kListingTimeoutMs, nullptr)) {
+        const AtReply::Reply last = m_port.LastReply();
+        Log(AtArgument::Printable(listing.right(200)));
+        if (m_link.ReportIfLost(m_port))
+            return false;
         // "not found" is how some phones answer for an empty phone book.
-        if (!listing.contains(QLatin1String("+CME ERROR: 22"))) {
-            Log(AtArgument::Printable(listing.right(200)));
-            m_ui.MessageBox(lost, QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Error);
+        if (last.kind != AtReply::Kind::CmeError || last.code != kNotFound) {
+            if (AtReply::IsFinalError(last.kind))
+                return ReportFailed(Answer::Error, FinalLine(listing));
+            FailWith(lost);
             return false;
         }
         listing.clear();
