@@ -1,5 +1,6 @@
 #include "CliCommand.h"
 #include "CliContext.h"
+#include "link/devices/demo/DemoDevice.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -77,6 +78,8 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("mrsms-cli"));
+    // "demo:" is this front end's to offer; the core link does not link the virtual phone.
+    DemoDevice::Register();
     QTextStream err(stderr);
     QTextStream out(stdout);
 

@@ -1,9 +1,11 @@
 #include "PtyPair.h"
 #include "link/at/CIrdaPort.h"
+#include "link/devices/DeviceRegistry.h"
 #include "services/Clock.h"
 #include "services/RecordingUserInterface.h"
 
 #include <QSet>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -166,6 +168,43 @@ TEST(PortNames, AvailablePortsEndWithTheDemoPhoneOnce) {
     EXPECT_EQ(ports.last(), QStringLiteral("demo:"));
     EXPECT_EQ(ports.count(QStringLiteral("demo:")), 1);
     EXPECT_EQ(ports.size(), QSet<QString>(ports.begin(), ports.end()).size());
+}
+
+TEST(PortOpen, RegisteredNamesOpenThroughTheirFactory) {
+    QStringList asked;
+    DeviceRegistry::Register(
+        QStringLiteral("test-bridge:"),
+        [&](const QString& name, const QString& stateFile, QString* error) {
+            asked << name + QLatin1Char('|') + stateFile;
+            *error = QStringLiteral("bridge is down");
+            return std::unique_ptr<PortDevice>();
+        },
+        false);
+    SystemClock clock;
+    CIrdaPort port(clock);
+    port.SetDemoStateFile(QStringLiteral("/tmp/state.json"));
+    EXPECT_FALSE(port.Open(QStringLiteral("TEST-BRIDGE:7")));
+    EXPECT_EQ(port.LastError(), QStringLiteral("bridge is down"));
+    EXPECT_EQ(asked, QStringList{"TEST-BRIDGE:7|/tmp/state.json"});
+    EXPECT_FALSE(CIrdaPort::AvailablePorts().contains(QStringLiteral("test-bridge:")));
+    DeviceRegistry::Unregister(QStringLiteral("test-bridge:"));
+    // Unregistered, the name is a serial device path like any other.
+    EXPECT_FALSE(port.Open(QStringLiteral("test-bridge:7")));
+    EXPECT_EQ(asked.size(), 1);
+}
+
+TEST(PortOpen, DemoPhoneAnswersInProcess) {
+    QTemporaryDir dir;
+    SystemClock clock;
+    CIrdaPort port(clock);
+    port.SetDemoStateFile(dir.filePath(QStringLiteral("demo-phone.json")));
+    ASSERT_TRUE(port.Open(QStringLiteral("demo:"))) << port.LastError().toStdString();
+    ASSERT_TRUE(port.SendCommand(QStringLiteral("AT+CGMI"), 1000));
+    QString line;
+    AtReply::Reply reply;
+    ASSERT_TRUE(port.ReadReply(line, reply, 5000));
+    EXPECT_EQ(reply.kind, AtReply::Kind::Information);
+    EXPECT_FALSE(port.Open(QStringLiteral("demo:other")));
 }
 
 TEST(PortOpen, MissingDeviceAndBadTcpNameFail) {

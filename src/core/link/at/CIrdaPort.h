@@ -117,7 +117,7 @@ public:
     // "BTCn:" -> /dev/rfcomm(n-1), "COMn:" -> /dev/ttyS(n-1); any other name as it is.
     static QString MapHandheldName(const QString& name);
     // The devices a user can pick: the serial ports the system reports, the Bluetooth and
-    // infrared ports (/dev/rfcomm*, /dev/ircomm*), and "demo:" last.
+    // infrared ports (/dev/rfcomm*, /dev/ircomm*), and last the registered names ("demo:").
     static QStringList AvailablePorts();
     // 115200 for Bluetooth names ("BT" in the name, /dev/rfcomm*), otherwise 2400.
     static qint32 BaudRateFor(const QString& name);

@@ -1,5 +1,7 @@
 #include "link/devices/DeviceNames.h"
 
+#include "link/devices/DeviceRegistry.h"
+
 #include <QDir>
 #include <QRegularExpression>
 #include <QSerialPortInfo>
@@ -38,7 +40,7 @@ QStringList AvailablePorts() {
         ports.append(dev.filePath(name));
     }
     ports.removeDuplicates();
-    ports.append(QStringLiteral("demo:"));
+    ports.append(DeviceRegistry::ListedNames());
     return ports;
 }
 

@@ -12,6 +12,7 @@ QString MapHandheldName(const QString& name);
 // 115200 for Bluetooth names ("BT" in the name, /dev/rfcomm*), otherwise 2400.
 qint32 BaudRateFor(const QString& name);
 // The devices a user can pick: the serial ports the system reports, the Bluetooth and
-// infrared ports (/dev/rfcomm*, /dev/ircomm*), and "demo:" last.
+// infrared ports (/dev/rfcomm*, /dev/ircomm*), and last the names front ends registered
+// ("demo:").
 QStringList AvailablePorts();
 } // namespace DeviceNames

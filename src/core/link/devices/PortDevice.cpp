@@ -1,7 +1,7 @@
 #include "link/devices/PortDevice.h"
 
-#include "link/devices/DemoDevice.h"
 #include "link/devices/DeviceNames.h"
+#include "link/devices/DeviceRegistry.h"
 #include "link/devices/FdDevice.h"
 #include "link/devices/TcpDevice.h"
 
@@ -14,8 +14,8 @@ std::unique_ptr<PortDevice> OpenPortDevice(const QString& name, const QString& d
     if (name.startsWith(QLatin1String("tcp:"), Qt::CaseInsensitive)) {
         return TcpDevice::Connect(name.mid(4), kConnectTimeoutMs, error);
     }
-    if (name.compare(QLatin1String("demo:"), Qt::CaseInsensitive) == 0) {
-        return DemoDevice::Start(demoStateFile, error);
+    if (const DeviceRegistry::Factory factory = DeviceRegistry::Find(name)) {
+        return factory(name, demoStateFile, error);
     }
     const QString path = DeviceNames::MapHandheldName(name);
     if (path.isEmpty()) {

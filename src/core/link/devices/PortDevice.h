@@ -23,8 +23,9 @@ public:
     virtual void Purge() = 0;
 };
 
-// Opens the device a name stands for: "tcp:HOST:PORT", "demo:" (demoStateFile is then the
-// state file of the in-process phone), or a serial device path; the old handheld names
-// "BTCn:" and "COMn:" are mapped first. Null with the reason in error when it cannot be opened.
+// Opens the device a name stands for: "tcp:HOST:PORT", a name a front end registered
+// (DeviceRegistry: "demo:", whose state file is then demoStateFile), or a serial device path;
+// the old handheld names "BTCn:" and "COMn:" are mapped first. Null with the reason in error
+// when it cannot be opened.
 std::unique_ptr<PortDevice> OpenPortDevice(const QString& name, const QString& demoStateFile,
                                            QString* error);

@@ -1,5 +1,6 @@
-#include "link/devices/DemoDevice.h"
+#include "link/devices/demo/DemoDevice.h"
 
+#include "link/devices/DeviceRegistry.h"
 #include "phone/DemoPhone.h"
 
 #include <fcntl.h>
@@ -8,6 +9,21 @@ DemoDevice::DemoDevice(int fd, std::shared_ptr<DemoPhone> phone)
     : FdDevice(fd), m_phone(std::move(phone)) {}
 
 DemoDevice::~DemoDevice() = default;
+
+void DemoDevice::Register() {
+    DeviceRegistry::Register(
+        QStringLiteral("demo:"),
+        [](const QString& name, const QString& stateFile,
+           QString* error) -> std::unique_ptr<PortDevice> {
+            if (name.compare(QLatin1String("demo:"), Qt::CaseInsensitive) != 0) {
+                if (error) {
+                    *error = QStringLiteral("the demo phone is named \"demo:\" only");
+                }
+                return nullptr;
+            }
+            return Start(stateFile, error);
+        });
+}
 
 std::unique_ptr<PortDevice> DemoDevice::Start(const QString& stateFile, QString* error) {
     if (stateFile.isEmpty()) {

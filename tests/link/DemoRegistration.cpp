@@ -1,0 +1,6 @@
+// The link tests offer "demo:" as the front ends do: registered before any test runs.
+#include "link/devices/demo/DemoDevice.h"
+
+namespace {
+const bool kDemoRegistered = (DemoDevice::Register(), true);
+} // namespace
