@@ -163,12 +163,43 @@ bool SendRoutine::Execute(const Run& run) {
         return false;
     }
     Progress(QStringLiteral("Log:sending sms"));
-    QStringList history = LoadHistory();
     const Reach reach = SendToAll(addressees, parts, stamp, run.flash);
+    QStringList sentNames;
+    filing.End(Settle(run, addressees, reach, stamp, sentNames));
+    const bool allSent = reach.complete == addressees.size();
+    if (!allSent) {
+        m_link.Close();
+        if (reach.last.cancelled) {
+            m_ui.SetStatus(QStringLiteral("sending SMS cancelled"));
+        }
+        if (reach.anythingWent) {
+            QStringList rest;
+            for (int i = reach.complete; i < addressees.size(); ++i) {
+                rest.append(addressees.at(i).name);
+            }
+            ReportPartial(addressees.at(reach.complete), reach.last, int(parts.size()), sentNames,
+                          rest);
+        }
+        return false;
+    }
+    Progress(QStringLiteral("Log:closing connection"));
+    m_link.Close();
+    m_ui.SetStatus(kHasBeenSent);
+    if (m_sentHook) {
+        m_sentHook();
+    }
+    return true;
+}
+
+// What the run comes to for the store: the recipients who got every part go to Sent (and to
+// the history, saved when all did), the others stay in the Outbox.
+SendRoutineFiling::Outcome SendRoutine::Settle(const Run& run, const QVector<Addressee>& addressees,
+                                               const Reach& reach, const Stamp& stamp,
+                                               QStringList& sentNames) const {
     SendRoutineFiling::Outcome outcome;
     outcome.keepSent = CSetting(m_paths).GetIsSaveToSent() != 0;
     outcome.anythingWent = reach.anythingWent;
-    QStringList sentNames;
+    QStringList history = LoadHistory();
     QStringList sentNumbers;
     for (int i = 0; i < addressees.size(); ++i) {
         const Addressee& a = addressees.at(i);
@@ -181,33 +212,13 @@ bool SendRoutine::Execute(const Run& run) {
             outcome.restNumbers.append(a.number);
         }
     }
-    const bool allSent = reach.complete == addressees.size();
-    if (allSent) {
+    if (outcome.restNumbers.isEmpty()) {
         SaveHistory(history);
     }
     if (!sentNumbers.isEmpty()) {
         outcome.sent = SentCopy(run, sentNames, sentNumbers, stamp);
     }
-    filing.End(outcome);
-
-    if (!allSent) {
-        m_link.Close();
-        if (reach.last.cancelled) {
-            m_ui.SetStatus(QStringLiteral("sending SMS cancelled"));
-        }
-        if (outcome.anythingWent) {
-            ReportPartial(addressees.at(reach.complete), reach.last, int(parts.size()), sentNames,
-                          outcome.restNames);
-        }
-        return false;
-    }
-    Progress(QStringLiteral("Log:closing connection"));
-    m_link.Close();
-    m_ui.SetStatus(kHasBeenSent);
-    if (m_sentHook) {
-        m_sentHook();
-    }
-    return true;
+    return outcome;
 }
 
 CSMS SendRoutine::OutboxCopy(const Run& run, const QVector<Addressee>& addressees,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CSMS.h"
+#include "link/operations/SendRoutineFiling.h"
 #include "services/DataPaths.h"
 
 #include <QString>
@@ -80,6 +81,9 @@ private:
     Delivery SendToRecipient(const Addressee& a, int nth, int recipients, const QStringList& parts,
                              const Stamp& stamp, bool flash);
     static QString PartStep(const Addressee& a, int part, int parts, int nth, int recipients);
+    SendRoutineFiling::Outcome Settle(const Run& run, const QVector<Addressee>& addressees,
+                                      const Reach& reach, const Stamp& stamp,
+                                      QStringList& sentNames) const;
     CSMS OutboxCopy(const Run& run, const QVector<Addressee>& addressees, const Stamp& stamp) const;
     CSMS SentCopy(const Run& run, const QStringList& names, const QStringList& numbers,
                   const Stamp& stamp) const;
