@@ -10,6 +10,7 @@
 #include "VirtualPhone.h"
 #include "app/CMarvosa_smsDoc.h"
 #include "link/at/CSMSConnection.h"
+#include "services/OperationControl.h"
 #include "services/RecordingUserInterface.h"
 #include "settings/CSetting.h"
 
@@ -47,6 +48,7 @@ protected:
         n.playNewMsgSound = [this] { ++newSounds; };
         n.ledBlink = [this] { ++leds; };
         link.SetNotices(n);
+        link.SetControl(control);
         const bool ok = link.ReadMessages(store, count);
         failure = link.LastFailure();
         return ok;
@@ -71,7 +73,8 @@ protected:
     RecordingUserInterface ui;
     FastClock clock;
     CMarvosa_smsDoc store{profile.Paths(), ui};
-    QString failure; // LastFailure() of the last Receive
+    QString failure;                     // LastFailure() of the last Receive
+    OperationControl* control = nullptr; // given to the connection of Receive
     int recSounds = 0;
     int newSounds = 0;
     int leds = 0;

@@ -233,15 +233,16 @@ QByteArray BasicAnswer(const QByteArray& command) {
 TEST_F(RetrievalTest, StorageAnswerWithoutOkStopsTheRetrieval) {
     ScriptedPhone scripted([](const QByteArray& command) -> QByteArray {
         if (command.startsWith("AT+CPMS")) {
-            return "\r\n+CPMS: 1,50,1,50,1,50\r\n\r\nBUSY\r\n";
+            return "\r\n+CPMS: 1,50,1,50,1,50\r\n\r\nSTORAGE BUSY\r\n";
         }
         return BasicAnswer(command);
     });
     CSMSConnection link(profile.Paths(), ui, clock);
     link.SetDevice(scripted.Device());
     EXPECT_FALSE(link.ReadMessages(store));
-    EXPECT_EQ(ui.BoxTexts(),
-              QStringList{"Error while reading from mobilephone Message Store,respon:BUSY"});
+    EXPECT_EQ(
+        ui.BoxTexts(),
+        QStringList{"Error while reading from mobilephone Message Store,respon:STORAGE BUSY"});
 }
 
 // A listing cut short used to count as complete: "0 new SMS"-like success, exit 0, and the

@@ -22,6 +22,8 @@ const QString kNoResponse = QStringLiteral("Timeout, there's no response from mo
 // A line that went away while in use was open: the open-failure text would send the user
 // looking for a fault in the set-up.
 const QString kLost = QStringLiteral("The connection to the mobilephone was lost: %1.");
+// A phone that kept sending past every bound: the line is there, the answer is not one.
+const QString kRunaway = QStringLiteral("The link to the mobilephone failed: %1.");
 
 bool Is(const QString& line, const char* word) {
     return line.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
@@ -67,6 +69,7 @@ bool CSMSConnection::ReportIfLost(CIrdaPort& port) {
     if (!m_lostReported && port.Failure() == CIrdaPort::LinkFailure::Cancelled) {
         // The user asked for it: said on the status line, not in a box.
         m_lostReported = true;
+        m_lastFailure = QStringLiteral("Cancelled");
         WriteLog(QStringLiteral("Cancelled"), true);
         m_ui.SetStatus(QStringLiteral("Cancelled"));
     }
@@ -79,8 +82,9 @@ bool CSMSConnection::ReportIfLost(CIrdaPort& port) {
         WriteLog(why, true);
         m_ui.SetStatus(why);
         m_lastFailure = why;
-        m_ui.MessageBox(kLost.arg(port.LastError()), QStringLiteral("Error"), MsgButtons::Ok,
-                        MsgIcon::Error);
+        const bool gone = port.Failure() == CIrdaPort::LinkFailure::Gone;
+        m_ui.MessageBox((gone ? kLost : kRunaway).arg(port.LastError()), QStringLiteral("Error"),
+                        MsgButtons::Ok, MsgIcon::Error);
     }
     return true;
 }

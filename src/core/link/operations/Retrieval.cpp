@@ -5,6 +5,7 @@
 #include "link/at/CIrdaPort.h"
 #include "link/at/ListingParser.h"
 #include "services/Clock.h"
+#include "services/OperationControl.h"
 #include "services/UserInterface.h"
 #include "settings/CSetting.h"
 
@@ -46,8 +47,20 @@ QString Retrieval::MemoryName(const QString& memory) {
     return memory;
 }
 
+void Retrieval::Progress(const QString& step, int done, int total) {
+    if (OperationControl* control = m_link.Control()) {
+        control->Progress(step, done, total);
+    }
+}
+
+bool Retrieval::Cancelled() const {
+    const OperationControl* control = m_link.Control();
+    return control && control->Cancelled();
+}
+
 bool Retrieval::Connect(CIrdaPort& port) {
     UserInterface& ui = m_link.Ui();
+    Progress(QStringLiteral("Connecting to ") + m_link.DeviceName());
     if (!m_link.OpenLink(port)) {
         return false;
     }
@@ -107,8 +120,9 @@ void Retrieval::NoteStorageFailure(const QString& memory, const RetrievalStorage
     }
     case Outcome::Lost:
         m_lineTrusted = false;
-        // The link's own report: the box says the connection was lost, the status line why.
-        Fail(what + QStringLiteral("connection lost: ") + result.reply, QString());
+        // The link's own report: the box says the connection was lost (or the phone kept
+        // sending, or the user cancelled); this names the storage.
+        Fail(what + result.reply, QString());
         return;
     default:
         return;
@@ -122,6 +136,14 @@ void Retrieval::ListAll(RetrievalStorage& storages) {
     QString lastReply;
     // The phone memory always before the SIM.
     for (const QString& memory : kMemories) {
+        if (Cancelled()) {
+            // Between two waits: the port has not seen it yet.
+            m_lineTrusted = false;
+            Fail(QStringLiteral("Reading %1 failed: cancelled").arg(MemoryName(memory)), QString());
+            return;
+        }
+        const QString step = QStringLiteral("Reading ") + MemoryName(memory);
+        Progress(step);
         RetrievalStorage::Result result = storages.Select(memory);
         if (result.outcome == Outcome::Unsupported) {
             refusals.append(QStringLiteral("%1 (%2)").arg(memory, result.reply));
@@ -129,9 +151,9 @@ void Retrieval::ListAll(RetrievalStorage& storages) {
             continue;
         }
         if (result.outcome == Outcome::Listed) {
-            const int announced = result.announced;
-            result = storages.List(memory, m_read);
-            result.announced = announced;
+            Progress(step, 0, result.announced);
+            result = storages.List(memory, result.announced, m_read);
+            Progress(step, result.listed, result.announced);
         }
         if (result.outcome != Outcome::Lost && result.outcome != Outcome::TimedOut &&
             result.outcome != Outcome::BadAnswer) {
@@ -207,6 +229,12 @@ void Retrieval::DeleteSafe(CIrdaPort& port, RetrievalStorage& storages) {
             continue;
         }
         for (int k = 0; k < indexes.size(); ++k) {
+            if (Cancelled()) {
+                // The user asked for it: said once, without a list of what stays.
+                m_lineTrusted = false;
+                return;
+            }
+            Progress(QStringLiteral("Deleting from ") + MemoryName(memory), k, indexes.size());
             ui.SetStatus(QStringLiteral("%1%2").arg(QStringLiteral("deleting SMS :")).arg(k + 1));
             const AtAnswer a = RetrievalStorage::Ask(
                 m_link, port, QStringLiteral("AT+CMGD=") + indexes.at(k), kDeleteLineMs, 2);
@@ -234,7 +262,9 @@ void Retrieval::Finish(int added, int unreadable) {
         status += QStringLiteral(", %1 unreadable SMS left on the phone").arg(unreadable);
     }
     m_link.Ui().SetStatus(status);
-    if (!m_notDeleted.isEmpty()) {
+    if (m_deleting && Cancelled()) {
+        Fail(QStringLiteral("Cancelled: nothing more was deleted from the phone"), QString());
+    } else if (!m_notDeleted.isEmpty()) {
         const QString why = QStringLiteral("Not deleted from the phone: ") +
                             m_notDeleted.join(QStringLiteral(", "));
         Fail(why, QString());
@@ -250,6 +280,7 @@ bool Retrieval::Run(CMarvosa_smsDoc& store, int* newCount) {
     m_box.clear();
     m_notDeleted.clear();
     m_lineTrusted = true;
+    m_deleting = false;
     if (newCount) {
         *newCount = 0;
     }
@@ -271,6 +302,9 @@ bool Retrieval::Run(CMarvosa_smsDoc& store, int* newCount) {
     if (!Connect(port)) {
         port.Close();
         m_failure = m_link.LastFailure();
+        if (m_failure.isEmpty() && Cancelled()) {
+            m_failure = QStringLiteral("Cancelled");
+        }
         return false;
     }
     RetrievalStorage storages(m_link, port, m_lookup, m_link.GetClock().Now());
@@ -293,6 +327,7 @@ bool Retrieval::Run(CMarvosa_smsDoc& store, int* newCount) {
         Fail(QStringLiteral("The store could not be saved; nothing was deleted"), QString());
     } else if (deleting && m_lineTrusted) {
         // After a silent or lost line the failure says why nothing was deleted.
+        m_deleting = true;
         DeleteSafe(port, storages);
     }
     Finish(added, unreadable);

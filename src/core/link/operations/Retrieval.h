@@ -18,6 +18,10 @@ class CMarvosa_smsDoc;
 // selected, when a listing did not end with its OK, when the store could not be saved, or when
 // a delete was refused. What was read is stored all the same; nothing unsaved is deleted, and
 // after a lost or silent line nothing is deleted at all.
+//
+// It reports its steps (listed of announced, deletes done of all) and ends at its next wait once
+// cancelled, through the OperationControl of the connection (CSMSConnection::SetControl): a
+// cancel is a link failure ("cancelled") like a line that went away.
 class Retrieval {
 public:
     explicit Retrieval(CSMSConnection& link);
@@ -38,6 +42,9 @@ public:
     static QString MemoryName(const QString& memory);
 
 private:
+    // Through the link's OperationControl, when it has one.
+    void Progress(const QString& step, int done = 0, int total = -1);
+    bool Cancelled() const;
     bool Connect(CIrdaPort& port);
     // Both memories, the phone memory first; false when the retrieval has failed.
     void ListAll(RetrievalStorage& storages);
@@ -54,6 +61,7 @@ private:
     QVector<ListedMessage> m_read;
     QVector<bool> m_safe;      // per m_read entry: held by the store, may leave the phone
     bool m_lineTrusted = true; // false after a time-out or a lost line: no deletes then
+    bool m_deleting = false;
     QString m_failure;
     QString m_box;
     QStringList m_notDeleted;

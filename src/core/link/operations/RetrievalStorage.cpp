@@ -1,7 +1,7 @@
 #include "link/operations/RetrievalStorage.h"
 
 #include "link/at/AtArgument.h"
-#include "link/at/AtError.h"
+#include "link/at/AtReply.h"
 #include "link/at/CIrdaPort.h"
 #include "link/at/CSMSConnection.h"
 #include "link/at/ListingParser.h"
@@ -11,15 +11,6 @@ namespace {
 
 const QString kListAll = QStringLiteral("AT+CMGL=4");
 constexpr int kListingMs = 5000;
-
-bool Is(const QString& line, const char* word) {
-    return line.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
-}
-
-bool IsEmptyMemory(const QString& reply) {
-    // TS 27.005: "invalid memory index", what several phones answer for an empty memory.
-    return reply.trimmed().compare(QLatin1String("+CMS ERROR: 321"), Qt::CaseInsensitive) == 0;
-}
 
 } // namespace
 
@@ -44,32 +35,33 @@ AtAnswer RetrievalStorage::Ask(CSMSConnection& link, CIrdaPort& port, const QStr
         answer.final = port.Lost() ? port.LastError() : QStringLiteral("the command was not sent");
         return answer;
     }
-    // Blank and unsolicited lines do not count, but they cannot keep the answer open for ever.
+    // Blank lines and noise do not count, but they cannot keep the answer open for ever (nor
+    // can unsolicited lines: the port's overall deadline covers them).
     for (int read = 0; read < maxLines + 16; ++read) {
         QString line;
-        if (!port.ReadLine(line, lineMs, false)) {
+        AtReply::Reply reply;
+        const bool got = port.ReadReply(line, reply, lineMs);
+        for (const QString& skipped : port.TakeSkipped()) {
+            link.WriteLog(QStringLiteral("Unsolicited: ") + skipped, true);
+        }
+        if (!got) {
             answer.kind = port.Lost() ? AtAnswer::Kind::Lost : AtAnswer::Kind::TimedOut;
             answer.final = port.Lost() ? port.LastError() : QStringLiteral("no answer");
             return answer;
         }
-        line = line.trimmed();
-        if (line.isEmpty()) {
-            continue;
-        }
-        if (Is(line, "OK")) {
+        if (reply.kind == AtReply::Kind::Ok) {
             answer.kind = AtAnswer::Kind::Ok;
             return answer;
         }
-        if (CSMSConnection::IsErrorResult(line)) {
+        if (AtReply::IsFinalError(reply.kind)) {
             answer.kind = AtAnswer::Kind::Refused;
-            answer.final = line;
+            answer.final = line.trimmed();
             return answer;
         }
-        if (ListingParser::IsUnsolicited(line)) {
-            link.WriteLog(QStringLiteral("Unsolicited: ") + line, true);
+        if (reply.kind != AtReply::Kind::Information) {
             continue;
         }
-        answer.lines.append(line);
+        answer.lines.append(line.trimmed());
         if (answer.lines.size() > maxLines) {
             break;
         }
@@ -130,14 +122,18 @@ AtAnswer RetrievalStorage::SelectAgain(const QString& memory) {
     return Ask(m_link, m_port, command, m_link.Timeout(), 1);
 }
 
-RetrievalStorage::Result RetrievalStorage::List(const QString& memory,
+RetrievalStorage::Result RetrievalStorage::List(const QString& memory, int announced,
                                                 QVector<ListedMessage>& out) {
     Result result;
+    result.announced = announced;
     m_link.WriteLog(kListAll, true);
     QString listing;
     bool ended = false;
     if (m_port.SendCommand(kListAll, m_link.Timeout())) {
-        ended = m_port.ReadListing(listing, kListingMs, &m_link.Ui());
+        // However the phone keeps sending, the listing ends in a time and a size that follow
+        // what the phone announced.
+        ended = m_port.ReadListing(listing, kListingMs, &m_link.Ui(),
+                                   ReadBounds::ForListing(announced));
     }
     m_link.WriteLog(listing, true);
     if (m_port.Lost()) {
@@ -147,10 +143,12 @@ RetrievalStorage::Result RetrievalStorage::List(const QString& memory,
         return result;
     }
     if (!ended) {
-        const QString refusal = ListingParser::FinalError(listing);
-        if (!refusal.isEmpty()) {
-            result.outcome = IsEmptyMemory(refusal) ? Outcome::Empty : Outcome::Refused;
-            result.reply = refusal;
+        const AtReply::Reply last = m_port.LastReply();
+        if (AtReply::IsFinalError(last.kind)) {
+            // TS 27.005 "invalid memory index": what several phones answer for an empty memory.
+            const bool empty = last.kind == AtReply::Kind::CmsError && last.code == 321;
+            result.outcome = empty ? Outcome::Empty : Outcome::Refused;
+            result.reply = ListingParser::FinalError(listing);
             return result;
         }
         result.outcome = Outcome::TimedOut;

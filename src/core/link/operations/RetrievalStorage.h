@@ -58,7 +58,8 @@ public:
     AtAnswer SelectAgain(const QString& memory);
     // AT+CMGL=4 of the selected memory; the decoded messages are appended to out, also when the
     // listing was cut short (then only the entries whose PDU line ended).
-    Result List(const QString& memory, QVector<ListedMessage>& out);
+    // announced: what the +CPMS answer said (-1: nothing); it bounds the listing's time and size.
+    Result List(const QString& memory, int announced, QVector<ListedMessage>& out);
 
     // Sends command and reads its answer, each line within lineMs; unsolicited result codes
     // and blank lines are skipped. At most maxLines information lines are taken.
