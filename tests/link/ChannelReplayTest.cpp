@@ -78,6 +78,19 @@ TEST_F(Replay, UnsolicitedLinesAnywhereAreSkippedAndKept) {
     EXPECT_EQ(clock.MonotonicMs(), 0);
 }
 
+TEST_F(Replay, ListingTellsItsProgressAgainstTheAnnouncedCount) {
+    PlayFile(QStringLiteral("unsolicited-anywhere"));
+    QStringList seen;
+    control.SetProgressSink([&](const OperationProgress& p) {
+        seen << QStringLiteral("%1 %2/%3").arg(p.step).arg(p.done).arg(p.total);
+    });
+    EXPECT_EQ(Ask(QStringLiteral("AT")), QStringLiteral("OK"));
+    ASSERT_TRUE(port.SendCommand(QStringLiteral("AT+CMGL=4"), 1000));
+    QString listing;
+    ASSERT_TRUE(port.ReadListing(listing, 5000, nullptr, ReadBounds::ForListing(2)));
+    EXPECT_EQ(seen, (QStringList{"reading SMS 1/2", "reading SMS 2/2"}));
+}
+
 TEST_F(Replay, EchoOffFromTheStart) {
     PlayFile(QStringLiteral("echo-off"));
     EXPECT_EQ(Ask(QStringLiteral("AT")), QStringLiteral("OK"));

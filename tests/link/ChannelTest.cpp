@@ -11,6 +11,7 @@
 #include "link/at/CIrdaPort.h"
 #include "link/at/CSMSConnection.h"
 #include "link/at/ConnectionLog.h"
+#include "link/devices/DeviceRegistry.h"
 #include "link/operations/PhoneOperations.h"
 #include "link/operations/WakeUpRetrieval.h"
 #include "services/OperationControl.h"
@@ -104,6 +105,27 @@ TEST_F(ChannelTest, CancelledExchangeSaysSoOnTheStatusLineWithoutABox) {
     EXPECT_TRUE(ui.boxes.isEmpty()) << ui.BoxTexts().join('|').toStdString();
     EXPECT_EQ(ui.statuses.last(), QStringLiteral("Cancelled"));
     EXPECT_TRUE(Log().endsWith(QStringLiteral("Cancelled")));
+}
+
+TEST_F(ChannelTest, DetectModelOverARegisteredTranscript) {
+    FakeClock fake(QDateTime(QDate(2026, 12, 23), QTime(9, 0)));
+    QString error;
+    const auto player = TranscriptPlayer::FromFile(
+        QStringLiteral(MRSMS_TEST_DATA "/link/echo-off.txt"), fake, &error);
+    ASSERT_TRUE(player) << error.toStdString();
+    player->RegisterAs(QStringLiteral("transcript:"));
+    CSMSConnection replayed(profile.Paths(), ui, fake);
+    replayed.SetDevice(QStringLiteral("transcript:echo-off"));
+    CIrdaPort replayPort(fake);
+    ASSERT_TRUE(replayed.OpenLink(replayPort)) << ui.statuses.join('|').toStdString();
+    EXPECT_TRUE(replayed.Exchange(replayPort, QStringLiteral("AT"), nullptr, true));
+    QString maker;
+    QString model;
+    // The transcript ends after AT+CGMI's answer: AT+GMM meets a device that expects nothing.
+    EXPECT_FALSE(replayed.DetectModel(replayPort, maker, model));
+    EXPECT_EQ(maker, QStringLiteral("Marvosa"));
+    EXPECT_EQ(player->Errors().size(), 1);
+    DeviceRegistry::Unregister(QStringLiteral("transcript:"));
 }
 
 TEST_F(ChannelTest, OpenLinkHandsTheControlToThePort) {

@@ -1,5 +1,6 @@
 #include "TranscriptDevice.h"
 
+#include "link/devices/DeviceRegistry.h"
 #include "services/Clock.h"
 
 #include <QFile>
@@ -149,6 +150,20 @@ std::shared_ptr<TranscriptPlayer> TranscriptPlayer::FromFile(const QString& path
 
 std::unique_ptr<PortDevice> TranscriptPlayer::Device() {
     return std::make_unique<TranscriptDevice>(shared_from_this());
+}
+
+void TranscriptPlayer::RegisterAs(const QString& prefix) {
+    std::weak_ptr<TranscriptPlayer> self = shared_from_this();
+    DeviceRegistry::Register(
+        prefix,
+        [self](const QString&, const QString&, QString* error) -> std::unique_ptr<PortDevice> {
+            const std::shared_ptr<TranscriptPlayer> player = self.lock();
+            if (!player && error) {
+                *error = QStringLiteral("the transcript has ended");
+            }
+            return player ? player->Device() : nullptr;
+        },
+        false);
 }
 
 bool TranscriptPlayer::Finished() const {

@@ -50,6 +50,10 @@ public:
     // A device playing this transcript; the player can be asked afterwards.
     std::unique_ptr<PortDevice> Device();
 
+    // Makes prefix (e.g. "transcript:") a device name that opens this player, so that an
+    // operation opening its own port (OpenLink) plays it; Unregister when done.
+    void RegisterAs(const QString& prefix);
+
     // Every step was played (the program wrote all it should have) and nothing differed.
     bool Finished() const;
     QStringList Errors() const { return m_errors; }

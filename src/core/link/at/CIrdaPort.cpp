@@ -99,7 +99,8 @@ qint32 CIrdaPort::BaudRateFor(const QString& name) {
 ReadBounds ReadBounds::ForListing(int announced) {
     const int count = announced < 0 ? kUnknownCount : announced;
     const qint64 entries = 2 * static_cast<qint64>(count) + kListingSpareEntries;
-    return ReadBounds{kListingFloorMs + entries * kListingEntryMs, entries * kListingEntryChars};
+    return ReadBounds{kListingFloorMs + entries * kListingEntryMs, entries * kListingEntryChars,
+                      announced};
 }
 
 bool CIrdaPort::Open(const QString& deviceName) {
@@ -399,6 +400,7 @@ bool CIrdaPort::ReadListing(QString& out, int timeoutMs, UserInterface* ui,
     const qsizetype maxChars = bounds.maxChars > 0 ? bounds.maxChars : defaults.maxChars;
     qint64 silence = m_clock.MonotonicMs() + timeoutMs;
     int lines = 0;
+    int entries = 0;
     qsizetype lineStart = out.size();
     bool messageFollows = false;
     LineState s;
@@ -420,6 +422,8 @@ bool CIrdaPort::ReadListing(QString& out, int timeoutMs, UserInterface* ui,
             if (AtReply::IsFinalError(m_lastReply.kind)) {
                 return false;
             }
+            // line views out: looked at before out grows.
+            const bool entry = line.contains(QLatin1String("+CMGL:"));
             if (!Room(0, out.size() + kSeparator.size(), maxChars)) {
                 return false;
             }
@@ -430,6 +434,10 @@ bool CIrdaPort::ReadListing(QString& out, int timeoutMs, UserInterface* ui,
             if (ui) {
                 ui->SetStatus(
                     QStringLiteral("%1 %2").arg(QStringLiteral("reading SMS :")).arg(lines));
+            }
+            if (m_control && entry) {
+                m_control->Progress(QStringLiteral("reading SMS"), ++entries,
+                                    bounds.expectedEntries);
             }
             continue;
         }

@@ -18,6 +18,8 @@ class UserInterface;
 struct ReadBounds {
     qint64 overallMs = 0;
     qsizetype maxChars = 0;
+    // The entries a listing is expected to hold, for the progress total (-1: not known).
+    int expectedEntries = -1;
 
     // An AT+CMGL listing of a storage whose +CPMS answer announced `announced` messages
     // (-1: not known): time and room for twice as many entries and a floor, each entry given
@@ -99,7 +101,8 @@ public:
     // The lines ReadReply skipped since the last call of this.
     QStringList TakeSkipped();
     // A listing up to its final OK, lines separated by the literal "<CR><LF>" (8
-    // characters), the echo included. Shows "reading SMS : n" through ui at each line end.
+    // characters), the echo included. Shows "reading SMS : n" through ui at each line end,
+    // and tells the control's progress ("reading SMS", entries so far of expectedEntries).
     // A final error line ends it at once with 0 and the port open (LastReply() tells which).
     // The silence time-out counts from the last line end; bounds default to ForListing(-1).
     bool ReadListing(QString& out, int timeoutMs, UserInterface* ui = nullptr,
