@@ -3,11 +3,13 @@
 #include "app/CMarvosa_smsDoc.h"
 #include "link/at/AtError.h"
 #include "link/at/CIrdaPort.h"
-#include "link/at/ListingParser.h"
+#include "link/operations/RetrievalFiling.h"
 #include "services/Clock.h"
 #include "services/OperationControl.h"
 #include "services/UserInterface.h"
 #include "settings/CSetting.h"
+
+#include <QFileInfo>
 
 namespace {
 
@@ -173,28 +175,30 @@ void Retrieval::ListAll(RetrievalStorage& storages) {
 }
 
 int Retrieval::StoreNew(CMarvosa_smsDoc& store, int& unreadable) {
-    QVector<CSMS> decoded;
-    unreadable = 0;
-    m_safe.fill(false, m_read.size());
-    for (int i = 0; i < m_read.size(); ++i) {
-        if (m_read.at(i).decode.ok) {
-            decoded.append(m_read.at(i).record);
-            // Every decoded record ends up in the store, new or held already.
-            m_safe[i] = true;
-        } else {
-            ++unreadable;
+    const QString path = m_link.Paths().File(PartsIndex::FileName());
+    PartsIndex parts;
+    QString why;
+    if (!parts.Load(path, &why)) {
+        m_link.WriteLog(QStringLiteral("The parts index starts anew: ") + why, true);
+    }
+    const bool hadFile = QFileInfo::exists(path);
+    RetrievalFiling filing(store, parts);
+    const RetrievalFiling::Result filed = filing.File(m_read);
+    unreadable = filed.unreadable;
+    m_safe = filed.held;
+    // The index is written before the store: a part the store file holds is then always known
+    // to the index, and a later retrieval never files it a second time.
+    if ((hadFile || !parts.groups.isEmpty()) && !parts.Save(path, &why)) {
+        m_link.WriteLog(QStringLiteral("The parts index could not be written (") + why +
+                            QStringLiteral("); linked parts stay on the phone"),
+                        true);
+        for (int i = 0; i < m_read.size(); ++i) {
+            if (RetrievalFiling::IsIndexed(m_read.at(i))) {
+                m_safe[i] = false;
+            }
         }
     }
-    ListingParser::SortForJoin(decoded);
-    const QVector<CSMS> merged = ListingParser::JoinLinkedParts(decoded);
-    int added = 0;
-    for (const CSMS& r : merged) {
-        if (!store.IsAlreadyStored(r)) {
-            store.AddRecord(r);
-            ++added;
-        }
-    }
-    return added;
+    return filed.added;
 }
 
 void Retrieval::DeleteSafe(CIrdaPort& port, RetrievalStorage& storages) {

@@ -49,7 +49,8 @@ private:
     // Both memories, the phone memory first; false when the retrieval has failed.
     void ListAll(RetrievalStorage& storages);
     void NoteStorageFailure(const QString& memory, const RetrievalStorage::Result& result);
-    // Joins the decoded records and adds those the store lacks; marks what may be deleted.
+    // Files the decoded records (RetrievalFiling) and writes the parts index; marks what may
+    // be deleted.
     int StoreNew(CMarvosa_smsDoc& store, int& unreadable);
     void DeleteSafe(CIrdaPort& port, RetrievalStorage& storages);
     void Finish(int added, int unreadable);
