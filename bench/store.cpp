@@ -18,6 +18,7 @@
 namespace {
 
 constexpr int kRecords = 100000;
+constexpr int kContacts = 2000; // each with a name and a number that repeat across the store
 
 QString TwoDigits(int n) {
     return QString::number(n % 100).rightJustified(2, QLatin1Char('0'));
@@ -38,7 +39,7 @@ std::list<CSMS> MakeRecords() {
         for (int c = 0; c < 160; ++c)
             text[c] = alphabet[(i * 31 + c * 7) % alphabet.size()];
         r.m_strText = text;
-        const int contact = i % 50;
+        const int contact = i % kContacts;
         if (i % 3) {
             r.m_strFolder = QStringLiteral("Inbox");
             r.m_strFrom = QStringLiteral("Contact %1").arg(contact);
@@ -88,14 +89,36 @@ void FreshMemory(benchmark::State& state) {
         malloc_trim(0);
 }
 
+// Bytes of the heap in use, as glibc counts them: chunks with their size fields, large blocks
+// mapped on their own included.
+double HeapInUse() {
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<double>(m.uordblks + m.hblkhd);
+}
+
+// What glibc takes for the text of a record: the string's 16-byte header, the units and their
+// terminating zero, its 8-byte size field, rounded up to 16.
+double TextHeapBytes(const std::list<CSMS>& records) {
+    double total = 0;
+    for (const CSMS& r : records) {
+        if (!r.m_strText.isEmpty())
+            total += ((16 + 2 * (r.m_strText.size() + 1) + 8 + 15) / 16) * 16;
+    }
+    return total;
+}
+
 void BM_LoadStore(benchmark::State& state) {
     RecordingUserInterface ui;
     for (auto _ : state) {
         CMarvosa_smsDoc doc(Data().paths, ui);
+        const double heapBefore = HeapInUse();
         if (!doc.LoadStore() || doc.Count() != kRecords)
             state.SkipWithError("load failed");
         benchmark::DoNotOptimize(doc.Records().back().m_strKey.size());
         state.PauseTiming(); // freeing the records is not part of loading
+        const double perRecord = (HeapInUse() - heapBefore) / kRecords;
+        state.counters["heap_B_per_record"] = perRecord;
+        state.counters["besides_text_B"] = perRecord - TextHeapBytes(doc.Records()) / kRecords;
         doc.RemoveAllRecords();
         FreshMemory(state);
         state.ResumeTiming();

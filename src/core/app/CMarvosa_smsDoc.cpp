@@ -60,16 +60,16 @@ void CMarvosa_smsDoc::TakeRecords(std::list<CSMS>& records, bool replace) {
     Tell([](StoreObserver& o) { o.StoreAboutToBeReset(); });
     if (replace)
         m_smsStore.clear();
-    for (CSMS& r : records) {
-        r.m_pOriginal = nullptr;
-        r.m_nId = ++m_lastId;
-    }
     m_smsStore.splice(m_smsStore.end(), records);
     m_index.Clear();
     Tell([](StoreObserver& o) { o.StoreReset(); });
 }
 
 void CMarvosa_smsDoc::SetRecords(std::list<CSMS> records) {
+    for (CSMS& r : records) {
+        r.m_pOriginal = nullptr;
+        r.m_nId = ++m_lastId;
+    }
     TakeRecords(records, true);
 }
 
@@ -252,7 +252,7 @@ bool CMarvosa_smsDoc::LoadStore() {
     }
     QString error;
     std::list<CSMS> loaded;
-    const bool read = StoreArchive::Read(file, file.size(), loaded, &error);
+    const bool read = StoreArchive::Read(file, file.size(), loaded, &error, m_lastId + 1);
     const bool ioError = file.error() != QFileDevice::NoError;
     file.close();
     if (!read) {
@@ -263,6 +263,7 @@ bool CMarvosa_smsDoc::LoadStore() {
                      .arg(error));
         return false;
     }
+    m_lastId += RecordId(loaded.size());
     TakeRecords(loaded, false);
     return true;
 }

@@ -102,7 +102,7 @@ private:
     std::vector<StoreObserver*> m_observers;
     RecordId m_lastId = 0;
 
-    void TakeRecords(std::list<CSMS>& records, bool replace); // with ids, as one reset
+    void TakeRecords(std::list<CSMS>& records, bool replace); // numbered already; one reset
     bool ChangeRecord(RecordId id, int changes, const std::function<bool(CSMS&)>& change);
     template <typename Call> void Tell(Call call);
     bool SetAside(const QString& problem);

@@ -63,21 +63,66 @@ QString WideText(const uchar* p, qsizetype units) {
 }
 
 // Names, numbers, folders and two-digit times repeat across a store: equal short strings share
-// one copy instead of costing an allocation each.
-class ShortStringCache {
+// one copy (implicit sharing) instead of costing an allocation each. The table grows with the
+// distinct values up to a bound, past which a new value takes the place of the one in its slot.
+class ShortStringTable {
 public:
-    QString Get(const uchar* p, qsizetype units) {
+    // A value every record may hold, such as a folder name, shared from the start.
+    void Seed(const QString& value) {
+        const auto* p = reinterpret_cast<const uchar*>(value.utf16());
+        Get(p, value.size()) = value;
+    }
+
+    QString Find(const uchar* p, qsizetype units) {
         if (units == 0)
             return QString();
         if (units > kMaxUnits || Q_BYTE_ORDER != Q_LITTLE_ENDIAN)
             return WideText(p, units);
-        QString& slot = m_slots[Hash(p, units) & (kSlots - 1)];
-        if (!Holds(slot, p, units))
+        if (units == 2 && IsDigit(p) && IsDigit(p + 2)) {
+            // Six fields of every record are two digits: found without hashing.
+            QString& digits = m_twoDigits[(p[0] - '0') * 10 + (p[2] - '0')];
+            if (digits.isNull())
+                digits = WideText(p, units);
+            return digits;
+        }
+        QString& slot = Get(p, units);
+        if (slot.isNull())
             slot = WideText(p, units);
         return slot;
     }
 
 private:
+    // The slot holding these units, or the empty slot they belong in.
+    QString& Get(const uchar* p, qsizetype units) {
+        if (m_used * 2 >= qsizetype(m_slots.size()) && m_slots.size() < kMaxSlots)
+            Grow();
+        const size_t mask = m_slots.size() - 1;
+        size_t i = Hash(p, units) & mask;
+        for (int probe = 0; probe < kMaxProbes; ++probe, i = (i + 1) & mask) {
+            QString& slot = m_slots[i];
+            if (slot.isNull()) {
+                ++m_used;
+                return slot;
+            }
+            if (Holds(slot, p, units))
+                return slot;
+        }
+        // Full around here (only past the bound): the newcomer replaces the first slot tried.
+        QString& slot = m_slots[Hash(p, units) & mask];
+        slot = QString();
+        return slot;
+    }
+
+    void Grow() {
+        std::vector<QString> old(m_slots.size() * 2);
+        old.swap(m_slots);
+        m_used = 0;
+        for (QString& value : old) {
+            if (!value.isNull())
+                Get(reinterpret_cast<const uchar*>(value.utf16()), value.size()) = std::move(value);
+        }
+    }
+
     // A slot only needs to be picked well; equality is checked after. One step per UTF-16
     // unit keeps the loop in registers (the strings here are short).
     static quint32 Hash(const uchar* p, qsizetype units) {
@@ -99,9 +144,16 @@ private:
         return true;
     }
 
+    static bool IsDigit(const uchar* unit) {
+        return unit[1] == 0 && unit[0] >= '0' && unit[0] <= '9';
+    }
+
     static constexpr qsizetype kMaxUnits = 40;
-    static constexpr int kSlots = 256;
-    QString m_slots[kSlots];
+    static constexpr size_t kMaxSlots = size_t(1) << 16;
+    static constexpr int kMaxProbes = 16;
+    std::vector<QString> m_slots = std::vector<QString>(256);
+    qsizetype m_used = 0;
+    QString m_twoDigits[100];
 };
 
 // The archive numbers what it reads: index 0 is no object, then each class and each object
@@ -130,7 +182,16 @@ private:
 
 class StoreReader {
 public:
-    explicit StoreReader(ArchiveReader&& in) : m_in(std::move(in)) {}
+    explicit StoreReader(ArchiveReader&& in) : m_in(std::move(in)) {
+        // The four folders share the program's own names and cost no allocation at all.
+        for (int i = 0; i < kStringCount; ++i) {
+            if (kStrings[i].member != &CSMS::m_strFolder)
+                continue;
+            for (const QString& folder :
+                 {Folder::Inbox(), Folder::Outbox(), Folder::Sent(), Folder::Drafts()})
+                m_shared[i].Seed(folder);
+        }
+    }
 
     // next() gives the record to read into, each time a fresh one.
     template <typename Next> bool ReadAll(Next next, quint32& count, QString* error);
@@ -147,7 +208,7 @@ private:
     ArchiveReader m_in;
     LoadTable m_table;
     quint32 m_record = 0;
-    ShortStringCache m_cache[kStringCount];
+    ShortStringTable m_shared[kStringCount];
 };
 
 bool StoreReader::ReadCount(quint32& count) {
@@ -275,7 +336,7 @@ bool StoreReader::ReadString(QString& out, int field) {
         out = Cp1252::ToUnicode(reinterpret_cast<const char*>(p), bytes);
         return true;
     }
-    out = m_cache[field].Get(p, length);
+    out = m_shared[field].Find(p, length);
     return true;
 }
 
@@ -313,10 +374,17 @@ template <typename Next> bool StoreReader::ReadAll(Next next, quint32& count, QS
     return true;
 }
 
-bool ReadList(StoreReader&& reader, std::list<CSMS>& out, QString* error) {
+bool ReadList(StoreReader&& reader, std::list<CSMS>& out, QString* error, RecordId firstId) {
     std::list<CSMS> records;
     quint32 count = 0;
-    const auto next = [&records]() -> CSMS& { return records.emplace_back(); };
+    // Numbered while each record is still in the cache.
+    RecordId id = firstId;
+    const auto next = [&records, &id, firstId]() -> CSMS& {
+        CSMS& r = records.emplace_back();
+        if (firstId)
+            r.m_nId = id++;
+        return r;
+    };
     if (!reader.ReadAll(next, count, error))
         return false;
     out.splice(out.end(), records);
@@ -326,11 +394,12 @@ bool ReadList(StoreReader&& reader, std::list<CSMS>& out, QString* error) {
 } // namespace
 
 bool StoreArchive::Read(const QByteArray& bytes, std::list<CSMS>& records, QString* error) {
-    return ReadList(StoreReader(ArchiveReader(bytes)), records, error);
+    return ReadList(StoreReader(ArchiveReader(bytes)), records, error, 0);
 }
 
-bool StoreArchive::Read(QIODevice& device, qint64 size, std::list<CSMS>& records, QString* error) {
-    return ReadList(StoreReader(ArchiveReader(device, size)), records, error);
+bool StoreArchive::Read(QIODevice& device, qint64 size, std::list<CSMS>& records, QString* error,
+                        RecordId firstId) {
+    return ReadList(StoreReader(ArchiveReader(device, size)), records, error, firstId);
 }
 
 bool StoreArchive::Check(QIODevice& device, qint64 size, quint32& count, QString* error) {

@@ -19,8 +19,10 @@ constexpr quint16 kSchema = 2;
 // Parses a whole store file and appends its records, with their keys set, to records. On
 // failure records is left as it was and error names what is wrong and where.
 bool Read(const QByteArray& bytes, std::list<CSMS>& records, QString* error = nullptr);
-// The same from a device holding size bytes, read in chunks rather than as a whole.
-bool Read(QIODevice& device, qint64 size, std::list<CSMS>& records, QString* error = nullptr);
+// The same from a device holding size bytes, read in chunks rather than as a whole. With a
+// firstId, the records read are numbered (m_nId) from it on, in order.
+bool Read(QIODevice& device, qint64 size, std::list<CSMS>& records, QString* error = nullptr,
+          RecordId firstId = 0);
 // Reads every record as Read does but keeps none: memory stays the same whatever the size of
 // the file. Gives the number of records in count.
 bool Check(QIODevice& device, qint64 size, quint32& count, QString* error = nullptr);
