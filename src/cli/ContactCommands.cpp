@@ -163,6 +163,10 @@ int RunPhonebook(CliContext& ctx, const QStringList& argv) {
     const bool finished = sync.SyncPhoneBook(static_cast<CPhonebookSync::Direction>(direction),
                                              confirmReplace, confirmAdd);
     ctx.Out() << sync.m_strStatus << "\n";
+    // The boxes of the link name no device; the reason line does.
+    const QString why = link->LastFailure();
+    if (!finished && !why.isEmpty() && why != ctx.Ui().LastError())
+        ctx.Err() << "mrsms-cli: " << why << Qt::endl;
     return finished ? kExitOk : kExitFailed;
 }
 

@@ -16,6 +16,13 @@ bool NoArguments(const CliArgs& args) {
     return args.Ok() && args.Positional().isEmpty();
 }
 
+// The message boxes of the phone operations name no device; the reason line does.
+void TellReason(CliContext& ctx, const QString& why) {
+    if (!why.isEmpty() && why != ctx.Ui().LastError()) {
+        ctx.Err() << "mrsms-cli: " << why << Qt::endl;
+    }
+}
+
 int RunReceive(CliContext& ctx, const QStringList& argv) {
     const CliArgs args(argv, {}, {});
     if (!NoArguments(args)) {
@@ -67,6 +74,7 @@ int RunSmsc(CliContext& ctx, const QStringList& argv) {
     if (args.Has(QStringLiteral("write"))) {
         const QString number = args.Value(QStringLiteral("write"));
         if (!phone.WriteSmsc(number)) {
+            TellReason(ctx, phone.LastFailure());
             return kExitFailed;
         }
         ctx.Out() << QString(number).remove(QLatin1Char('+')) << "\n";
@@ -74,6 +82,7 @@ int RunSmsc(CliContext& ctx, const QStringList& argv) {
     }
     QString number;
     if (!phone.ReadSmsc(number)) {
+        TellReason(ctx, phone.LastFailure());
         return kExitFailed;
     }
     ctx.Out() << number << "\n";
@@ -92,6 +101,7 @@ int RunTestConnection(CliContext& ctx, const QStringList& argv) {
     const QString device = ctx.Profile().Device();
     PhoneOperations phone(ctx.Paths(), ctx.Ui(), ctx.GetClock());
     if (!phone.TestConnection(device, device)) {
+        TellReason(ctx, phone.LastFailure());
         return kExitFailed;
     }
     ctx.Out() << "connected to " << device << "\n";
@@ -112,6 +122,7 @@ int RunDial(CliContext& ctx, const QStringList& argv) {
     PhoneOperations phone(ctx.Paths(), ctx.Ui(), ctx.GetClock());
     phone.SetDevice(ctx.Device());
     if (!phone.Dial(args.Positional().first())) {
+        TellReason(ctx, phone.LastFailure());
         return kExitFailed;
     }
     ctx.Out() << "dialling " << args.Positional().first().trimmed() << "\n";

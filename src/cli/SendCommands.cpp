@@ -64,6 +64,14 @@ struct Sending {
     StopOnSignal stop;
 };
 
+// The link's boxes name no device; the reason line does.
+void TellReason(CliContext& ctx, const Sending& sending) {
+    const QString why = sending.link.Connection().LastFailure();
+    if (!why.isEmpty() && why != ctx.Ui().LastError()) {
+        ctx.Err() << "mrsms-cli: " << why << Qt::endl;
+    }
+}
+
 int RunSend(CliContext& ctx, const QStringList& argv) {
     const CliArgs args(argv, {QStringLiteral("flash")},
                        {QStringLiteral("to"), QStringLiteral("text")});
@@ -91,6 +99,7 @@ int RunSend(CliContext& ctx, const QStringList& argv) {
     const bool sent = sending.routine.SendInteractive(compose);
     ctx.MarkStoreChanged();
     if (!sent) {
+        TellReason(ctx, sending);
         if (sending.control.Cancelled()) {
             ctx.Err() << "mrsms-cli: send cancelled" << Qt::endl;
         }
@@ -128,6 +137,9 @@ int RunOutbox(CliContext& ctx, const QStringList& argv) {
     ctx.Out() << QStringLiteral("%1 of %2 SMS sent\n")
                      .arg(result.tried - result.failed)
                      .arg(result.tried);
+    if (result.failed > 0) {
+        TellReason(ctx, sending);
+    }
     if (result.cancelled) {
         ctx.Err() << "mrsms-cli: outbox cancelled; the rest stays in the Outbox" << Qt::endl;
     }

@@ -47,6 +47,24 @@ TEST(LinkCli, FailureExitsOneWithTheMessageAndItsReasonOnStderr) {
     EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
 }
 
+// The other commands that talk to the phone name the device and why it could not be opened.
+TEST(LinkCli, EveryPhoneCommandSaysWhichDeviceFailedAndWhy) {
+    TempProfile profile;
+    const QStringList commands[] = {{"send", "--to", "0811", "--text", "x"},
+                                    {"smsc"},
+                                    {"test-connection"},
+                                    {"dial", "0811"},
+                                    {"phonebook", "--direction", "to-pc"}};
+    for (const QStringList& command : commands) {
+        const CliRun r = RunCli(profile, QStringList{"--device", "/dev/no-such-phone"} + command);
+        EXPECT_EQ(r.code, 1) << command.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("fail opening the connection")))
+            << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("mrsms-cli: Cannot open /dev/no-such-phone: ")))
+            << command.join(' ').toStdString() << ": " << r.err.toStdString();
+    }
+}
+
 // A retrieval the phone refused used to print "0 new SMS" and exit 0.
 TEST(LinkCli, RefusedListingExitsOneNamingTheStorage) {
     VirtualPhone phone(VirtualPhone::State({}, QJsonArray{VirtualPhone::Message(3, 1, kAnn)}),

@@ -38,6 +38,7 @@ QString PhoneOperations::Device() const {
 
 bool PhoneOperations::TestConnection(const QString& device, const QString& displayName) {
     m_ui.SetWaitCursor(true);
+    m_lastFailure.clear();
     CSMSConnection link(m_paths, m_ui, m_clock);
     CIrdaPort port(m_clock);
     link.WriteLog(QStringLiteral("Tes %1 %2").arg(displayName, device), false);
@@ -48,6 +49,7 @@ bool PhoneOperations::TestConnection(const QString& device, const QString& displ
             QStringLiteral("Cannot open ") + device + QStringLiteral(": ") + port.LastError();
         link.WriteLog(why, true);
         m_ui.SetStatus(why);
+        m_lastFailure = why;
         m_ui.SetWaitCursor(false);
         m_ui.MessageBox(kOpenFailed, QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Warning);
         return false;
@@ -66,6 +68,7 @@ bool PhoneOperations::TestConnection(const QString& device, const QString& displ
         }
     }
     port.Close();
+    m_lastFailure = link.LastFailure();
     m_ui.SetWaitCursor(false);
     return ok;
 }
@@ -101,6 +104,7 @@ bool PhoneOperations::ReadUntilFinal(CIrdaPort& port, CSMSConnection& link, QStr
 
 bool PhoneOperations::ReadSmsc(QString& number) {
     m_ui.SetWaitCursor(true);
+    m_lastFailure.clear();
     CSMSConnection link(m_paths, m_ui, m_clock);
     CIrdaPort port(m_clock);
     link.SetDevice(Device());
@@ -112,6 +116,7 @@ bool PhoneOperations::ReadSmsc(QString& number) {
         link.ReportIfLost(port);
     }
     link.CloseLink(port);
+    m_lastFailure = link.LastFailure();
     if (ok) {
         number = QuotedPart(info);
         if (!number.isEmpty() && !number.startsWith(QLatin1Char('0')) &&
@@ -143,6 +148,7 @@ bool PhoneOperations::WriteSmsc(const QString& typed) {
         return false;
     }
     m_ui.SetWaitCursor(true);
+    m_lastFailure.clear();
     CSMSConnection link(m_paths, m_ui, m_clock);
     CIrdaPort port(m_clock);
     link.SetDevice(Device());
@@ -156,6 +162,7 @@ bool PhoneOperations::WriteSmsc(const QString& typed) {
         link.ReportIfLost(port);
     }
     link.CloseLink(port);
+    m_lastFailure = link.LastFailure();
     if (ok) {
         m_ui.MessageBox(QStringLiteral("New SMSC : ") + digits, QStringLiteral("Success"),
                         MsgButtons::Ok, MsgIcon::Information);
@@ -176,6 +183,7 @@ bool PhoneOperations::Dial(const QString& number) {
         return false;
     }
     m_ui.SetWaitCursor(true);
+    m_lastFailure.clear();
     CSMSConnection link(m_paths, m_ui, m_clock);
     CIrdaPort port(m_clock);
     link.SetDevice(Device());
@@ -189,6 +197,7 @@ bool PhoneOperations::Dial(const QString& number) {
         }
     }
     link.CloseLink(port);
+    m_lastFailure = link.LastFailure();
     m_ui.SetWaitCursor(false);
     return ok;
 }

@@ -31,6 +31,10 @@ public:
     // not "+" and digits is refused.
     bool Dial(const QString& number);
 
+    // Why the last operation's link failed (the device that could not be opened and why, or
+    // how the line was lost); empty when it did not.
+    QString LastFailure() const { return m_lastFailure; }
+
 private:
     // Reads answer lines (10 s each) up to "OK"; the last other line goes to info.
     bool ReadUntilFinal(CIrdaPort& port, CSMSConnection& link, QString* info);
@@ -40,4 +44,5 @@ private:
     UserInterface& m_ui;
     Clock& m_clock;
     QString m_device;
+    QString m_lastFailure;
 };

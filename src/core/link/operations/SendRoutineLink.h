@@ -40,6 +40,7 @@ public:
     void SetControl(OperationControl* control) override;
 
     CSMSConnection& Connection() { return m_connection; }
+    const CSMSConnection& Connection() const { return m_connection; }
     CIrdaPort& Port() { return m_port; }
 
 private:
