@@ -305,6 +305,13 @@ bool CMarvosa_smsDoc::SetAside(const QString& problem) {
 }
 
 bool CMarvosa_smsDoc::SaveStore() {
+    if (m_saveHandler) {
+        return m_saveHandler();
+    }
+    return WriteStoreFile();
+}
+
+bool CMarvosa_smsDoc::WriteStoreFile() {
     if (m_saveRefused) {
         const QFileInfo info(m_strStorePath);
         if (info.exists() || info.isSymLink()) {

@@ -74,6 +74,11 @@ public:
     // Writes the store file atomically. False (after telling the user) when it could not be
     // written; memory is kept.
     bool SaveStore();
+    // Writes the store file as SaveStore does without a save handler.
+    bool WriteStoreFile();
+    // A program that shares the file with others saves through this handler (which takes
+    // the lock and merges their changes, then calls WriteStoreFile); unset: SaveStore writes.
+    void SetSaveHandler(std::function<bool()> handler) { m_saveHandler = std::move(handler); }
     // True when the file on disk could not be read and could not be set aside: saving is then
     // refused so the user's file is never replaced.
     bool SaveRefused() const { return m_saveRefused; }
@@ -109,6 +114,7 @@ private:
     QString FreeSetAsideName() const;
 
     SaveFilter m_saveFilter;
+    std::function<bool()> m_saveHandler;
     QString m_setAsidePath;
     bool m_saveRefused = false;
     bool m_loadFailed = false;

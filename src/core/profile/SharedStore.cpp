@@ -1,0 +1,91 @@
+#include "SharedStore.h"
+
+#include "StoreLock.h"
+#include "app/CMarvosa_smsDoc.h"
+
+#include <QFileInfo>
+#include <sys/stat.h>
+
+SharedStore::SharedStore(CMarvosa_smsDoc& store, StoreLock& lock, UserInterface& ui)
+    : m_store(store), m_lock(lock), m_ui(ui) {}
+
+SharedStore::Stamp SharedStore::ReadStamp() const {
+    Stamp s;
+    struct stat st;
+    const QByteArray path = QFile::encodeName(m_store.m_strStorePath);
+    if (::stat(path.constData(), &st) != 0) {
+        return s;
+    }
+    s.exists = true;
+    s.size = st.st_size;
+    s.inode = st.st_ino;
+    s.modified = QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 +
+                                                st.st_mtim.tv_nsec / 1000000);
+    return s;
+}
+
+void SharedStore::Remember() {
+    m_journal.Snapshot(m_store.Records());
+    m_stamp = ReadStamp();
+}
+
+void SharedStore::Loaded() {
+    Remember();
+}
+
+bool SharedStore::FileChanged() const {
+    return !(ReadStamp() == m_stamp);
+}
+
+bool SharedStore::MergeFromDisk() {
+    if (!FileChanged()) {
+        return true;
+    }
+    // The other program's file, read as loading does (a damaged one is set aside and said so).
+    CMarvosa_smsDoc disk(m_store.Paths(), m_ui);
+    disk.m_strStorePath = m_store.m_strStorePath;
+    if (!disk.LoadStore()) {
+        return false;
+    }
+    if (disk.LoadFailed()) {
+        return true; // the damaged file was set aside (the user was told): ours is written
+    }
+    const std::list<StoreJournal::Merged> merged =
+        m_journal.Replay(m_store.Records(), disk.Records());
+    m_store.SetRecords(StoreJournal::Records(merged));
+    m_journal.Snapshot(m_store.Records(), merged);
+    m_stamp = ReadStamp();
+    return true;
+}
+
+bool SharedStore::Save(int lockWaitMs) {
+    m_lastBusy = false;
+    const StoreLock::Result taken = m_lock.Acquire(lockWaitMs);
+    if (taken.outcome == StoreLock::Outcome::Busy || taken.outcome == StoreLock::Outcome::Refused) {
+        m_lastBusy = taken.outcome == StoreLock::Outcome::Busy;
+        return false;
+    }
+    const bool ok = MergeFromDisk() && m_store.WriteStoreFile();
+    if (ok) {
+        Remember();
+    }
+    if (taken.Held()) {
+        m_lock.Release();
+    }
+    return ok;
+}
+
+bool SharedStore::Reload(int lockWaitMs) {
+    if (!FileChanged()) {
+        return false;
+    }
+    const StoreLock::Result taken = m_lock.Acquire(lockWaitMs);
+    if (taken.outcome == StoreLock::Outcome::Busy || taken.outcome == StoreLock::Outcome::Refused) {
+        return false;
+    }
+    const bool ok = MergeFromDisk();
+    if (taken.Held()) {
+        m_lock.Release();
+    }
+    return ok;
+}

@@ -1,0 +1,198 @@
+#include "profile/SharedStore.h"
+#include "TempProfile.h"
+#include "app/CMarvosa_smsDoc.h"
+#include "profile/StoreJournal.h"
+#include "profile/StoreLock.h"
+#include "services/RecordingUserInterface.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+CSMS Sms(const QString& from, const QString& text, const QString& folder = Folder::Inbox(),
+         int read = 0) {
+    CSMS r;
+    r.m_strDay = QStringLiteral("21");
+    r.m_strMonth = QStringLiteral("12");
+    r.m_strYear = QStringLiteral("26");
+    r.m_strHour = QStringLiteral("10");
+    r.m_strMinute = QStringLiteral("30");
+    r.m_strSecond = QStringLiteral("00");
+    r.m_strFrom = from;
+    r.m_strFromNumber = QStringLiteral("+62811");
+    r.m_strText = text;
+    r.m_strFolder = folder;
+    r.m_bRead = read;
+    return r;
+}
+
+QStringList Texts(const std::list<CSMS>& records) {
+    QStringList out;
+    for (const CSMS& r : records) {
+        out << r.m_strText + (r.m_bRead ? QStringLiteral("(read)") : QString());
+    }
+    return out;
+}
+
+// Records with ids, as a store holds them.
+std::list<CSMS> WithIds(std::list<CSMS> records, RecordId first = 1) {
+    for (CSMS& r : records) {
+        r.m_nId = first++;
+    }
+    return records;
+}
+
+struct JournalCase {
+    const char* name;
+    // What this program did to [a, b, c] since the snapshot.
+    std::function<void(std::list<CSMS>&)> here;
+    // What the other program's file holds now.
+    std::list<CSMS> onDisk;
+    QStringList expected;
+};
+
+class JournalReplay : public ::testing::TestWithParam<int> {};
+
+std::vector<JournalCase> Cases() {
+    const std::list<CSMS> abc = {Sms("Ann", "a"), Sms("Bob", "b"), Sms("Cy", "c")};
+    auto withD = abc;
+    withD.push_back(Sms("Dee", "d"));
+    auto withoutB = std::list<CSMS>{Sms("Ann", "a"), Sms("Cy", "c")};
+    auto bRead =
+        std::list<CSMS>{Sms("Ann", "a"), Sms("Bob", "b", Folder::Inbox(), 1), Sms("Cy", "c")};
+    return {
+        {"ReadMarkMeetsAnAddedRecord",
+         [](std::list<CSMS>& l) { std::next(l.begin())->m_bRead = 1; },
+         withD,
+         {"a", "b(read)", "c", "d"}},
+        {"DeleteMeetsAnAddedRecord",
+         [](std::list<CSMS>& l) { l.erase(l.begin()); },
+         withD,
+         {"b", "c", "d"}},
+        {"BothAddedKeepsBothTheirsFirst",
+         [](std::list<CSMS>& l) {
+             CSMS e = Sms("Eve", "e");
+             e.m_nId = 100;
+             l.push_back(e);
+         },
+         withD,
+         {"a", "b", "c", "d", "e"}},
+        {"ChangeOfARecordTheyRemovedIsDropped",
+         [](std::list<CSMS>& l) { std::next(l.begin())->m_strFrom = QStringLiteral("Bobby"); },
+         withoutB,
+         {"a", "c"}},
+        {"BothDeletedTheSame",
+         [](std::list<CSMS>& l) { l.erase(std::next(l.begin())); },
+         withoutB,
+         {"a", "c"}},
+        {"TheirChangeStandsWhenWeDidNothing",
+         [](std::list<CSMS>&) {},
+         bRead,
+         {"a", "b(read)", "c"}},
+        {"OneOfTwoEqualRecordsRemoved",
+         [](std::list<CSMS>& l) { l.erase(l.begin()); },
+         {Sms("Ann", "a"), Sms("Ann", "a"), Sms("Bob", "b"), Sms("Cy", "c")},
+         {"a", "b", "c"}},
+    };
+}
+
+TEST_P(JournalReplay, MakesOurChangesAgainOnTheirFile) {
+    const JournalCase c = Cases()[GetParam()];
+    SCOPED_TRACE(c.name);
+    std::list<CSMS> ours = WithIds({Sms("Ann", "a"), Sms("Bob", "b"), Sms("Cy", "c")});
+    StoreJournal journal;
+    journal.Snapshot(ours);
+    c.here(ours);
+    EXPECT_EQ(Texts(StoreJournal::Records(journal.Replay(ours, WithIds(c.onDisk, 50)))),
+              c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, JournalReplay, ::testing::Range(0, int(Cases().size())),
+                         [](const auto& info) { return std::string(Cases()[info.param].name); });
+
+// Two programs on one profile: this one keeps the store in memory, the other loads, adds and
+// saves meanwhile; neither loses a record.
+TEST(SharedStore, SaveMergesWhatAnotherProgramWroteMeanwhile) {
+    TempProfile profile;
+    RecordingUserInterface ui;
+    {
+        CMarvosa_smsDoc seed(profile.Paths(), ui);
+        seed.AddRecord(Sms("Ann", "a"));
+        seed.AddRecord(Sms("Bob", "b"));
+        ASSERT_TRUE(seed.SaveStore());
+    }
+    CMarvosa_smsDoc gui(profile.Paths(), ui);
+    ASSERT_TRUE(gui.LoadStore());
+    StoreLock lock(profile.Paths().File(QStringLiteral("MarvosaSms.dat.lock")));
+    SharedStore shared(gui, lock, ui);
+    shared.Loaded();
+    gui.SetSaveHandler([&] { return shared.Save(0); });
+
+    {
+        CMarvosa_smsDoc cli(profile.Paths(), ui);
+        ASSERT_TRUE(cli.LoadStore());
+        cli.AddRecord(Sms("Cron", "from cron"));
+        cli.RemoveRecord(cli.Records().front().m_nId); // "a" deleted by the script
+        ASSERT_TRUE(cli.SaveStore());
+    }
+    EXPECT_TRUE(shared.FileChanged());
+    gui.MarkRead(std::next(gui.Records().begin())->m_nId); // "b" read here
+    gui.AddRecord(Sms("Me", "sent here", Folder::Sent(), 1));
+    ASSERT_TRUE(gui.SaveStore());
+
+    CMarvosa_smsDoc check(profile.Paths(), ui);
+    ASSERT_TRUE(check.LoadStore());
+    EXPECT_EQ(Texts(check.Records()), (QStringList{"b(read)", "from cron", "sent here(read)"}));
+    EXPECT_EQ(Texts(gui.Records()), Texts(check.Records()));
+    EXPECT_FALSE(shared.FileChanged());
+}
+
+TEST(SharedStore, ReloadTakesTheirRecordsAndKeepsOurUnsavedChange) {
+    TempProfile profile;
+    RecordingUserInterface ui;
+    {
+        CMarvosa_smsDoc seed(profile.Paths(), ui);
+        seed.AddRecord(Sms("Ann", "a"));
+        ASSERT_TRUE(seed.SaveStore());
+    }
+    CMarvosa_smsDoc gui(profile.Paths(), ui);
+    ASSERT_TRUE(gui.LoadStore());
+    StoreLock lock(profile.Paths().File(QStringLiteral("MarvosaSms.dat.lock")));
+    SharedStore shared(gui, lock, ui);
+    shared.Loaded();
+    gui.MarkRead(gui.Records().front().m_nId); // not saved yet
+    {
+        CMarvosa_smsDoc cli(profile.Paths(), ui);
+        ASSERT_TRUE(cli.LoadStore());
+        cli.AddRecord(Sms("Cron", "new"));
+        ASSERT_TRUE(cli.SaveStore());
+    }
+    ASSERT_TRUE(shared.Reload(0));
+    EXPECT_EQ(Texts(gui.Records()), (QStringList{"a(read)", "new"}));
+    // The read mark is still a change of ours: the next save writes it.
+    gui.SetSaveHandler([&] { return shared.Save(0); });
+    ASSERT_TRUE(gui.SaveStore());
+    CMarvosa_smsDoc check(profile.Paths(), ui);
+    ASSERT_TRUE(check.LoadStore());
+    EXPECT_EQ(Texts(check.Records()), (QStringList{"a(read)", "new"}));
+}
+
+TEST(SharedStore, SaveWaitsForNobodyWhileAnotherProgramHoldsTheLock) {
+    TempProfile profile;
+    RecordingUserInterface ui;
+    CMarvosa_smsDoc gui(profile.Paths(), ui);
+    ASSERT_TRUE(gui.LoadStore());
+    const QString lockPath = profile.Paths().File(QStringLiteral("MarvosaSms.dat.lock"));
+    StoreLock lock(lockPath);
+    SharedStore shared(gui, lock, ui);
+    shared.Loaded();
+    gui.AddRecord(Sms("Ann", "a"));
+    StoreLock other(lockPath);
+    ASSERT_TRUE(other.Acquire(0).Held());
+    EXPECT_FALSE(shared.Save(0));
+    EXPECT_TRUE(shared.LastSaveBusy());
+    other.Release();
+    EXPECT_TRUE(shared.Save(0));
+}
+
+} // namespace
