@@ -1,0 +1,162 @@
+// The desktop program with a store of 100,000 messages, offscreen: start-up to the first
+// painted window, showing a folder with its first paint, sorting by each column, scrolling a
+// page. Memory of the running program is printed at the end.
+#include "TempProfile.h"
+#include "app/CMarvosa_smsDoc.h"
+#include "desktop/DesktopSession.h"
+#include "main/CMainFrame.h"
+#include "main/CMarvosa_smsApp.h"
+#include "main/CMarvosa_smsView.h"
+#include "main/CSmsListCtrl.h"
+#include "main/ProgramDialogs.h"
+#include "main/SmsListModel.h"
+#include "services/RecordingUserInterface.h"
+#include "settings/CSetting.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QScrollBar>
+#include <QTextStream>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+constexpr int kRecords = 100000;
+
+QString TwoDigits(int n) {
+    return QString::number(n % 100).rightJustified(2, QLatin1Char('0'));
+}
+
+TempProfile* g_profile = nullptr;
+
+void MakeStore(const DataPaths& paths) {
+    RecordingUserInterface quiet;
+    CMarvosa_smsDoc doc(paths, quiet);
+    const QString alphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyz ABCDEFGHIJ0123456789.,");
+    for (int i = 0; i < kRecords; ++i) {
+        CSMS r;
+        r.m_strDay = TwoDigits(1 + i % 28);
+        r.m_strMonth = TwoDigits(1 + (i / 28) % 12);
+        r.m_strYear = QStringLiteral("26");
+        r.m_strHour = TwoDigits(i % 24);
+        r.m_strMinute = TwoDigits(i % 60);
+        r.m_strSecond = TwoDigits((i * 7) % 60);
+        QString text(160, Qt::Uninitialized);
+        for (int c = 0; c < 160; ++c) {
+            text[c] = alphabet[(i * 31 + c * 7) % alphabet.size()];
+        }
+        r.m_strText = text;
+        r.m_strFrom = QStringLiteral("Sender %1").arg(i % 500);
+        r.m_strFromNumber = QStringLiteral("+62812%1").arg(i % 500, 6, 10, QLatin1Char('0'));
+        r.m_strFolder = QStringLiteral("Inbox");
+        r.m_bRead = i % 3 == 0 ? 0 : 1;
+        doc.AddRecord(r);
+    }
+    doc.SaveStore();
+    CSetting s(paths);
+    s.SetIsShowSplash(0);
+    s.SetIsGetSmsWhenActive(0);
+}
+
+struct Program {
+    RecordingUserInterface boxes;
+    ProgramDialogs dialogs;
+    std::unique_ptr<CMarvosa_smsApp> app;
+    void Start() {
+        app = std::make_unique<CMarvosa_smsApp>(g_profile->Paths(), QString(), &boxes, &dialogs);
+        app->StartUp({});
+        app->MainFrame()->resize(1000, 700);
+        app->MainFrame()->grab(); // the first paint
+    }
+};
+
+void BM_StartUpToFirstPaint(benchmark::State& state) {
+    for (auto _ : state) {
+        Program p;
+        p.Start();
+        state.PauseTiming();
+        p.app->MainFrame()->close();
+        p.app.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartUpToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ShowFolderAndPaint(benchmark::State& state) {
+    Program p;
+    p.Start();
+    CMarvosa_smsView* view = p.app->MainFrame()->View();
+    for (auto _ : state) {
+        view->ShowFolder(QStringLiteral("Inbox"));
+        view->List()->viewport()->grab();
+    }
+    state.counters["rows"] = view->Model()->ItemCount();
+    p.app->MainFrame()->close();
+}
+BENCHMARK(BM_ShowFolderAndPaint)->Unit(benchmark::kMillisecond);
+
+void BM_SortByColumn(benchmark::State& state) {
+    Program p;
+    p.Start();
+    CMarvosa_smsView* view = p.app->MainFrame()->View();
+    const int key = int(state.range(0));
+    for (auto _ : state) {
+        view->Model()->SetSortKey(key);
+        view->List()->viewport()->grab();
+        state.PauseTiming();
+        view->Model()->SetSortKey(key == 1 ? 4 : 1); // each round sorts from another order
+        state.ResumeTiming();
+    }
+    p.app->MainFrame()->close();
+}
+BENCHMARK(BM_SortByColumn)->Arg(1)->Arg(-1)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond);
+
+void BM_ScrollAPage(benchmark::State& state) {
+    Program p;
+    p.Start();
+    CSmsListCtrl* list = p.app->MainFrame()->View()->List();
+    QScrollBar* bar = list->verticalScrollBar();
+    int page = 0;
+    for (auto _ : state) {
+        bar->setValue((++page * bar->pageStep()) % bar->maximum());
+        list->viewport()->grab();
+    }
+    p.app->MainFrame()->close();
+}
+BENCHMARK(BM_ScrollAPage)->Unit(benchmark::kMicrosecond);
+
+long ResidentKiB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:")) {
+            return line.mid(6).trimmed().split(' ').first().toLong();
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    TempProfile profile;
+    g_profile = &profile;
+    MakeStore(profile.Paths());
+    ::benchmark::Initialize(&argc, argv);
+    ::benchmark::RunSpecifiedBenchmarks();
+    {
+        const long before = ResidentKiB();
+        Program p;
+        p.Start();
+        QTextStream(stdout) << "resident memory with the window open on " << kRecords
+                            << " records: " << ResidentKiB() << " KiB (" << before
+                            << " KiB before the window)\n";
+        p.app->MainFrame()->close();
+    }
+    return 0;
+}

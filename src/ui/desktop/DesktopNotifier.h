@@ -1,0 +1,56 @@
+#pragma once
+
+#include "services/Notifier.h"
+
+#include <QIcon>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <functional>
+
+class QSoundEffect;
+class QSystemTrayIcon;
+
+// The desktop's sound, "LED" and display-awake: WAV files through Qt Multimedia (silent
+// without an audio device), a tray icon that blinks while the LED is on, and the session's
+// screen saver held off through its D-Bus inhibit interface where there is one.
+class DesktopNotifier : public QObject, public Notifier {
+    Q_OBJECT
+public:
+    explicit DesktopNotifier(QObject* parent = nullptr);
+    ~DesktopNotifier() override;
+
+    // Each may be called from the phone worker; the work is done on the interface thread.
+    void PlayWav(const QString& path) override;
+    void SetLedBlink(bool on) override;
+    void KeepDisplayAwake(bool on) override;
+
+    // A notification naming how many messages came and from whom. privateMode (the password
+    // lock is on) names no sender.
+    void NotifyNewMessages(int count, const QStringList& senders, bool privateMode);
+
+    // Whether the desktop shows tray icons (the switch-off button hides the window there).
+    static bool TrayAvailable();
+    bool IsLedOn() const { return m_ledOn; }
+    bool IsInhibiting() const { return m_inhibitCookie != 0; }
+    QSystemTrayIcon* TrayIcon() const { return m_tray; }
+
+Q_SIGNALS:
+    // The user clicked the tray icon.
+    void activateRequested();
+
+private:
+    // Sends the call to the interface thread when made elsewhere; true when it was sent.
+    bool Requeue(std::function<void()> call);
+    void BlinkStep();
+    void EnsureTray();
+
+    QSoundEffect* m_sound = nullptr;
+    QSystemTrayIcon* m_tray = nullptr;
+    QTimer m_blink;
+    QIcon m_icon;
+    QIcon m_blankIcon;
+    bool m_ledOn = false;
+    bool m_blinkShown = true;
+    uint m_inhibitCookie = 0;
+};

@@ -1,0 +1,161 @@
+#include "desktop/DesktopSession.h"
+
+#include "app/CMarvosa_smsDoc.h"
+#include "desktop/DesktopNotifier.h"
+#include "desktop/PhoneWorker.h"
+#include "desktop/StoreEventRelay.h"
+#include "desktop/WindowUserInterface.h"
+#include "profile/ProfileContext.h"
+#include "profile/SharedStore.h"
+#include "services/DataPaths.h"
+
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QThread>
+
+namespace {
+constexpr int kLockRetryMs = 500;
+// The worker may wait for another program's save; the interface thread never does.
+constexpr int kWorkerLockWaitMs = 30000;
+constexpr int kReloadDelayMs = 700;
+} // namespace
+
+DesktopSession::DesktopSession(const DataPaths& paths, UserInterface& boxes, Clock& clock,
+                               const QString& device, QObject* parent)
+    : QObject(parent), m_clock(clock) {
+    m_ui = std::make_unique<WindowUserInterface>(boxes);
+    m_notifier = std::make_unique<DesktopNotifier>();
+    m_profile = std::make_unique<ProfileContext>(paths, *m_ui, clock, *m_notifier, device);
+    m_worker = std::make_unique<PhoneWorker>();
+    connect(m_worker.get(), &PhoneWorker::busyChanged, this, &DesktopSession::OnWorkerBusy);
+    m_loadRetry.setSingleShot(true);
+    connect(&m_loadRetry, &QTimer::timeout, this, [this] { LoadStore(); });
+    m_reloadTimer.setSingleShot(true);
+    connect(&m_reloadTimer, &QTimer::timeout, this, &DesktopSession::OnFileChanged);
+    m_saveTimer.setSingleShot(true);
+    connect(&m_saveTimer, &QTimer::timeout, this, [this] {
+        if (!SaveStore()) {
+            m_saveTimer.start(kLockRetryMs * 4);
+        }
+    });
+}
+
+DesktopSession::~DesktopSession() {
+    m_worker->StopAndWait();
+    m_events.reset();
+}
+
+const DataPaths& DesktopSession::Paths() const {
+    return m_profile->Paths();
+}
+
+CNotify& DesktopSession::Notify() {
+    return m_profile->Notify();
+}
+
+bool DesktopSession::LoadStore() {
+    if (m_store) {
+        return true;
+    }
+    const ProfileContext::StoreOpening opening = m_profile->OpenStore(0);
+    if (!opening.store) {
+        if (opening.lock.outcome == StoreLock::Outcome::Busy) {
+            m_ui->SetStatus(QStringLiteral("waiting for ") + opening.lock.message +
+                            QStringLiteral(" to finish with the messages ..."));
+            m_loadRetry.start(kLockRetryMs);
+        } else {
+            m_ui->SetStatus(opening.error.isEmpty() ? opening.lock.message : opening.error);
+        }
+        return false;
+    }
+    m_loadRetry.stop();
+    m_store = opening.store;
+    m_shared = std::make_unique<SharedStore>(*m_store, m_profile->Lock(), *m_ui);
+    m_shared->Loaded();
+    m_profile->ReleaseStoreLock();
+    m_store->SetSaveHandler([this] {
+        const bool here = QThread::currentThread() == thread();
+        return m_shared->Save(here ? 0 : kWorkerLockWaitMs);
+    });
+    m_events = std::make_unique<StoreEventRelay>(*m_store);
+    m_watcher = new QFileSystemWatcher(this);
+    m_watcher->addPath(QFileInfo(m_store->m_strStorePath).absolutePath());
+    if (QFileInfo::exists(m_store->m_strStorePath)) {
+        m_watcher->addPath(m_store->m_strStorePath);
+    }
+    auto changed = [this] { m_reloadTimer.start(kReloadDelayMs); };
+    connect(m_watcher, &QFileSystemWatcher::fileChanged, this, changed);
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, changed);
+    Q_EMIT storeLoaded();
+    return true;
+}
+
+bool DesktopSession::StoreFree() const {
+    return m_store && !m_worker->IsBusy();
+}
+
+bool DesktopSession::SaveStore() {
+    if (m_worker->IsBusy()) {
+        m_saveAfterOperation = true;
+        return true;
+    }
+    return SaveUnderLock(0);
+}
+
+bool DesktopSession::SaveStoreNow() {
+    m_saveTimer.stop();
+    return SaveUnderLock(5000);
+}
+
+bool DesktopSession::SaveUnderLock(int lockWaitMs) {
+    if (!m_store) {
+        return true;
+    }
+    return m_shared->Save(lockWaitMs);
+}
+
+void DesktopSession::OnFileChanged() {
+    if (!m_store) {
+        return;
+    }
+    if (m_watcher && !m_watcher->files().contains(m_store->m_strStorePath) &&
+        QFileInfo::exists(m_store->m_strStorePath)) {
+        m_watcher->addPath(m_store->m_strStorePath); // a replaced file is a new one to watch
+    }
+    if (!StoreFree()) {
+        m_reloadTimer.start(kReloadDelayMs * 3); // the running operation's save merges it
+        return;
+    }
+    if (m_shared->FileChanged() && !m_shared->Reload(0)) {
+        m_reloadTimer.start(kLockRetryMs); // the other program still writes
+    }
+}
+
+void DesktopSession::ScheduleSave(int delayMs) {
+    if (!m_saveTimer.isActive() || delayMs < m_saveTimer.remainingTime()) {
+        m_saveTimer.start(delayMs);
+    }
+}
+
+void DesktopSession::MarkRead(RecordId id) {
+    if (!StoreFree()) {
+        m_pendingReads.insert(id);
+        return;
+    }
+    if (m_store->MarkRead(id)) {
+        ScheduleSave();
+    }
+}
+
+void DesktopSession::OnWorkerBusy(bool busy) {
+    if (busy) {
+        return;
+    }
+    for (RecordId id : std::as_const(m_pendingReads)) {
+        m_store->MarkRead(id);
+    }
+    m_pendingReads.clear();
+    m_saveAfterOperation = false;
+    ScheduleSave(0);
+    Q_EMIT operationEnded();
+}

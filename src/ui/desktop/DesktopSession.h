@@ -1,0 +1,86 @@
+#pragma once
+
+#include "app/CSMS.h"
+#include "services/Clock.h"
+
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QTimer>
+#include <memory>
+
+class CMarvosa_smsDoc;
+class CNotify;
+class DesktopNotifier;
+class PhoneWorker;
+class ProfileContext;
+class QFileSystemWatcher;
+class SharedStore;
+class StoreEventRelay;
+class UserInterface;
+class WindowUserInterface;
+class DataPaths;
+
+// Everything the window works with for one profile: the core's profile context (paths,
+// settings, store, address book), the window's user interface, the notifier, the phone worker
+// and the store's events brought to the interface thread. While an operation runs on the
+// worker only the worker touches the store: the window's read marks wait until it ends.
+class DesktopSession : public QObject {
+    Q_OBJECT
+public:
+    // boxes: how message boxes are shown (QMessageBox in the program, a recorder in tests).
+    DesktopSession(const DataPaths& paths, UserInterface& boxes, Clock& clock,
+                   const QString& device = QString(), QObject* parent = nullptr);
+    ~DesktopSession() override;
+
+    ProfileContext& Profile() { return *m_profile; }
+    const DataPaths& Paths() const;
+    CMarvosa_smsDoc& Store() { return *m_store; }
+    bool HasStore() const { return m_store != nullptr; }
+    WindowUserInterface& Ui() { return *m_ui; }
+    DesktopNotifier& Notifier() { return *m_notifier; }
+    CNotify& Notify();
+    PhoneWorker& Worker() { return *m_worker; }
+    StoreEventRelay& Events() { return *m_events; }
+    Clock& GetClock() { return m_clock; }
+
+    // Loads the store under the lock, held only while loading. While another program holds
+    // the lock it tries again every half second without holding up the window; storeLoaded
+    // tells when the store is there.
+    bool LoadStore();
+    // Saves under the lock (never waiting long); false when it could not be saved now.
+    bool SaveStore();
+    // At exit: waits a few seconds for another program's save if it must.
+    bool SaveStoreNow();
+    // A change was made: it is saved soon (read marks are gathered for a few seconds).
+    void ScheduleSave(int delayMs = 3000);
+    // Whether store changes may be made on the interface thread now.
+    bool StoreFree() const;
+    // Marks the record read now, or when the running operation ends.
+    void MarkRead(RecordId id);
+
+Q_SIGNALS:
+    void operationEnded();
+    void storeLoaded();
+
+private:
+    void OnWorkerBusy(bool busy);
+    bool SaveUnderLock(int lockWaitMs);
+    // Another program changed the file: take its records in, keeping ours.
+    void OnFileChanged();
+
+    Clock& m_clock;
+    std::unique_ptr<WindowUserInterface> m_ui;
+    std::unique_ptr<DesktopNotifier> m_notifier;
+    std::unique_ptr<ProfileContext> m_profile;
+    CMarvosa_smsDoc* m_store = nullptr;
+    std::unique_ptr<StoreEventRelay> m_events;
+    std::unique_ptr<SharedStore> m_shared;
+    QFileSystemWatcher* m_watcher = nullptr;
+    QTimer m_reloadTimer;
+    std::unique_ptr<PhoneWorker> m_worker;
+    QSet<RecordId> m_pendingReads;
+    QTimer m_saveTimer;
+    QTimer m_loadRetry;
+    bool m_saveAfterOperation = false;
+};

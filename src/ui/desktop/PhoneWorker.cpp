@@ -1,0 +1,64 @@
+#include "desktop/PhoneWorker.h"
+
+#include <QEventLoop>
+#include <QPointer>
+
+PhoneWorker::PhoneWorker(QObject* parent) : QObject(parent) {
+    m_thread.setObjectName(QStringLiteral("phone worker"));
+    m_runner = new QObject;
+    m_runner->moveToThread(&m_thread);
+    connect(&m_thread, &QThread::finished, m_runner, &QObject::deleteLater);
+    m_thread.start();
+}
+
+PhoneWorker::~PhoneWorker() {
+    StopAndWait();
+    m_thread.quit();
+    m_thread.wait();
+}
+
+bool PhoneWorker::Start(const QString& name, Work work, QObject* context, Done done) {
+    if (m_busy) {
+        return false;
+    }
+    m_busy = true;
+    m_stop = false;
+    m_name = name;
+    Q_EMIT busyChanged(true);
+    QPointer<QObject> guard(context);
+    QMetaObject::invokeMethod(
+        m_runner,
+        [this, work = std::move(work), guard, done = std::move(done)] {
+            const bool ok = work(m_stop);
+            QMetaObject::invokeMethod(
+                this,
+                [this, ok, guard, done] {
+                    m_busy = false;
+                    m_name.clear();
+                    Q_EMIT busyChanged(false);
+                    if (guard && done) {
+                        done(ok);
+                    }
+                },
+                Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+    return true;
+}
+
+void PhoneWorker::StopAndWait() {
+    if (!m_busy) {
+        return;
+    }
+    m_stop = true;
+    // The operation may still ask a question or post a box: keep events flowing until it ends.
+    QEventLoop loop;
+    connect(this, &PhoneWorker::busyChanged, &loop, [&loop](bool busy) {
+        if (!busy) {
+            loop.quit();
+        }
+    });
+    if (m_busy) {
+        loop.exec();
+    }
+}

@@ -1,0 +1,38 @@
+#include "desktop/StoreEventRelay.h"
+
+#include "app/CMarvosa_smsDoc.h"
+
+#include <QThread>
+
+StoreEventRelay::StoreEventRelay(CMarvosa_smsDoc& store, QObject* parent)
+    : QObject(parent), m_store(store) {
+    m_store.AddObserver(this);
+}
+
+StoreEventRelay::~StoreEventRelay() {
+    m_store.RemoveObserver(this);
+}
+
+template <typename Emit> void StoreEventRelay::Deliver(Emit emitter) {
+    if (QThread::currentThread() == thread()) {
+        emitter();
+    } else {
+        QMetaObject::invokeMethod(this, emitter, Qt::QueuedConnection);
+    }
+}
+
+void StoreEventRelay::RecordsAdded(int, const std::vector<StoredRecord>& added) {
+    Deliver([this, added] { Q_EMIT recordsAdded(added); });
+}
+
+void StoreEventRelay::RecordsRemoved(const std::vector<RecordId>& ids) {
+    Deliver([this, ids] { Q_EMIT recordsRemoved(ids); });
+}
+
+void StoreEventRelay::RecordChanged(const StoredRecord& now, int changes) {
+    Deliver([this, now, changes] { Q_EMIT recordChanged(now, changes); });
+}
+
+void StoreEventRelay::StoreReset() {
+    Deliver([this] { Q_EMIT storeReset(); });
+}

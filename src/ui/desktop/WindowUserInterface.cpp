@@ -1,0 +1,69 @@
+#include "desktop/WindowUserInterface.h"
+
+#include <QThread>
+
+WindowUserInterface::WindowUserInterface(UserInterface& boxes, QObject* parent)
+    : QObject(parent), m_boxes(boxes) {}
+
+MsgAnswer WindowUserInterface::DeclineAnswer(MsgButtons buttons) {
+    switch (buttons) {
+    case MsgButtons::Ok:
+        return MsgAnswer::Ok;
+    case MsgButtons::YesNo:
+    case MsgButtons::YesNoCancel:
+        return MsgAnswer::No;
+    case MsgButtons::OkCancel:
+    case MsgButtons::RetryCancel:
+        return MsgAnswer::Cancel;
+    }
+    return MsgAnswer::Cancel;
+}
+
+bool WindowUserInterface::OnInterfaceThread() const {
+    return QThread::currentThread() == thread();
+}
+
+MsgAnswer WindowUserInterface::MessageBox(const QString& text, const QString& caption,
+                                          MsgButtons buttons, MsgIcon icon) {
+    if (m_closing && buttons != MsgButtons::Ok) {
+        return DeclineAnswer(buttons);
+    }
+    if (OnInterfaceThread()) {
+        return m_boxes.MessageBox(text, caption, buttons, icon);
+    }
+    if (buttons == MsgButtons::Ok) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, text, caption, icon] {
+                m_boxes.MessageBox(text, caption, MsgButtons::Ok, icon);
+            },
+            Qt::QueuedConnection);
+        return MsgAnswer::Ok;
+    }
+    MsgAnswer answer = DeclineAnswer(buttons);
+    QMetaObject::invokeMethod(
+        this,
+        [this, text, caption, buttons, icon, &answer] {
+            if (!m_closing) {
+                answer = m_boxes.MessageBox(text, caption, buttons, icon);
+            }
+        },
+        Qt::BlockingQueuedConnection);
+    return answer;
+}
+
+void WindowUserInterface::SetStatus(const QString& text) {
+    Q_EMIT statusChanged(text); // queued when emitted from the worker
+}
+
+void WindowUserInterface::SetWaitCursor(bool on) {
+    Q_EMIT waitCursorChanged(on);
+}
+
+void WindowUserInterface::RefreshFolder() {
+    Q_EMIT refreshRequested();
+}
+
+void WindowUserInterface::ShowFolder(const QString& folder) {
+    Q_EMIT folderRequested(folder);
+}

@@ -1,0 +1,122 @@
+#include "main/CMarvosa_smsApp.h"
+
+#include "app/CMarvosa_smsDoc.h"
+#include "desktop/DesktopSession.h"
+#include "desktop/PhoneWorker.h"
+#include "desktop/SingleInstance.h"
+#include "desktop/WidgetUserInterface.h"
+#include "desktop/WindowUserInterface.h"
+#include "link/operations/WakeUpRetrieval.h"
+#include "main/CMainFrame.h"
+#include "main/CMarvosa_smsView.h"
+#include "main/CSmsListCtrl.h"
+#include "main/CSplashWnd.h"
+#include "main/CommandIds.h"
+#include "main/ProgramDialogs.h"
+#include "profile/ProfileContext.h"
+#include "services/Clock.h"
+#include "services/DataPaths.h"
+#include "settings/CNotify.h"
+#include "settings/CSetting.h"
+
+#include <QApplication>
+
+namespace {
+constexpr int kSplashMs = 2000;
+}
+
+CMarvosa_smsApp::CMarvosa_smsApp(const DataPaths& paths, const QString& device,
+                                 UserInterface* boxes, DialogFactory* dialogs)
+    : m_clock(std::make_unique<SystemClock>()) {
+    if (!boxes) {
+        m_widgetBoxes = std::make_unique<WidgetUserInterface>();
+        boxes = m_widgetBoxes.get();
+    }
+    m_boxes = boxes;
+    if (!dialogs) {
+        m_ownDialogs = std::make_unique<ProgramDialogs>();
+        dialogs = m_ownDialogs.get();
+    }
+    m_dialogs = dialogs;
+    m_session = std::make_unique<DesktopSession>(paths, *m_boxes, *m_clock, device);
+}
+
+CMarvosa_smsApp::~CMarvosa_smsApp() {
+    m_frame.reset();
+    m_session.reset();
+}
+
+CMarvosa_smsApp::Start CMarvosa_smsApp::StartUp(const QStringList& arguments) {
+    const DataPaths& paths = m_session->Paths();
+    QString error;
+    if (!paths.EnsureFolders(&error)) {
+        m_boxes->MessageBox(QStringLiteral("The data folder cannot be made: ") + error,
+                            QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Error);
+        return Start::Refused;
+    }
+    m_instance = std::make_unique<SingleInstance>(paths.File(QStringLiteral("mrsms.socket")));
+    if (m_instance->HandOver(arguments)) {
+        return Start::HandedOver;
+    }
+    m_instance->Listen();
+
+    CSetting settings(paths);
+    if (settings.GetIsActivePass()) {
+        // The login dialog comes with the password page; until then a lock that is on keeps
+        // the program closed rather than letting anyone in.
+        m_boxes->MessageBox(QStringLiteral("The password lock is on, and this version cannot "
+                                           "ask for the password yet. Switch it off with "
+                                           "mrsms-cli or wait for the login dialog."),
+                            QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Error);
+        return Start::Refused;
+    }
+
+    m_frame = std::make_unique<CMainFrame>(*m_session, *m_dialogs);
+    if (m_widgetBoxes) {
+        m_widgetBoxes->SetParentWidget(m_frame.get());
+    }
+    CMarvosa_smsView* view = m_frame->View();
+    if (settings.GetIsShowSplash()) {
+        CSplashWnd::ShowSplashScreen(kSplashMs, m_frame.get());
+    }
+    connect(m_session.get(), &DesktopSession::storeLoaded, view, [view] {
+        view->AttachStore();
+        view->OpenFolderTab(Folder::Inbox());
+    });
+    m_session->LoadStore();
+    m_session->Profile().Contacts();
+    view->ArmScheduler();
+    view->StartUpRetrieval();
+
+    connect(m_instance.get(), &SingleInstance::activateRequested, m_frame.get(),
+            &CMainFrame::BringToFront);
+    connect(m_instance.get(), &SingleInstance::textHanded, m_frame.get(),
+            &CMainFrame::ShowHandedText);
+    connect(m_instance.get(), &SingleInstance::wakeUpRequested, this, [this] {
+        m_frame->BringToFront();
+        m_frame->RunCommand(CommandId::ScheduledReceive);
+    });
+
+    m_frame->show();
+    m_frame->repaint();
+    view->List()->setFocus();
+    if (WakeUpRetrieval::IsWakeUpCommandLine(arguments)) {
+        RunWakeUp();
+    }
+    return Start::Running;
+}
+
+void CMarvosa_smsApp::RunWakeUp() {
+    DesktopSession& s = *m_session;
+    CMarvosa_smsView* view = m_frame->View();
+    view->SetBusy(true);
+    s.Worker().Start(
+        QStringLiteral("WakeUp"),
+        [&s](const std::atomic<bool>&) {
+            WakeUpRetrieval wakeUp(s.Paths(), s.Ui(), s.GetClock());
+            wakeUp.SetConnectionFactory(s.Profile().ReceiveConnections());
+            wakeUp.SetNotify(&s.Notify());
+            return wakeUp.Run(s.Store());
+        },
+        view, [view](bool) { view->SetBusy(false); });
+}

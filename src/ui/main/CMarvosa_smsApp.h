@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <memory>
+
+class CMainFrame;
+class DataPaths;
+class DesktopSession;
+class DialogFactory;
+class SingleInstance;
+class SystemClock;
+class UserInterface;
+class WidgetUserInterface;
+
+// The program: opens the profile, asks for the password when the lock is on, shows the main
+// window, and runs the wake-up retrieval when started with "WakeUp". A second start hands its
+// arguments to the first.
+class CMarvosa_smsApp : public QObject {
+    Q_OBJECT
+public:
+    // boxes: null for QMessageBox; tests pass a recorder. dialogs: null for the real dialogs.
+    CMarvosa_smsApp(const DataPaths& paths, const QString& device, UserInterface* boxes = nullptr,
+                    DialogFactory* dialogs = nullptr);
+    ~CMarvosa_smsApp() override;
+
+    enum class Start { Running, HandedOver, Refused };
+    // The start-up sequence; Running: the window is up.
+    Start StartUp(const QStringList& arguments);
+
+    CMainFrame* MainFrame() const { return m_frame.get(); }
+    DesktopSession* Session() const { return m_session.get(); }
+
+    // The wake-up sequence: ten progress texts a second apart, then one retrieval, on the
+    // worker while the window is shown.
+    void RunWakeUp();
+
+private:
+    std::unique_ptr<WidgetUserInterface> m_widgetBoxes;
+    std::unique_ptr<SystemClock> m_clock;
+    std::unique_ptr<DialogFactory> m_ownDialogs;
+    UserInterface* m_boxes;
+    DialogFactory* m_dialogs;
+    std::unique_ptr<DesktopSession> m_session;
+    std::unique_ptr<CMainFrame> m_frame;
+    std::unique_ptr<SingleInstance> m_instance;
+};

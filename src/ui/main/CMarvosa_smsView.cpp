@@ -1,0 +1,700 @@
+#include "main/CMarvosa_smsView.h"
+
+#include "app/CMarvosa_smsDoc.h"
+#include "desktop/DesktopSession.h"
+#include "desktop/StoreEventRelay.h"
+#include "desktop/WindowUserInterface.h"
+#include "main/CSmsListCtrl.h"
+#include "main/CommandIds.h"
+#include "main/IconFactory.h"
+#include "main/MappedFunctions.h"
+#include "main/SmsListRules.h"
+#include "settings/CNotify.h"
+#include "settings/CSetting.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kStartUpDelayMs = 5000;
+constexpr int kKeepAwakeMs = 60000;
+constexpr int kMinSchedulerMinutes = 3;
+
+QColor FromColorRef(int ref) {
+    return QColor(ref & 0xFF, (ref >> 8) & 0xFF, (ref >> 16) & 0xFF);
+}
+
+} // namespace
+
+CMarvosa_smsView::CMarvosa_smsView(DesktopSession& session, QWidget* parent)
+    : QWidget(parent), m_session(session) {
+    setObjectName(QStringLiteral("CMarvosa_smsView"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(4, 4, 4, 4);
+    column->setSpacing(3);
+
+    BuildButtons();
+    column->addWidget(m_buttonRow);
+    BuildTabs();
+    column->addWidget(m_tabRow);
+
+    m_lstSms = new CSmsListCtrl(&m_model, this);
+    m_edtPreview = new QPlainTextEdit(this);
+    m_edtPreview->setObjectName(QStringLiteral("m_edtPreview"));
+    m_edtPreview->setAccessibleName(QStringLiteral("Message preview"));
+    m_edtPreview->setReadOnly(true);
+    m_edtPreview->installEventFilter(this);
+
+    auto* lower = new QWidget(this);
+    auto* lowerColumn = new QVBoxLayout(lower);
+    lowerColumn->setContentsMargins(0, 0, 0, 0);
+    lowerColumn->setSpacing(2);
+    BuildCounterRow();
+    auto* counters = new QHBoxLayout;
+    counters->setSpacing(6);
+    counters->addWidget(m_lblNew);
+    counters->addWidget(m_lblIntJumPesanBaru);
+    counters->addSpacing(8);
+    counters->addWidget(m_lblJumPesanTotal);
+    counters->addWidget(m_lblIntJumPesanTotal);
+    counters->addStretch(1);
+    counters->addWidget(m_lblFilterDisplaySms);
+    counters->addWidget(m_cbDisplaySms);
+    lowerColumn->addLayout(counters);
+    lowerColumn->addWidget(m_edtPreview, 1);
+
+    m_split = new QSplitter(Qt::Vertical, this);
+    m_split->setObjectName(QStringLiteral("splitListPreview"));
+    m_split->setChildrenCollapsible(false);
+    m_split->addWidget(m_lstSms);
+    m_split->addWidget(lower);
+    m_split->setStretchFactor(0, 3);
+    m_split->setStretchFactor(1, 2);
+    column->addWidget(m_split, 1);
+
+    BuildLogRow();
+
+    connect(m_lstSms, &CSmsListCtrl::commandRequested, this, &CMarvosa_smsView::commandRequested);
+    connect(m_lstSms, &CSmsListCtrl::keyReleased, this,
+            [this](int key) { OnKeyReleased(key, false); });
+    connect(m_lstSms->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &CMarvosa_smsView::OnSelectionChanged);
+    connect(&m_model, &SmsListModel::countsChanged, this, &CMarvosa_smsView::UpdateCounters);
+
+    connect(&m_session, &DesktopSession::operationEnded, this, [this] { RefreshFolder(); });
+    WindowUserInterface& ui = m_session.Ui();
+    connect(&ui, &WindowUserInterface::statusChanged, this, &CMarvosa_smsView::SetStatus);
+    connect(&ui, &WindowUserInterface::refreshRequested, this, [this] {
+        if (m_session.StoreFree()) {
+            RefreshFolder();
+        }
+    });
+    connect(&ui, &WindowUserInterface::folderRequested, this,
+            [this](const QString& folder) { OpenFolderTab(folder); });
+
+    m_timerStartUp.setSingleShot(true);
+    m_timerKeepAwake.setInterval(kKeepAwakeMs);
+    connect(&m_timerScheduler, &QTimer::timeout, this, &CMarvosa_smsView::OnSchedulerTick);
+    connect(&m_timerStartUp, &QTimer::timeout, this, [this] {
+        m_timerStartUp.stop();
+        Q_EMIT commandRequested(CommandId::Receive);
+    });
+    connect(&m_timerKeepAwake, &QTimer::timeout, this, [this] { m_session.Notify().DisplayOn(); });
+
+    ApplyFont();
+    LoadLayout();
+    SetStatus(QStringLiteral("standby"));
+}
+
+CMarvosa_smsView::~CMarvosa_smsView() = default;
+
+void CMarvosa_smsView::AttachStore() {
+    StoreEventRelay& events = m_session.Events();
+    connect(&events, &StoreEventRelay::recordsAdded, &m_model, &SmsListModel::OnRecordsAdded);
+    connect(&events, &StoreEventRelay::recordsRemoved, &m_model, &SmsListModel::OnRecordsRemoved);
+    connect(&events, &StoreEventRelay::recordChanged, &m_model,
+            [this](const StoredRecord& now, int) { m_model.OnRecordChanged(now); });
+    connect(&events, &StoreEventRelay::storeReset, this, [this] {
+        if (m_session.StoreFree()) {
+            RefreshFolder();
+        }
+    });
+}
+
+QToolButton* CMarvosa_smsView::MakeIconButton(const QString& name, const QString& tip,
+                                              const QString& icon, int command) {
+    static const struct {
+        const char* icon;
+        const char* glyph;
+        QRgb colour;
+    } kLooks[] = {
+        {"mail-receive", "\u2193", 0x2e7d32},      {"mail-send", "\u2191", 0x1565c0},
+        {"mail-send-receive", "\u21c5", 0x6a1b9a}, {"call-start", "\u260e", 0x00838f},
+        {"mail-message-new", "+", 0xef6c00},       {"edit-delete", "\u2715", 0xc62828},
+        {"mail-reply-sender", "\u21b0", 0x283593}, {"mail-forward", "\u21b1", 0x4e342e},
+    };
+    QString glyph = QStringLiteral("?");
+    QColor colour(0x546e7a);
+    for (const auto& look : kLooks) {
+        if (icon == QLatin1String(look.icon)) {
+            glyph = QString::fromUtf8(look.glyph);
+            colour = QColor(look.colour);
+        }
+    }
+    auto* button = new QToolButton(m_buttonRow);
+    button->setObjectName(name);
+    button->setAccessibleName(tip);
+    button->setToolTip(tip);
+    button->setIcon(IconFactory::Themed(icon, glyph, colour));
+    button->setIconSize(QSize(24, 24));
+    button->setAutoRaise(true);
+    connect(button, &QToolButton::clicked, this,
+            [this, command] { Q_EMIT commandRequested(command); });
+    return button;
+}
+
+void CMarvosa_smsView::BuildButtons() {
+    m_buttonRow = new QWidget(this);
+    auto* row = new QHBoxLayout(m_buttonRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto frame = [this](const QString& name) {
+        auto* box = new QFrame(m_buttonRow);
+        box->setObjectName(name);
+        box->setFrameShape(QFrame::StyledPanel);
+        auto* l = new QHBoxLayout(box);
+        l->setContentsMargins(3, 1, 3, 1);
+        l->setSpacing(2);
+        return box;
+    };
+    QFrame* sync = frame(QStringLiteral("m_grpSync"));
+    QFrame* sms = frame(QStringLiteral("m_grpSms"));
+    using namespace CommandId;
+    const struct {
+        const char* name;
+        const char* tip;
+        const char* icon;
+        int command;
+        bool phone;
+        QFrame* group;
+    } buttons[] = {
+        {"m_bmpReceive", "Receive (F5)", "mail-receive", Receive, true, sync},
+        {"m_bmpSend", "Send the Outbox", "mail-send", SendOutbox, true, sync},
+        {"m_bmpSendRec", "Send + Receive", "mail-send-receive", SendReceive, true, sync},
+        {"m_bmpPhone", "Dialer", "call-start", Dialer, false, sms},
+        {"m_bmpNew", "New message (Ctrl+N)", "mail-message-new", NewMessage, false, sms},
+        {"m_bmpDel", "Delete (Del)", "edit-delete", Delete, false, sms},
+        {"m_bmpReply", "Reply (Ctrl+R)", "mail-reply-sender", ReplyButton, false, sms},
+        {"m_bmpForward", "Forward", "mail-forward", ForwardButton, false, sms},
+    };
+    for (const auto& b : buttons) {
+        QToolButton* button =
+            MakeIconButton(QString::fromLatin1(b.name), QString::fromLatin1(b.tip),
+                           QString::fromLatin1(b.icon), b.command);
+        b.group->layout()->addWidget(button);
+        if (b.phone) {
+            m_phoneButtons.append(button);
+        }
+    }
+    row->addWidget(sync);
+    row->addWidget(sms);
+    row->addStretch(1);
+}
+
+void CMarvosa_smsView::BuildTabs() {
+    m_tabRow = new QWidget(this);
+    auto* row = new QHBoxLayout(m_tabRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    m_tabs = new QButtonGroup(this);
+    m_tabs->setExclusive(true);
+    using namespace CommandId;
+    const struct {
+        QToolButton** member;
+        const char* name;
+        const char* text;
+        const char* icon;
+        const char* glyph;
+        QRgb colour;
+        int deleteCommand;
+    } tabs[] = {
+        {&m_chkInbox, "m_chkInbox", "Inbox", "mail-folder-inbox", "I", 0x2e7d32, DeleteAllInbox},
+        {&m_chkOutbox, "m_chkOutbox", "Outbox", "mail-folder-outbox", "O", 0xef6c00,
+         DeleteAllOutbox},
+        {&m_chkSent, "m_chkSent", "Sent", "mail-folder-sent", "S", 0x1565c0, DeleteAllSent},
+        {&m_chkDrafts, "m_chkDrafts", "Drafts", "document-edit", "D", 0x6d4c41, DeleteAllDrafts},
+    };
+    for (const auto& t : tabs) {
+        auto* tab = new QToolButton(m_tabRow);
+        const QString text = QString::fromLatin1(t.text);
+        tab->setObjectName(QString::fromLatin1(t.name));
+        tab->setText(text);
+        tab->setAccessibleName(text);
+        tab->setToolTip(text + QStringLiteral(" folder; right click to empty it"));
+        tab->setCheckable(true);
+        tab->setAutoRaise(true);
+        tab->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        tab->setIcon(IconFactory::Themed(QString::fromLatin1(t.icon), QString::fromLatin1(t.glyph),
+                                         QColor(t.colour)));
+        tab->setIconSize(QSize(16, 16));
+        tab->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(tab, &QToolButton::clicked, this, [this, text] { OpenFolderTab(text); });
+        connect(tab, &QWidget::customContextMenuRequested, this,
+                [this, tab, text, command = t.deleteCommand](const QPoint&) {
+                    QMenu menu(this);
+                    menu.setObjectName(QStringLiteral("menuTab") + text);
+                    QAction* a = menu.addAction(QStringLiteral("Delete SMS in ") + text);
+                    a->setObjectName(QStringLiteral("actDeleteSmsIn") + text);
+                    connect(a, &QAction::triggered, this,
+                            [this, command] { Q_EMIT commandRequested(command); });
+                    menu.exec(tab->mapToGlobal(QPoint(0, tab->height())));
+                });
+        m_tabs->addButton(tab);
+        row->addWidget(tab);
+        *t.member = tab;
+    }
+    row->addStretch(1);
+}
+
+void CMarvosa_smsView::BuildCounterRow() {
+    auto label = [this](const QString& name, const QString& text) {
+        auto* l = new QLabel(text, this);
+        l->setObjectName(name);
+        l->setAccessibleName(text);
+        return l;
+    };
+    m_lblNew = label(QStringLiteral("m_lblNew"), QStringLiteral("New:"));
+    m_lblIntJumPesanBaru = label(QStringLiteral("m_lblIntJumPesanBaru"), QStringLiteral("0"));
+    m_lblIntJumPesanBaru->setAccessibleName(QStringLiteral("New messages"));
+    m_lblJumPesanTotal = label(QStringLiteral("m_lblJumPesanTotal"), QStringLiteral("Total:"));
+    m_lblIntJumPesanTotal = label(QStringLiteral("m_lblIntJumPesanTotal"), QStringLiteral("0"));
+    m_lblIntJumPesanTotal->setAccessibleName(QStringLiteral("Messages listed"));
+    m_lblFilterDisplaySms = label(QStringLiteral("m_lblFilterDisplaySms"), QStringLiteral("Show"));
+    m_cbDisplaySms = new QComboBox(this);
+    m_cbDisplaySms->setObjectName(QStringLiteral("m_cbDisplaySms"));
+    m_cbDisplaySms->setAccessibleName(QStringLiteral("Show"));
+    m_cbDisplaySms->addItem(QStringLiteral("All"));
+    m_cbDisplaySms->addItem(QStringLiteral("UnRead"));
+    connect(m_cbDisplaySms, QOverload<int>::of(&QComboBox::activated), this, [this](int) {
+        RefreshFolder();
+        m_lstSms->setFocus();
+    });
+}
+
+void CMarvosa_smsView::BuildLogRow() {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(4);
+    m_btnViewLog = new QPushButton(QStringLiteral("Log:"), this);
+    m_btnViewLog->setObjectName(QStringLiteral("m_btnViewLog"));
+    m_btnViewLog->setAccessibleName(QStringLiteral("Log"));
+    m_btnViewLog->setToolTip(QStringLiteral("Show the connection log"));
+    m_btnViewLog->setFlat(false);
+    m_btnViewLog->setMaximumWidth(m_btnViewLog->sizeHint().width());
+    m_lblTulisanLog = new QLabel(this);
+    m_lblTulisanLog->setObjectName(QStringLiteral("m_lblTulisanLog"));
+    m_lblTulisanLog->setAccessibleName(QStringLiteral("Status"));
+    m_lblTulisanLog->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_lblTulisanLog->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("progressOperation"));
+    m_progress->setAccessibleName(QStringLiteral("Progress"));
+    m_progress->setMaximumWidth(160);
+    m_progress->setTextVisible(true);
+    m_progress->hide();
+    m_btnStop = new QPushButton(QStringLiteral("Stop"), this);
+    m_btnStop->setObjectName(QStringLiteral("btnStop"));
+    m_btnStop->setAccessibleName(QStringLiteral("Stop"));
+    m_btnStop->setToolTip(QStringLiteral("Stop talking to the phone at the next wait"));
+    m_btnStop->hide();
+    connect(m_btnStop, &QPushButton::clicked, this, &CMarvosa_smsView::stopRequested);
+    connect(m_btnViewLog, &QPushButton::clicked, this,
+            [this] { Q_EMIT commandRequested(CommandId::ViewLog); });
+    row->addWidget(m_btnViewLog);
+    row->addWidget(m_lblTulisanLog, 1);
+    row->addWidget(m_progress);
+    row->addWidget(m_btnStop);
+    static_cast<QVBoxLayout*>(layout())->addLayout(row);
+}
+
+void CMarvosa_smsView::LoadLayout() {
+    CSetting s(m_session.Paths());
+    const ColumnWidths w = s.GetColumnWidths();
+    QHeaderView* header = m_lstSms->horizontalHeader();
+    // The date and hour columns always fit their two-digit fields (in bold, for unread
+    // rows); the handheld's default sender width becomes a desktop one.
+    QFont bold = m_lstSms->font();
+    bold.setBold(true);
+    const QFontMetrics fm(bold);
+    const int fit = fm.horizontalAdvance(QStringLiteral("00/00")) + 18;
+    const ColumnWidths defaults;
+    header->resizeSection(SmsListRules::ColDate, qMax(w.colTgl, fit));
+    header->resizeSection(SmsListRules::ColHour, qMax(w.colJam, fit));
+    header->resizeSection(SmsListRules::ColParty, w.colPen == defaults.colPen
+                                                      ? fm.horizontalAdvance(QLatin1Char('M')) * 16
+                                                      : qMax(w.colPen, 20));
+    header->resizeSection(SmsListRules::ColMessage, qMax(w.colIsi, 20));
+    m_model.SetSortKey(s.GetSortListSms());
+    m_lstSms->ShowSortArrow();
+    m_model.SetTextLimit(s.GetIsLimitPreviewSms() ? s.GetNumLimitPreviewSms() : -1);
+    const int filter = s.GetNoFilterShowSms();
+    m_cbDisplaySms->setCurrentIndex(filter == 1 ? 1 : 0);
+    m_pendingBottom = s.GetBottom();
+    const QColor bg = FromColorRef(s.GetBgColor());
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, bg);
+    setPalette(pal);
+    setAutoFillBackground(true);
+    QPalette listPal = m_lstSms->palette();
+    listPal.setColor(QPalette::Base, QColor(0xF8, 0xF8, 0xF8));
+    m_lstSms->setPalette(listPal);
+}
+
+void CMarvosa_smsView::ApplyFont() {
+    CSetting s(m_session.Paths());
+    QFont f = QApplication::font();
+    const QString face = s.GetFontFace();
+    if (!face.isEmpty()) {
+        f.setFamily(face);
+    }
+    if (s.GetFontSize() > 0) {
+        f.setPointSize(s.GetFontSize());
+    }
+    f.setStyleStrategy(s.GetIsClearType() ? QFont::PreferAntialias : QFont::NoAntialias);
+    for (QWidget* w : {static_cast<QWidget*>(m_lstSms), static_cast<QWidget*>(m_edtPreview)}) {
+        w->setFont(f);
+    }
+    m_lstSms->verticalHeader()->setDefaultSectionSize(QFontMetrics(f).height() + 6);
+}
+
+int CMarvosa_smsView::SplitY() const {
+    return m_lstSms->mapTo(this, QPoint(0, m_lstSms->height())).y();
+}
+
+void CMarvosa_smsView::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    if (m_pendingBottom < 0 || !isVisible()) {
+        return;
+    }
+    // The saved split is the list's lower edge; a high split on a short view falls back.
+    int bottom = m_pendingBottom;
+    if (bottom > 230 && height() < 330) {
+        bottom = 180;
+    }
+    m_pendingBottom = -1;
+    const int top = m_lstSms->mapTo(this, QPoint(0, 0)).y();
+    const int total = m_split->height();
+    const int listHeight = qBound(40, bottom - top, qMax(40, total - 60));
+    m_split->setSizes({listHeight, qMax(40, total - listHeight)});
+}
+
+QString CMarvosa_smsView::CurrentFolder() const {
+    if (m_chkInbox->isChecked()) {
+        return Folder::Inbox();
+    }
+    if (m_chkDrafts->isChecked()) {
+        return Folder::Drafts();
+    }
+    if (m_chkSent->isChecked()) {
+        return Folder::Sent();
+    }
+    if (m_chkOutbox->isChecked()) {
+        return Folder::Outbox();
+    }
+    return QString();
+}
+
+void CMarvosa_smsView::UpdateFilterVisibility() {
+    const QString folder = CurrentFolder();
+    const bool shown = folder == Folder::Inbox() || folder == Folder::Sent();
+    m_lblFilterDisplaySms->setVisible(shown);
+    m_cbDisplaySms->setVisible(shown);
+}
+
+void CMarvosa_smsView::ShowFolder(const QString& folder, int field, const QString& text,
+                                  bool userAsked) {
+    if (!m_session.HasStore()) {
+        m_model.Clear();
+        return;
+    }
+    const RecordId keep = userAsked ? 0 : SelectedId();
+    UpdateFilterVisibility();
+    SmsListModel::Query q;
+    q.folder = folder;
+    q.unreadOnly = m_cbDisplaySms->currentIndex() == 1;
+    q.field = field;
+    q.search = text;
+    m_showingSelection = true; // the refill itself reads nothing
+    m_model.Fill(m_session.Store().Records(), q);
+    m_edtPreview->clear();
+    m_model.headerDataChanged(Qt::Horizontal, SmsListRules::ColParty, SmsListRules::ColParty);
+    m_showingSelection = false;
+    if (m_model.ItemCount() == 0) {
+        setFocus();
+        return;
+    }
+    if (!userAsked) {
+        const int row = keep ? m_model.RowOf(keep) : -1;
+        if (row >= 0) {
+            m_showingSelection = true;
+            m_lstSms->SelectRow(row);
+            m_showingSelection = false;
+            m_edtPreview->setPlainText(SmsListRules::PreviewText(m_model.Item(row), folder));
+        }
+        return;
+    }
+    // Opened by the user: the top visible item is selected and so read.
+    const int top = qMax(0, m_lstSms->rowAt(0));
+    m_lstSms->scrollToTop();
+    m_lstSms->SelectRow(top);
+    m_lstSms->setFocus();
+}
+
+void CMarvosa_smsView::RefreshFolder() {
+    ShowFolder(CurrentFolder(), 1, QString(), false);
+}
+
+void CMarvosa_smsView::OpenFolderTab(const QString& folder) {
+    QToolButton* tab = folder == Folder::Inbox()    ? m_chkInbox
+                       : folder == Folder::Outbox() ? m_chkOutbox
+                       : folder == Folder::Sent()   ? m_chkSent
+                       : folder == Folder::Drafts() ? m_chkDrafts
+                                                    : nullptr;
+    if (!tab) {
+        return;
+    }
+    tab->setChecked(true);
+    tab->setFocus();
+    ShowFolder(folder);
+}
+
+void CMarvosa_smsView::SetStatus(const QString& text) {
+    m_lblTulisanLog->setText(text);
+    m_lblTulisanLog->setToolTip(text);
+    m_lblTulisanLog->repaint();
+}
+
+RecordId CMarvosa_smsView::SelectedId() const {
+    if (m_lstSms->SelectedCount() != 1) {
+        return 0;
+    }
+    const int row = m_lstSms->SelectedRow();
+    return row >= 0 && row < m_model.ItemCount() ? m_model.Item(row).m_nId : 0;
+}
+
+bool CMarvosa_smsView::SelectedItem(CSMS& item) const {
+    if (m_lstSms->SelectedCount() != 1) {
+        return false;
+    }
+    const int row = m_lstSms->SelectedRow();
+    if (row < 0 || row >= m_model.ItemCount()) {
+        return false;
+    }
+    item = m_model.Item(row);
+    return true;
+}
+
+void CMarvosa_smsView::OnSelectionChanged() {
+    if (m_lstSms->SelectedCount() >= 2) {
+        m_edtPreview->setPlainText(QStringLiteral(" "));
+        return;
+    }
+    if (!m_showingSelection) {
+        ShowSelection();
+    }
+}
+
+void CMarvosa_smsView::ShowSelection() {
+    const int row = m_lstSms->SelectedRow();
+    if (m_lstSms->SelectedCount() != 1 || row < 0 || row >= m_model.ItemCount()) {
+        return;
+    }
+    const CSMS item = m_model.Item(row);
+    m_edtPreview->setPlainText(SmsListRules::PreviewText(item, CurrentFolder()));
+    if (item.m_bRead) {
+        return;
+    }
+    const bool lastUnread = NewCount() == 1;
+    m_model.MarkItemRead(row);
+    m_session.MarkRead(item.m_nId);
+    if (lastUnread) {
+        m_session.Notify().SetLedBlinkOnNewSms(false);
+    }
+}
+
+int CMarvosa_smsView::NewCount() const {
+    return m_model.UnreadCount();
+}
+
+int CMarvosa_smsView::TotalCount() const {
+    return m_model.ItemCount();
+}
+
+void CMarvosa_smsView::UpdateCounters() {
+    m_lblIntJumPesanBaru->setText(QString::number(NewCount()));
+    m_lblIntJumPesanTotal->setText(QString::number(TotalCount()));
+}
+
+void CMarvosa_smsView::DeleteSelected() {
+    if (m_lstSms->SelectedCount() != 1) {
+        return;
+    }
+    CSetting s(m_session.Paths());
+    if (s.GetIsConfirmDelSms() &&
+        m_session.Ui().MessageBox(QStringLiteral("do you want to delete this SMS ?"),
+                                  QStringLiteral("Confirmation"),
+                                  MsgButtons::YesNo) != MsgAnswer::Yes) {
+        return;
+    }
+    const int row = m_lstSms->SelectedRow();
+    const RecordId id = m_model.Item(row).m_nId;
+    m_showingSelection = true;
+    const bool removed = m_session.Store().RemoveRecord(id);
+    m_showingSelection = false;
+    if (!removed) {
+        SetStatus(QStringLiteral("This SMS is no longer in the store; nothing was deleted"));
+        RefreshFolder();
+        return;
+    }
+    m_session.ScheduleSave(0);
+    m_edtPreview->clear();
+    const int n = m_model.ItemCount();
+    if (n == 0) {
+        setFocus();
+        return;
+    }
+    m_lstSms->setFocus();
+    m_lstSms->SelectRow(row < n ? row : n - 1);
+}
+
+void CMarvosa_smsView::SetProgress(const QString& what, int done, int total) {
+    if (!what.isEmpty()) {
+        SetStatus(what);
+    }
+    m_progress->show();
+    if (total > 0) {
+        m_progress->setRange(0, total);
+        m_progress->setValue(qBound(0, done, total));
+        m_progress->setFormat(QStringLiteral("%1/%2").arg(done).arg(total));
+    } else {
+        m_progress->setRange(0, 0); // busy, how far is not known
+    }
+}
+
+void CMarvosa_smsView::SetBusy(bool busy) {
+    m_btnStop->setVisible(busy);
+    m_btnStop->setEnabled(busy);
+    if (busy) {
+        m_progress->setRange(0, 0);
+        m_progress->show();
+    } else {
+        m_progress->hide();
+    }
+    for (QToolButton* b : m_phoneButtons) {
+        b->setEnabled(!busy);
+    }
+    findChild<QToolButton*>(QStringLiteral("m_bmpDel"))->setEnabled(!busy);
+}
+
+void CMarvosa_smsView::OnKeyReleased(int key, bool fromPreview) {
+    const int button = MappedFunctions::ButtonForKey(key);
+    if (button == 0) {
+        return;
+    }
+    CSetting s(m_session.Paths());
+    if (fromPreview || s.GetIsAktifButMapper()) {
+        RunMappedFunction(button);
+    }
+}
+
+void CMarvosa_smsView::RunMappedFunction(int button) {
+    CSetting s(m_session.Paths());
+    const int function = button == 1   ? s.GetButton1()
+                         : button == 2 ? s.GetButton2()
+                         : button == 3 ? s.GetButton3()
+                         : button == 4 ? s.GetButton4()
+                                       : 0;
+    if (function == MappedFunctions::SwitchFolder) {
+        OpenFolderTab(MappedFunctions::NextFolder(CurrentFolder()));
+        return;
+    }
+    const int command = MappedFunctions::CommandFor(function);
+    if (command != 0) {
+        Q_EMIT commandRequested(command);
+    }
+}
+
+void CMarvosa_smsView::ArmScheduler() {
+    CSetting s(m_session.Paths());
+    if (!s.GetIsScheduled()) {
+        m_timerScheduler.stop();
+        return;
+    }
+    // A period of nothing would fire without pause.
+    const qint64 minutes = qMax<qint64>(kMinSchedulerMinutes,
+                                        qint64(s.GetSchedulerHour()) * 60 + s.GetSchedulerMinute());
+    m_timerScheduler.start(int(qMin<qint64>(minutes * 60000, std::numeric_limits<int>::max())));
+}
+
+void CMarvosa_smsView::OnSchedulerTick() {
+    SetStatus(QStringLiteral("preparing auto receive sms"));
+    // The scheduled retrieval runs two seconds later, on the worker; a tick while an
+    // operation runs is skipped.
+    QTimer::singleShot(2000, this, [this] {
+        Q_EMIT commandRequested(CommandId::ScheduledReceive);
+        ArmScheduler();
+    });
+}
+
+void CMarvosa_smsView::StartUpRetrieval() {
+    CSetting s(m_session.Paths());
+    if (s.GetIsGetSmsWhenActive()) {
+        SetStatus(QStringLiteral("preparing auto receive sms"));
+        m_timerStartUp.start(kStartUpDelayMs);
+    }
+}
+
+void CMarvosa_smsView::SaveLayout() {
+    CSetting s(m_session.Paths());
+    QHeaderView* header = m_lstSms->horizontalHeader();
+    ColumnWidths w;
+    w.colTgl = header->sectionSize(SmsListRules::ColDate);
+    w.colJam = header->sectionSize(SmsListRules::ColHour);
+    w.colPen = header->sectionSize(SmsListRules::ColParty);
+    w.colIsi = header->sectionSize(SmsListRules::ColMessage);
+    s.SetColumnWidths(w);
+    s.SetNoFilterShowSms(m_cbDisplaySms->currentIndex());
+    s.SetSortListSms(m_model.SortKey());
+    s.SetBottom(SplitY());
+}
+
+bool CMarvosa_smsView::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == m_edtPreview && e->type() == QEvent::KeyRelease) {
+        OnKeyReleased(static_cast<QKeyEvent*>(e)->key(), true);
+    }
+    if (watched == m_edtPreview && e->type() == QEvent::ContextMenu) {
+        QMenu menu(this);
+        menu.setObjectName(QStringLiteral("menuPreview"));
+        QAction* copy = menu.addAction(QStringLiteral("Copy"), m_edtPreview, &QPlainTextEdit::copy);
+        copy->setObjectName(QStringLiteral("actCopy"));
+        QAction* all = menu.addAction(QStringLiteral("Select All"), this, [this] {
+            m_edtPreview->selectAll();
+            m_edtPreview->ensureCursorVisible();
+        });
+        all->setObjectName(QStringLiteral("actSelectAll"));
+        menu.exec(static_cast<QContextMenuEvent*>(e)->globalPos());
+        return true;
+    }
+    return QWidget::eventFilter(watched, e);
+}

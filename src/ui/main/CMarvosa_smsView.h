@@ -1,0 +1,125 @@
+#pragma once
+
+#include "app/CSMS.h"
+#include "main/SmsListModel.h"
+
+#include <QSet>
+#include <QTimer>
+#include <QWidget>
+
+class CSmsListCtrl;
+class QButtonGroup;
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QSplitter;
+class QToolButton;
+class DesktopSession;
+
+// The main screen: the phone-link and message buttons, the four folder tabs, the SMS list,
+// the counter row with the "Show" filter, the preview and the log row with the status line.
+// It shows the store through the list model; commands are carried out by ViewCommands.
+class CMarvosa_smsView : public QWidget {
+    Q_OBJECT
+public:
+    explicit CMarvosa_smsView(DesktopSession& session, QWidget* parent = nullptr);
+    ~CMarvosa_smsView() override;
+
+    // Follows the store's events from now on (once it is loaded).
+    void AttachStore();
+    // Fills the list with the folder's records; field 0 name, 1 text, 2 number; an empty
+    // text searches nothing. userAsked: opened by the user (the top item is selected and
+    // read); otherwise the selection is kept and nothing is marked read.
+    void ShowFolder(const QString& folder, int field = 1, const QString& text = QString(),
+                    bool userAsked = true);
+    // The current folder again, without search, keeping the selection.
+    void RefreshFolder();
+    QString CurrentFolder() const;
+    void SetStatus(const QString& text);
+    // The stored record the selected item stands for: its id, or 0 with no single selection.
+    RecordId SelectedId() const;
+    // A copy of the selected working copy; false without exactly one selected item.
+    bool SelectedItem(CSMS& item) const;
+    // Shows the selected item in the preview and marks it read.
+    void ShowSelection();
+    // Checks the folder's tab and shows it (the tab commands, Switch Folder).
+    void OpenFolderTab(const QString& folder);
+    // Delete (with its question) of the selected item.
+    void DeleteSelected();
+    // Long work: the progress bar and Stop beside the status line.
+    void SetProgress(const QString& what, int done, int total);
+    void SetBusy(bool busy);
+    // The hardware-button dispatch: keys F9..F12 stand for the four buttons.
+    void RunMappedFunction(int button);
+    // Timer 1224 from the settings (at least 3 minutes).
+    void ArmScheduler();
+    void StartUpRetrieval();
+    // Writes the layout values (column widths, filter, sort key, split).
+    void SaveLayout();
+    void ApplyFont();
+
+    CSmsListCtrl* List() const { return m_lstSms; }
+    SmsListModel* Model() { return &m_model; }
+    QPlainTextEdit* Preview() const { return m_edtPreview; }
+    QLabel* StatusLine() const { return m_lblTulisanLog; }
+    int NewCount() const;
+    int TotalCount() const;
+    int SplitY() const;
+    QTimer& SchedulerTimer() { return m_timerScheduler; }
+    QTimer& StartUpTimer() { return m_timerStartUp; }
+    QTimer& KeepAwakeTimer() { return m_timerKeepAwake; }
+
+Q_SIGNALS:
+    void commandRequested(int commandId);
+    void stopRequested();
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void BuildButtons();
+    void BuildTabs();
+    void BuildCounterRow();
+    void BuildLogRow();
+    void LoadLayout();
+    void UpdateCounters();
+    void UpdateFilterVisibility();
+    void OnSelectionChanged();
+    void OnSchedulerTick();
+    void OnKeyReleased(int key, bool fromPreview);
+    QToolButton* MakeIconButton(const QString& name, const QString& tip, const QString& icon,
+                                int command);
+
+    DesktopSession& m_session;
+    SmsListModel m_model;
+    CSmsListCtrl* m_lstSms = nullptr;
+    QToolButton* m_chkInbox = nullptr;
+    QToolButton* m_chkOutbox = nullptr;
+    QToolButton* m_chkSent = nullptr;
+    QToolButton* m_chkDrafts = nullptr;
+    QButtonGroup* m_tabs = nullptr;
+    QLabel* m_lblNew = nullptr;
+    QLabel* m_lblIntJumPesanBaru = nullptr;
+    QLabel* m_lblJumPesanTotal = nullptr;
+    QLabel* m_lblIntJumPesanTotal = nullptr;
+    QLabel* m_lblFilterDisplaySms = nullptr;
+    QComboBox* m_cbDisplaySms = nullptr;
+    QPlainTextEdit* m_edtPreview = nullptr;
+    QPushButton* m_btnViewLog = nullptr;
+    QLabel* m_lblTulisanLog = nullptr;
+    QProgressBar* m_progress = nullptr;
+    QPushButton* m_btnStop = nullptr;
+    QSplitter* m_split = nullptr;
+    QWidget* m_buttonRow = nullptr;
+    QWidget* m_tabRow = nullptr;
+    QList<QToolButton*> m_phoneButtons;
+    QTimer m_timerScheduler; // 1224
+    QTimer m_timerStartUp;   // 1227
+    QTimer m_timerKeepAwake; // 1226
+    bool m_showingSelection = false;
+    bool m_restoringSplit = false;
+    int m_pendingBottom = -1;
+};

@@ -1,0 +1,196 @@
+#include "main/CSmsListCtrl.h"
+
+#include "app/CSMS.h"
+#include "main/CommandIds.h"
+#include "main/SmsListModel.h"
+#include "main/SmsListRules.h"
+
+#include <QContextMenuEvent>
+#include <QGestureEvent>
+#include <QHeaderView>
+#include <QMenu>
+#include <QTapAndHoldGesture>
+
+namespace {
+
+struct MenuEntry {
+    const char* text;
+    int id;
+    const char* objectName;
+};
+
+bool IsFolder(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// Commands greyed for a folder (the menu offers only what the folder's messages allow).
+QList<int> DisabledFor(const QString& folder) {
+    using namespace CommandId;
+    if (IsFolder(folder, Folder::Inbox())) {
+        return {Modify, SendSelected, CopyDestNumber, Resend, ReCompose};
+    }
+    if (IsFolder(folder, Folder::Outbox()) || IsFolder(folder, Folder::Drafts())) {
+        return {Reply, CopySenderNumber, Resend, ReplyWithQuote, ForwardWithSender};
+    }
+    if (IsFolder(folder, Folder::Sent())) {
+        return {Reply, Modify, SendSelected, CopySenderNumber, ReplyWithQuote, ForwardWithSender};
+    }
+    return {};
+}
+
+} // namespace
+
+CSmsListCtrl::CSmsListCtrl(SmsListModel* model, QWidget* parent)
+    : QTableView(parent), m_model(model) {
+    setObjectName(QStringLiteral("m_lstSms"));
+    setAccessibleName(QStringLiteral("Messages"));
+    setModel(model);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setShowGrid(false);
+    setWordWrap(false);
+    setAlternatingRowColors(false);
+    setMouseTracking(true);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    horizontalHeader()->setStretchLastSection(true);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setSortIndicatorShown(true);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &CSmsListCtrl::OnHeaderClicked);
+    grabGesture(Qt::TapAndHoldGesture);
+}
+
+void CSmsListCtrl::ShowSortArrow() {
+    const int key = m_model->SortKey();
+    if (key == 0 || key > 4 || key < -4) {
+        horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+        return;
+    }
+    // The first direction of "Dt" is newest first, of the others ascending.
+    const int column = (key > 0 ? key : -key) - 1;
+    const bool first = key > 0;
+    Qt::SortOrder order = first ? Qt::AscendingOrder : Qt::DescendingOrder;
+    if (column == SmsListRules::ColDate) {
+        order = first ? Qt::DescendingOrder : Qt::AscendingOrder;
+    }
+    horizontalHeader()->setSortIndicator(column, order);
+}
+
+void CSmsListCtrl::OnHeaderClicked(int section) {
+    m_model->SetSortKey(SmsListRules::KeyAfterClick(m_model->SortKey(), section));
+    ShowSortArrow();
+    Q_EMIT sortKeyChanged(m_model->SortKey());
+}
+
+int CSmsListCtrl::SelectedRow() const {
+    const QModelIndexList rows =
+        selectionModel() ? selectionModel()->selectedRows() : QModelIndexList();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+int CSmsListCtrl::SelectedCount() const {
+    return selectionModel() ? selectionModel()->selectedRows().size() : 0;
+}
+
+void CSmsListCtrl::SelectRow(int row) {
+    if (row < 0 || row >= m_model->ItemCount()) {
+        clearSelection();
+        return;
+    }
+    selectionModel()->setCurrentIndex(m_model->index(row, 0), QItemSelectionModel::ClearAndSelect |
+                                                                  QItemSelectionModel::Rows);
+    scrollTo(m_model->index(row, 0));
+}
+
+QMenu* CSmsListCtrl::BuildContextMenu() {
+    using namespace CommandId;
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("menusms"));
+    const QList<int> disabled = DisabledFor(m_model->CurrentQuery().folder);
+    const bool several = SelectedCount() > 1;
+    auto add = [&](QMenu* to, const MenuEntry& e) {
+        QAction* a = to->addAction(QString::fromLatin1(e.text));
+        a->setObjectName(QString::fromLatin1(e.objectName));
+        a->setEnabled(!disabled.contains(e.id) && !(several && (e.id == Reply || e.id == Forward)));
+        connect(a, &QAction::triggered, this, [this, id = e.id] { Q_EMIT commandRequested(id); });
+    };
+    add(menu, {"Quick Reply", QuickReply, "actQuickReply"});
+    add(menu, {"Reply", Reply, "actReply"});
+    add(menu, {"Forward", Forward, "actForward"});
+    add(menu, {"Modify", Modify, "actModify"});
+    add(menu, {"ReCompose", ReCompose, "actReCompose"});
+    menu->addSeparator();
+    add(menu, {"Send", SendSelected, "actSend"});
+    add(menu, {"Resend", Resend, "actResend"});
+    menu->addSeparator();
+    add(menu, {"Delete", DeleteItem, "actDelete"});
+    QMenu* tools = menu->addMenu(QStringLiteral("Tools"));
+    tools->setObjectName(QStringLiteral("menuTools"));
+    add(tools, {"Copy Sender Number", CopySenderNumber, "actCopySenderNumber"});
+    add(tools, {"Copy Dest Number", CopyDestNumber, "actCopyDestNumber"});
+    tools->addSeparator();
+    add(tools, {"Reply with Quote", ReplyWithQuote, "actReplyWithQuote"});
+    add(tools, {"Forward with Sender", ForwardWithSender, "actForwardWithSender"});
+    tools->addSeparator();
+    add(tools, {"Call", Call, "actCall"});
+    add(tools, {"Add to Contact", AddToContact, "actAddToContact"});
+    return menu;
+}
+
+void CSmsListCtrl::OpenMenuAt(const QPoint& viewportPos) {
+    const QModelIndex under = indexAt(viewportPos);
+    if (under.isValid()) {
+        SelectRow(under.row());
+        setFocus();
+    }
+    if (SelectedCount() < 1) {
+        return;
+    }
+    QMenu* menu = BuildContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(viewport()->mapToGlobal(viewportPos));
+}
+
+void CSmsListCtrl::contextMenuEvent(QContextMenuEvent* e) {
+    OpenMenuAt(viewport()->mapFromGlobal(e->globalPos()));
+    e->accept();
+}
+
+bool CSmsListCtrl::event(QEvent* e) {
+    if (e->type() == QEvent::Gesture) {
+        auto* ge = static_cast<QGestureEvent*>(e);
+        if (auto* hold = static_cast<QTapAndHoldGesture*>(ge->gesture(Qt::TapAndHoldGesture))) {
+            if (hold->state() == Qt::GestureFinished) {
+                OpenMenuAt(viewport()->mapFromGlobal(hold->position().toPoint()));
+            }
+            ge->accept(hold);
+            return true;
+        }
+    }
+    return QTableView::event(e);
+}
+
+void CSmsListCtrl::mouseDoubleClickEvent(QMouseEvent* e) {
+    const QModelIndex under = indexAt(e->pos());
+    QTableView::mouseDoubleClickEvent(e);
+    if (!under.isValid()) {
+        return;
+    }
+    SelectRow(under.row());
+    const QString folder = m_model->CurrentQuery().folder;
+    if (IsFolder(folder, Folder::Inbox())) {
+        Q_EMIT commandRequested(CommandId::Reply);
+    } else if (IsFolder(folder, Folder::Sent())) {
+        Q_EMIT commandRequested(CommandId::ReCompose);
+    } else if (IsFolder(folder, Folder::Drafts()) || IsFolder(folder, Folder::Outbox())) {
+        Q_EMIT commandRequested(CommandId::Modify);
+    }
+}
+
+void CSmsListCtrl::keyReleaseEvent(QKeyEvent* e) {
+    QTableView::keyReleaseEvent(e);
+    Q_EMIT keyReleased(e->key());
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QTableView>
+
+class QMenu;
+class SmsListModel;
+
+// The SMS list: a table over the working copies of one folder. Header clicks set the sort
+// key (a second click flips it), right click or a long press opens the message menu, a double
+// click asks for the folder's natural command, a key release goes to the button dispatch.
+class CSmsListCtrl : public QTableView {
+    Q_OBJECT
+public:
+    explicit CSmsListCtrl(SmsListModel* model, QWidget* parent = nullptr);
+
+    SmsListModel* Model() const { return m_model; }
+    // Shows the header arrow of the model's sort key.
+    void ShowSortArrow();
+    // The message menu as it opens for the current folder and selection (for tests).
+    QMenu* BuildContextMenu();
+    int SelectedRow() const;
+    int SelectedCount() const;
+    void SelectRow(int row);
+
+Q_SIGNALS:
+    void commandRequested(int commandId);
+    void keyReleased(int key);
+    void sortKeyChanged(int key);
+
+protected:
+    bool event(QEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+
+private:
+    void OnHeaderClicked(int section);
+    void OpenMenuAt(const QPoint& viewportPos);
+
+    SmsListModel* m_model;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "app/CSMS.h"
+
+#include <QString>
+
+class QWidget;
+
+// The dialogs the message commands open. The program's own factory builds the real dialogs;
+// tests give one that records what was asked and answers as scripted.
+class DialogFactory {
+public:
+    struct ComposeRequest {
+        QString mode; // "Baru", "Reply", "Forward", "ReCompose", "RubahDraft"
+        bool hasSource = false;
+        CSMS source; // a copy of the selected working copy (its m_nId names the stored record)
+        bool quote = false;
+        bool showSender = false;
+        bool signature = false;
+    };
+
+    virtual ~DialogFactory() = default;
+    // Opens the compose dialog modally.
+    virtual void Compose(QWidget* parent, const ComposeRequest& request) = 0;
+    // The dialer with a number; autoDial: it dials one second after opening.
+    virtual void Dialer(QWidget* parent, const QString& number, bool autoDial) = 0;
+    // Add to Contact for a number; true when a contact was written.
+    virtual bool AddToContact(QWidget* parent, const QString& number) = 0;
+    // The quick-reply list; false when cancelled, else the chosen text.
+    virtual bool QuickReply(QWidget* parent, QString& text) = 0;
+    // The search dialog; false when cancelled.
+    virtual bool Search(QWidget* parent, int& field, QString& text) = 0;
+    virtual void SmsLog(QWidget* parent, const QString& logPath) = 0;
+};

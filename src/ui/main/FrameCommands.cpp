@@ -1,0 +1,156 @@
+#include "main/FrameCommands.h"
+
+#include "app/CMarvosa_smsDoc.h"
+#include "app/StoreMenuCommands.h"
+#include "contacts/ContactNameRebuilder.h"
+#include "desktop/DesktopNotifier.h"
+#include "desktop/DesktopSession.h"
+#include "desktop/PhoneWorker.h"
+#include "desktop/WindowUserInterface.h"
+#include "main/CMainFrame.h"
+#include "main/CMarvosa_smsView.h"
+#include "main/CommandIds.h"
+#include "main/DialogFactory.h"
+#include "profile/ProfileContext.h"
+#include "services/DataPaths.h"
+#include "settings/CSetting.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QUrl>
+
+FrameCommands::FrameCommands(DesktopSession& session, CMarvosa_smsView& view,
+                             DialogFactory& dialogs, CMainFrame* frame)
+    : QObject(frame), m_session(session), m_view(view), m_dialogs(dialogs), m_frame(frame) {}
+
+bool FrameCommands::Handles(int id) const {
+    using namespace CommandId;
+    switch (id) {
+    case DeleteAllInbox:
+    case DeleteAllOutbox:
+    case DeleteAllSent:
+    case DeleteAllDrafts:
+    case CommandId::ResetAll:
+    case CommandId::ClearHistory:
+    case CommandId::RebuildNames:
+    case SearchSms:
+    case CommandId::Help:
+    case ViewLog:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void FrameCommands::Run(int id) {
+    using namespace CommandId;
+    switch (id) {
+    case DeleteAllInbox:
+        DeleteFolder(Folder::Inbox());
+        break;
+    case DeleteAllOutbox:
+        DeleteFolder(Folder::Outbox());
+        break;
+    case DeleteAllSent:
+        DeleteFolder(Folder::Sent());
+        break;
+    case DeleteAllDrafts:
+        DeleteFolder(Folder::Drafts());
+        break;
+    case CommandId::ResetAll:
+        ResetAll();
+        break;
+    case CommandId::ClearHistory:
+        ClearHistory();
+        break;
+    case CommandId::RebuildNames:
+        RebuildNames();
+        break;
+    case SearchSms:
+        Search();
+        break;
+    case CommandId::Help:
+        Help();
+        break;
+    case ViewLog:
+        m_dialogs.SmsLog(m_frame, m_session.Store().m_strLogPath);
+        break;
+    default:
+        break;
+    }
+}
+
+bool FrameCommands::RefuseWhileBusy() {
+    if (m_session.StoreFree()) {
+        return false;
+    }
+    m_view.SetStatus(QStringLiteral("busy: ") + m_session.Worker().CurrentName() +
+                     QStringLiteral(" is still running"));
+    return true;
+}
+
+void FrameCommands::DeleteFolder(const QString& folder) {
+    if (RefuseWhileBusy()) {
+        return;
+    }
+    StoreMenuCommands commands(m_session.Store(), m_session.Ui());
+    if (commands.DeleteFolder(folder) >= 0) {
+        m_view.OpenFolderTab(folder);
+        m_session.ScheduleSave(0);
+    }
+}
+
+void FrameCommands::ResetAll() {
+    if (RefuseWhileBusy()) {
+        return;
+    }
+    StoreMenuCommands commands(m_session.Store(), m_session.Ui());
+    if (commands.ResetAll()) {
+        m_view.RefreshFolder();
+        m_session.ScheduleSave(0);
+    }
+}
+
+void FrameCommands::ClearHistory() {
+    CSetting(m_session.Paths()).ClearHistory();
+    m_session.Ui().MessageBox(QStringLiteral("Sent History number has been deleted"),
+                              QStringLiteral("OK"), MsgButtons::Ok);
+}
+
+void FrameCommands::RebuildNames() {
+    if (RefuseWhileBusy()) {
+        return;
+    }
+    CContactTable* contacts = m_session.Profile().Contacts();
+    if (!contacts) {
+        return; // the address book's own message was shown
+    }
+    m_view.SetBusy(true);
+    m_session.Worker().Start(
+        QStringLiteral("Rebuild Contacts Name"),
+        [this, contacts](const std::atomic<bool>&) {
+            return RebuildContactNames(m_session.Store(), *contacts, m_session.Ui(),
+                                       &m_session.Notifier()) >= 0;
+        },
+        &m_view, [this](bool) { m_view.SetBusy(false); });
+}
+
+void FrameCommands::Search() {
+    int field = 1;
+    QString text;
+    if (!m_dialogs.Search(m_frame, field, text)) {
+        return;
+    }
+    m_view.ShowFolder(m_view.CurrentFolder(), field, text);
+}
+
+void FrameCommands::Help() {
+    const QString index = m_session.Paths().ShareDir() + QStringLiteral("/help/index.html");
+    if (!QFileInfo::exists(index)) {
+        m_view.SetStatus(QStringLiteral("The help is not installed (") + index + QLatin1Char(')'));
+        return;
+    }
+    QUrl url = QUrl::fromLocalFile(index);
+    url.setFragment(QStringLiteral("Main_Contents"));
+    QDesktopServices::openUrl(url);
+}

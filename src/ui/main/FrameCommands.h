@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+
+class CMainFrame;
+class CMarvosa_smsView;
+class DesktopSession;
+class DialogFactory;
+
+// The menu commands that concern the whole program: emptying a folder or the store, the
+// recipient history, rebuilding names, search, the log, help, and the dialogs of the menus.
+class FrameCommands : public QObject {
+    Q_OBJECT
+public:
+    FrameCommands(DesktopSession& session, CMarvosa_smsView& view, DialogFactory& dialogs,
+                  CMainFrame* frame);
+
+    bool Handles(int commandId) const;
+    void Run(int commandId);
+
+    void DeleteFolder(const QString& folder);
+    void ResetAll();
+    void ClearHistory();
+    void RebuildNames();
+    void Search();
+    void Help();
+
+private:
+    bool RefuseWhileBusy();
+
+    DesktopSession& m_session;
+    CMarvosa_smsView& m_view;
+    DialogFactory& m_dialogs;
+    CMainFrame* m_frame;
+};

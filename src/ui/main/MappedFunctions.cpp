@@ -1,0 +1,78 @@
+#include "main/MappedFunctions.h"
+
+#include "app/CSMS.h"
+#include "main/CommandIds.h"
+
+#include <Qt>
+
+namespace MappedFunctions {
+
+int ButtonForKey(int qtKey) {
+    switch (qtKey) {
+    case Qt::Key_F9:
+        return 1;
+    case Qt::Key_F10:
+        return 2;
+    case Qt::Key_F11:
+        return 3;
+    case Qt::Key_F12:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+int CommandFor(int function) {
+    using namespace CommandId;
+    switch (function) {
+    case SyncReceive:
+        return Receive;
+    case SyncSend:
+        return SendOutbox;
+    case SyncSendReceive:
+        return SendReceive;
+    case ComposeNew:
+        return NewMessage;
+    case ReplySms:
+        return ReplyButton;
+    case ForwardSms:
+        return ForwardButton;
+    case Dialer:
+        return CommandId::Dialer;
+    case QuickReply:
+        return CommandId::QuickReply;
+    case TodayScreen:
+        return CommandId::TodayScreen;
+    case Quit:
+        return CommandId::Exit;
+    default:
+        return 0;
+    }
+}
+
+QString NextFolder(const QString& folder) {
+    if (folder.compare(Folder::Inbox(), Qt::CaseInsensitive) == 0) {
+        return Folder::Outbox();
+    }
+    if (folder.compare(Folder::Outbox(), Qt::CaseInsensitive) == 0) {
+        return Folder::Sent();
+    }
+    if (folder.compare(Folder::Sent(), Qt::CaseInsensitive) == 0) {
+        return Folder::Drafts();
+    }
+    return Folder::Inbox();
+}
+
+QString Name(int function) {
+    static const char* const kNames[] = {
+        "None",         "Sync Receive", "Sync Send", "Sync Send+Receive", "Compose New Sms",
+        "Reply Sms",    "Forward Sms",  "Dialer",    "Switch Folder",     "Quick Reply",
+        "Today Screen", "Quit",
+    };
+    if (function < 0 || function > Quit) {
+        return QStringLiteral("None");
+    }
+    return QString::fromLatin1(kNames[function]);
+}
+
+} // namespace MappedFunctions

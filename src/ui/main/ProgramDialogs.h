@@ -1,0 +1,14 @@
+#pragma once
+
+#include "main/DialogFactory.h"
+
+// The dialogs of the program itself.
+class ProgramDialogs : public DialogFactory {
+public:
+    void Compose(QWidget* parent, const ComposeRequest& request) override;
+    void Dialer(QWidget* parent, const QString& number, bool autoDial) override;
+    bool AddToContact(QWidget* parent, const QString& number) override;
+    bool QuickReply(QWidget* parent, QString& text) override;
+    bool Search(QWidget* parent, int& field, QString& text) override;
+    void SmsLog(QWidget* parent, const QString& logPath) override;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "app/CSMS.h"
+
+#include <QString>
+
+// What the SMS list shows and how it sorts: pure rules over one record and the folder shown.
+namespace SmsListRules {
+
+enum Column { ColDate = 0, ColHour = 1, ColParty = 2, ColMessage = 3, ColumnCount = 4 };
+
+// "+" before a text longer than 6 characters whose first three are digits and whose first is
+// not "0" (a number written without its "+"); anything else unchanged. Display only.
+QString WithPlus(const QString& text);
+// The title of the third column: "From" for the Inbox, "To" elsewhere.
+QString PartyTitle(const QString& folder);
+// The text of one cell. textLimit < 0: the message is not cut.
+QString CellText(const CSMS& record, int column, const QString& folder, int textLimit);
+// What the preview shows: the number of the other party, ": " and the text.
+QString PreviewText(const CSMS& record, const QString& folder);
+// Whether a record belongs in the list of folder under the filter and the search.
+// field: 0 the name column, 1 the text, 2 the number; an empty search takes all.
+bool Matches(const CSMS& record, const QString& folder, bool unreadOnly, int field,
+             const QString& search);
+// True when a goes before b under the sort key (1..4 first direction, -1..-4 the other; any
+// other key: never, the fill order stands).
+bool Before(const CSMS& a, const CSMS& b, int key, const QString& folder);
+// The sort key after a click on the header of column (0-based).
+int KeyAfterClick(int key, int column);
+
+} // namespace SmsListRules

@@ -1,0 +1,293 @@
+#include "main/ViewCommands.h"
+
+#include "app/CMarvosa_smsDoc.h"
+#include "contacts/CContactTable.h"
+#include "desktop/DesktopSession.h"
+#include "desktop/PhoneWorker.h"
+#include "desktop/WindowUserInterface.h"
+#include "link/at/CSMSConnection.h"
+#include "link/operations/OutboxSender.h"
+#include "link/operations/SendRoutine.h"
+#include "link/operations/SendRoutineLink.h"
+#include "main/CMarvosa_smsView.h"
+#include "main/CommandIds.h"
+#include "main/DialogFactory.h"
+#include "profile/ProfileContext.h"
+#include "settings/CNotify.h"
+#include "settings/CSetting.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QPlainTextEdit>
+
+namespace {
+
+bool IsFolder(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The send routine over the profile's device, with the sent sound: made on the worker for one
+// operation.
+struct Sending {
+    explicit Sending(DesktopSession& s)
+        : notify(s.Notify()), link(s.Paths(), s.Ui(), s.GetClock(), s.Profile().DeviceOverride()),
+          routine(s.Store(), s.Ui(), s.GetClock(), link) {
+        routine.SetSentHook([this] { notify.PlaySentSound(); });
+    }
+    CNotify& notify;
+    PhoneSendLink link;
+    SendRoutine routine;
+};
+
+} // namespace
+
+ViewCommands::ViewCommands(DesktopSession& session, CMarvosa_smsView& view, DialogFactory& dialogs,
+                           QObject* parent)
+    : QObject(parent), m_session(session), m_view(view), m_dialogs(dialogs) {
+    connect(&view, &CMarvosa_smsView::commandRequested, this, &ViewCommands::Run);
+    connect(&view, &CMarvosa_smsView::stopRequested, this, [this] {
+        m_session.Worker().RequestStop();
+        m_view.SetStatus(QStringLiteral("stopping at the next wait ..."));
+    });
+}
+
+void ViewCommands::Tap() {
+    m_session.Notify().PlayTapSound();
+}
+
+bool ViewCommands::RefuseWhileBusy() {
+    if (m_session.StoreFree()) {
+        return false;
+    }
+    m_view.SetStatus(QStringLiteral("busy: ") + m_session.Worker().CurrentName() +
+                     QStringLiteral(" is still running"));
+    return true;
+}
+
+bool ViewCommands::StartOperation(const QString& name, Operation work) {
+    if (RefuseWhileBusy()) {
+        return false;
+    }
+    m_view.SetBusy(true);
+    return m_session.Worker().Start(name, std::move(work), &m_view,
+                                    [this](bool) { m_view.SetBusy(false); });
+}
+
+void ViewCommands::Run(int id) {
+    using namespace CommandId;
+    switch (id) {
+    case NewMessage:
+        Tap();
+        Compose(QStringLiteral("Baru"), false, false, false, false, true);
+        break;
+    case Delete:
+        Tap();
+        [[fallthrough]];
+    case DeleteItem:
+        if (!RefuseWhileBusy()) {
+            m_view.DeleteSelected();
+        }
+        break;
+    case ForwardButton:
+        Tap();
+        [[fallthrough]];
+    case Forward: {
+        CSetting s(m_session.Paths());
+        Compose(QStringLiteral("Forward"), true, false, s.GetIsQuoteSms(),
+                s.GetIsShowSenderForwardSms(), true);
+        break;
+    }
+    case ReplyButton:
+        Tap();
+        [[fallthrough]];
+    case Reply: {
+        CSetting s(m_session.Paths());
+        Compose(QStringLiteral("Reply"), true, true, s.GetIsQuoteSms(),
+                s.GetIsShowSenderForwardSms(), true);
+        break;
+    }
+    case ReplyWithQuote:
+        Compose(QStringLiteral("Reply"), true, true, true, false, true);
+        break;
+    case ForwardWithSender:
+        Compose(QStringLiteral("Forward"), true, false, false, true, true);
+        break;
+    case ReCompose:
+        Compose(QStringLiteral("ReCompose"), true, false, false, false, true);
+        break;
+    case Modify:
+        Compose(QStringLiteral("RubahDraft"), true, false, false, false, false);
+        break;
+    case Dialer:
+        Tap();
+        m_dialogs.Dialer(&m_view, QString(), false);
+        break;
+    case CommandId::Receive:
+    case MenuReceive:
+        Receive();
+        break;
+    case ScheduledReceive:
+        if (m_session.StoreFree()) {
+            Receive();
+        }
+        break;
+    case CommandId::SendOutbox:
+    case MenuSend:
+        this->SendOutbox();
+        break;
+    case SendReceive:
+    case MenuSendReceive:
+        SendAndReceive();
+        break;
+    case CommandId::SendSelected:
+    case Resend:
+        this->SendSelected();
+        break;
+    case CopySenderNumber:
+        CopyNumber(true);
+        break;
+    case CopyDestNumber:
+        CopyNumber(false);
+        break;
+    case CommandId::Call:
+        this->Call();
+        break;
+    case CommandId::AddToContact:
+        this->AddToContact();
+        break;
+    case CommandId::QuickReply:
+        this->QuickReply();
+        break;
+    default:
+        Q_EMIT frameCommand(id);
+        break;
+    }
+}
+
+void ViewCommands::Compose(const QString& mode, bool needsSelection, bool inboxOnly, bool quote,
+                           bool showSender, bool signature) {
+    DialogFactory::ComposeRequest request;
+    request.mode = mode;
+    if (needsSelection) {
+        if (inboxOnly && !IsFolder(m_view.CurrentFolder(), Folder::Inbox())) {
+            return;
+        }
+        if (!m_view.SelectedItem(request.source)) {
+            return;
+        }
+        request.hasSource = true;
+    }
+    request.quote = quote;
+    request.showSender = showSender;
+    request.signature = signature && !CSetting(m_session.Paths()).GetSignature().isEmpty();
+    m_dialogs.Compose(&m_view, request);
+    if (m_session.StoreFree()) {
+        m_view.RefreshFolder();
+    }
+}
+
+void ViewCommands::Receive() {
+    StartOperation(QStringLiteral("Receive"), [this](const std::atomic<bool>&) {
+        m_session.Ui().SetWaitCursor(true);
+        std::unique_ptr<CSMSConnection> link = m_session.Profile().NewReceiveConnection();
+        const bool ok = link->ReadMessages(m_session.Store());
+        m_session.Ui().SetWaitCursor(false);
+        return ok;
+    });
+}
+
+void ViewCommands::SendOutbox() {
+    StartOperation(QStringLiteral("Send"), [this](const std::atomic<bool>&) {
+        Sending sending(m_session);
+        OutboxSender outbox(m_session.Store(), m_session.Ui(), m_session.GetClock(),
+                            sending.routine);
+        outbox.SetStartHook([&sending] { sending.notify.PlayRecSound(); });
+        const OutboxSender::Result result = outbox.SendOutbox();
+        return result.failed == 0;
+    });
+}
+
+void ViewCommands::SendAndReceive() {
+    StartOperation(QStringLiteral("Send + Receive"), [this](const std::atomic<bool>&) {
+        Sending sending(m_session);
+        OutboxSender outbox(m_session.Store(), m_session.Ui(), m_session.GetClock(),
+                            sending.routine);
+        outbox.SetStartHook([&sending] { sending.notify.PlayRecSound(); });
+        return outbox.SendAndReceive([this] {
+            std::unique_ptr<CSMSConnection> link = m_session.Profile().NewReceiveConnection();
+            return link->ReadMessages(m_session.Store());
+        });
+    });
+}
+
+void ViewCommands::SendSelected() {
+    CSMS item;
+    if (!m_view.SelectedItem(item)) {
+        return;
+    }
+    StartOperation(QStringLiteral("Send"), [this, item](const std::atomic<bool>&) {
+        Sending sending(m_session);
+        return sending.routine.SendSilent(item);
+    });
+}
+
+void ViewCommands::QuickReply() {
+    CSMS item;
+    if (!m_view.SelectedItem(item)) {
+        return;
+    }
+    QString text;
+    if (!m_dialogs.QuickReply(&m_view, text)) {
+        return;
+    }
+    if (text.trimmed().isEmpty()) {
+        // Nothing chosen: nothing is sent.
+        m_view.SetStatus(QStringLiteral("No quick reply was chosen; nothing was sent"));
+        return;
+    }
+    m_view.repaint();
+    CSMS reply;
+    reply.m_strToNumber = item.m_strFromNumber;
+    reply.m_strToName = m_session.Profile().ContactNames()(item.m_strFromNumber);
+    reply.m_strText = text;
+    StartOperation(QStringLiteral("Quick Reply"), [this, reply](const std::atomic<bool>&) {
+        Sending sending(m_session);
+        return sending.routine.SendSilent(reply, QStringLiteral("Reply"));
+    });
+}
+
+void ViewCommands::CopyNumber(bool sender) {
+    CSMS item;
+    if (!m_view.SelectedItem(item)) {
+        return;
+    }
+    // Only the number goes to the clipboard; the preview keeps its text.
+    QApplication::clipboard()->setText(sender ? item.m_strFromNumber : item.m_strToNumber);
+}
+
+void ViewCommands::Call() {
+    CSMS item;
+    if (!m_view.SelectedItem(item)) {
+        return;
+    }
+    const QString folder = m_view.CurrentFolder();
+    QString number;
+    if (IsFolder(folder, Folder::Inbox())) {
+        number = item.m_strFromNumber;
+    } else if (!folder.isEmpty()) {
+        number = item.m_strToNumber;
+    }
+    m_dialogs.Dialer(&m_view, number, true);
+}
+
+void ViewCommands::AddToContact() {
+    CSMS item;
+    if (!m_view.SelectedItem(item)) {
+        return;
+    }
+    const QString number =
+        item.m_strFromNumber.isEmpty() ? item.m_strToNumber : item.m_strFromNumber;
+    if (m_dialogs.AddToContact(&m_view, number)) {
+        m_session.Profile().ReloadContacts();
+    }
+}

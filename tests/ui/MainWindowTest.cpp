@@ -1,0 +1,291 @@
+#include "UiFixture.h"
+
+#include "main/CommandIds.h"
+#include "main/SmsListModel.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+namespace {
+
+class MainWindow : public UiTest {};
+
+TEST_F(MainWindow, InboxListsNewestFirstWithUnreadMarksAndCounters) {
+    SeedStore({UiSms("Inbox", "Ann", "old", "19", "08", 1),
+               UiSms("Inbox", "6281234567890", "unread", "20"), UiSms("Inbox", "Bob", "new", "21"),
+               UiSms("Sent", "", "gone out", "20")});
+    Start();
+    ASSERT_EQ(List()->model()->rowCount(), 3);
+    EXPECT_EQ(Text(0), QStringLiteral("new"));
+    // Opening the folder selected the top item and so read it.
+    EXPECT_EQ(Cell(0, 2), QStringLiteral("Bob"));
+    // An unread message from a bare international number: "*" and the "+" it lacks.
+    EXPECT_EQ(Cell(1, 2), QStringLiteral("*+6281234567890"));
+    EXPECT_EQ(Cell(2, 2), QStringLiteral("Ann"));
+    EXPECT_EQ(List()->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("From"));
+    EXPECT_EQ(Find<QLabel>("m_lblIntJumPesanTotal")->text(), QStringLiteral("3"));
+    EXPECT_EQ(Find<QLabel>("m_lblIntJumPesanBaru")->text(), QStringLiteral("1"));
+    ClickRow(1);
+    EXPECT_EQ(Cell(1, 2), QStringLiteral("+6281234567890"));
+    EXPECT_EQ(Find<QLabel>("m_lblIntJumPesanBaru")->text(), QStringLiteral("0"));
+}
+
+TEST_F(MainWindow, ViewingAMessageChangesOnlyItsReadFlag) {
+    SeedStore({UiSms("Inbox", "Budi", "hello")});
+    Start();
+    EXPECT_EQ(View()->Preview()->toPlainText(), QStringLiteral("+6281234567890: hello"));
+    ASSERT_TRUE(Session().SaveStoreNow());
+    const std::list<CSMS> disk = OnDisk();
+    ASSERT_EQ(disk.size(), 1u);
+    EXPECT_EQ(disk.front().m_strFromNumber, QStringLiteral("6281234567890"));
+    EXPECT_EQ(disk.front().m_bRead, 1);
+}
+
+TEST_F(MainWindow, TabsShowTheirFolderAndTheFilterOnlyForInboxAndSent) {
+    SeedStore(
+        {UiSms("Inbox", "Ann", "in"), UiSms("Outbox", "", "queued"), UiSms("Drafts", "", "draft")});
+    Start();
+    QTest::mouseClick(Find<QToolButton>("m_chkOutbox"), Qt::LeftButton);
+    EXPECT_EQ(View()->CurrentFolder(), QStringLiteral("Outbox"));
+    ASSERT_EQ(List()->model()->rowCount(), 1);
+    EXPECT_EQ(Cell(0, 3), QStringLiteral("queued"));
+    EXPECT_EQ(List()->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("To"));
+    EXPECT_FALSE(Find<QComboBox>("m_cbDisplaySms")->isVisible());
+    QTest::mouseClick(Find<QToolButton>("m_chkSent"), Qt::LeftButton);
+    EXPECT_TRUE(Find<QComboBox>("m_cbDisplaySms")->isVisible());
+    EXPECT_EQ(List()->model()->rowCount(), 0);
+    EXPECT_EQ(View()->Preview()->toPlainText(), QString());
+}
+
+TEST_F(MainWindow, UnreadFilterAppliesToInboxOnlyNotToOutbox) {
+    SeedStore({UiSms("Inbox", "Ann", "read one", "20", "08", 1),
+               UiSms("Inbox", "Bob", "unread", "19"), UiSms("Outbox", "", "o1", "20", "08", 1),
+               UiSms("Outbox", "", "o2")});
+    Settings().SetNoFilterShowSms(1);
+    Start();
+    // The one unread message stays listed once the opening read it, until the next fill.
+    EXPECT_EQ(List()->model()->rowCount(), 1);
+    EXPECT_EQ(Text(0), QStringLiteral("unread"));
+    QTest::mouseClick(Find<QToolButton>("m_chkOutbox"), Qt::LeftButton);
+    EXPECT_EQ(List()->model()->rowCount(), 2);
+}
+
+TEST_F(MainWindow, ARefreshNobodyAskedForKeepsTheSelectionAndReadsNothing) {
+    SeedStore({UiSms("Inbox", "Ann", "first", "19", "08", 1),
+               UiSms("Inbox", "Bob", "second", "20", "08", 1)});
+    Start();
+    ClickRow(1);
+    const RecordId chosen = View()->SelectedId();
+    ASSERT_NE(chosen, 0u);
+    // A retrieval (or a timer, or another program) adds a message meanwhile.
+    Session().Store().AddRecord(UiSms("Inbox", "Cy", "newest", "22"));
+    View()->RefreshFolder();
+    EXPECT_EQ(View()->SelectedId(), chosen);
+    EXPECT_EQ(Cell(0, 3), QStringLiteral("newest"));
+    EXPECT_EQ(Cell(0, 2), QStringLiteral("*Cy"));
+    EXPECT_EQ(Find<QLabel>("m_lblIntJumPesanBaru")->text(), QStringLiteral("1"));
+}
+
+TEST_F(MainWindow, DeleteAsksRemovesExactlyThatRecordAndSelectsTheNext) {
+    // Two messages of one sender in the same second: only the one chosen goes.
+    SeedStore({UiSms("Inbox", "Ann", "keep me", "21", "10", 1),
+               UiSms("Inbox", "Ann", "delete me", "21", "10", 1),
+               UiSms("Inbox", "Bob", "other", "20", "10", 1)});
+    Settings().SetIsConfirmDelSms(1);
+    Start();
+    int row = -1;
+    for (int i = 0; i < List()->model()->rowCount(); ++i) {
+        row = Cell(i, 3) == QStringLiteral("delete me") ? i : row;
+    }
+    ASSERT_GE(row, 0);
+    ClickRow(row);
+    boxes.QueueAnswers({MsgAnswer::No});
+    View()->DeleteSelected();
+    EXPECT_TRUE(boxes.SawBox(QStringLiteral("do you want to delete this SMS ?"),
+                             QStringLiteral("Confirmation")));
+    EXPECT_EQ(Session().Store().Count(), 3);
+    boxes.QueueAnswers({MsgAnswer::Yes});
+    QTest::mouseClick(Find<QToolButton>("m_bmpDel"), Qt::LeftButton);
+    ASSERT_EQ(Session().Store().Count(), 2);
+    QStringList left;
+    for (const CSMS& r : Session().Store().Records()) {
+        left << r.m_strText;
+    }
+    EXPECT_EQ(left, (QStringList{"keep me", "other"}));
+    EXPECT_EQ(List()->SelectedRow(), qMin(row, 1));
+    ASSERT_TRUE(Session().SaveStoreNow());
+    EXPECT_EQ(OnDisk().size(), 2u);
+}
+
+TEST_F(MainWindow, DoubleClickRunsTheFoldersNaturalCommand) {
+    SeedStore(
+        {UiSms("Inbox", "Ann", "in"), UiSms("Sent", "", "sent"), UiSms("Drafts", "", "draft")});
+    Start();
+    const struct {
+        const char* tab;
+        const char* mode;
+    } cases[] = {
+        {"m_chkInbox", "Reply"}, {"m_chkSent", "ReCompose"}, {"m_chkDrafts", "RubahDraft"}};
+    for (const auto& c : cases) {
+        QTest::mouseClick(Find<QToolButton>(c.tab), Qt::LeftButton);
+        const QRect r = List()->visualRect(List()->model()->index(0, 3));
+        QTest::mouseDClick(List()->viewport(), Qt::LeftButton, {}, r.center());
+        ASSERT_FALSE(dialogs.composed.empty()) << c.tab;
+        EXPECT_EQ(dialogs.composed.back().mode, QString::fromLatin1(c.mode)) << c.tab;
+        EXPECT_TRUE(dialogs.composed.back().hasSource);
+    }
+    EXPECT_EQ(dialogs.composed[0].source.m_strText, QStringLiteral("in"));
+}
+
+TEST_F(MainWindow, ReplyOnlyFromTheInboxForwardEverywhere) {
+    SeedStore({UiSms("Sent", "", "sent")});
+    Start();
+    QTest::mouseClick(Find<QToolButton>("m_chkSent"), Qt::LeftButton);
+    ClickRow(0);
+    QTest::mouseClick(Find<QToolButton>("m_bmpReply"), Qt::LeftButton);
+    EXPECT_TRUE(dialogs.composed.empty());
+    QTest::mouseClick(Find<QToolButton>("m_bmpForward"), Qt::LeftButton);
+    ASSERT_EQ(dialogs.composed.size(), 1u);
+    EXPECT_EQ(dialogs.composed[0].mode, QStringLiteral("Forward"));
+}
+
+TEST_F(MainWindow, MessageMenuGreysByFolder) {
+    SeedStore({UiSms("Inbox", "Ann", "in"), UiSms("Outbox", "", "out"), UiSms("Sent", "", "sent")});
+    Start();
+    const struct {
+        const char* tab;
+        QStringList disabled;
+    } cases[] = {
+        {"m_chkInbox", {"actModify", "actSend", "actCopyDestNumber", "actResend", "actReCompose"}},
+        {"m_chkOutbox",
+         {"actReply", "actCopySenderNumber", "actResend", "actReplyWithQuote",
+          "actForwardWithSender"}},
+        {"m_chkSent",
+         {"actReply", "actModify", "actSend", "actCopySenderNumber", "actReplyWithQuote",
+          "actForwardWithSender"}},
+    };
+    for (const auto& c : cases) {
+        QTest::mouseClick(Find<QToolButton>(c.tab), Qt::LeftButton);
+        ClickRow(0);
+        std::unique_ptr<QMenu> menu(List()->BuildContextMenu());
+        QStringList greyed;
+        for (QAction* a : menu->findChildren<QAction*>()) {
+            if (!a->isEnabled() && !a->objectName().isEmpty()) {
+                greyed << a->objectName();
+            }
+        }
+        greyed.sort();
+        QStringList expected = c.disabled;
+        expected.sort();
+        EXPECT_EQ(greyed, expected) << c.tab;
+    }
+}
+
+TEST_F(MainWindow, HeaderClicksSetAndFlipTheSortKey) {
+    SeedStore(
+        {UiSms("Inbox", "Ann", "b", "20", "09", 1), UiSms("Inbox", "Bob", "a", "21", "08", 1)});
+    Settings().SetSortListSms(1);
+    Start();
+    EXPECT_EQ(Cell(0, 3), QStringLiteral("a")); // newest first
+    QHeaderView* header = List()->horizontalHeader();
+    auto clickHeader = [&](int section) {
+        QTest::mouseClick(
+            header->viewport(), Qt::LeftButton, {},
+            QPoint(header->sectionViewportPosition(section) + 5, header->height() / 2));
+    };
+    clickHeader(0);
+    EXPECT_EQ(View()->Model()->SortKey(), -1);
+    EXPECT_EQ(Cell(0, 3), QStringLiteral("b")); // oldest first
+    clickHeader(1);
+    EXPECT_EQ(View()->Model()->SortKey(), 2);
+    EXPECT_EQ(Cell(0, 3), QStringLiteral("a")); // 08:30 before 09:30
+    Frame()->close();
+    EXPECT_EQ(Settings().GetSortListSms(), 2);
+}
+
+TEST_F(MainWindow, SearchLooksInTheChosenFieldWithoutRegardToCase) {
+    SeedStore({UiSms("Inbox", "Ann", "say ABC now"), UiSms("Inbox", "Bob", "nothing")});
+    Start();
+    dialogs.searchField = 1;
+    dialogs.searchText = QStringLiteral("abc");
+    Frame()->RunCommand(CommandId::SearchSms);
+    ASSERT_EQ(List()->model()->rowCount(), 1);
+    EXPECT_EQ(Text(0), QStringLiteral("say ABC now"));
+    EXPECT_EQ(Find<QLabel>("m_lblIntJumPesanTotal")->text(), QStringLiteral("1"));
+    // The next search starts from the whole folder again.
+    dialogs.searchText = QStringLiteral("noth");
+    Frame()->RunCommand(CommandId::SearchSms);
+    ASSERT_EQ(List()->model()->rowCount(), 1);
+    EXPECT_EQ(Cell(0, 3), QStringLiteral("nothing"));
+}
+
+TEST_F(MainWindow, MappedButtonsRunFromThePreviewEvenWhenMappingIsOff) {
+    SeedStore({UiSms("Drafts", "", "d")});
+    CSetting s = Settings();
+    s.SetIsAktifButMapper(0);
+    s.SetButton1(8); // Switch Folder
+    Start();
+    View()->OpenFolderTab(QStringLiteral("Drafts"));
+    QTest::keyClick(List(), Qt::Key_F9);
+    EXPECT_EQ(View()->CurrentFolder(), QStringLiteral("Drafts"));
+    QTest::keyClick(View()->Preview(), Qt::Key_F9);
+    EXPECT_EQ(View()->CurrentFolder(), QStringLiteral("Inbox")); // Drafts -> Inbox
+}
+
+TEST_F(MainWindow, FolderDeletionAsksAndShowsTheEmptyFolder) {
+    SeedStore({UiSms("Sent", "", "s1"), UiSms("Sent", "", "s2"), UiSms("Inbox", "Ann", "i")});
+    Start();
+    boxes.QueueAnswers({MsgAnswer::Yes});
+    Frame()->findChild<QAction*>(QStringLiteral("actDeleteAllSent"))->trigger();
+    EXPECT_TRUE(
+        boxes.SawBox(QStringLiteral("All SMS in Sent will be erased, do you want to continue ?"),
+                     QStringLiteral("Confirmation")));
+    EXPECT_EQ(View()->CurrentFolder(), QStringLiteral("Sent"));
+    EXPECT_EQ(List()->model()->rowCount(), 0);
+    EXPECT_EQ(Session().Store().Count(), 1);
+    // Reset answered Yes then No changes nothing.
+    boxes.QueueAnswers({MsgAnswer::Yes, MsgAnswer::No});
+    Frame()->findChild<QAction*>(QStringLiteral("actResetAll"))->trigger();
+    EXPECT_EQ(Session().Store().Count(), 1);
+}
+
+TEST_F(MainWindow, ClearHistoryEmptiesEverySlotAndSaysSo) {
+    CSetting s = Settings();
+    s.SetHistory(0, QStringLiteral("Ann<+62811>"));
+    s.SetHistory(14, QStringLiteral("0812"));
+    Start();
+    Frame()->findChild<QAction*>(QStringLiteral("actClearHistory"))->trigger();
+    EXPECT_TRUE(
+        boxes.SawBox(QStringLiteral("Sent History number has been deleted"), QStringLiteral("OK")));
+    EXPECT_EQ(Settings().GetHistory(0), QString());
+    EXPECT_EQ(Settings().GetHistory(14), QString());
+}
+
+TEST_F(MainWindow, SchedulerNeverFiresFasterThanThreeMinutes) {
+    CSetting s = Settings();
+    s.SetIsScheduled(1);
+    s.SetSchedulerHour(0);
+    s.SetSchedulerMinute(0);
+    Start();
+    EXPECT_TRUE(View()->SchedulerTimer().isActive());
+    EXPECT_EQ(View()->SchedulerTimer().interval(), 3 * 60000);
+    s.SetSchedulerHour(1);
+    s.SetSchedulerMinute(30);
+    View()->ArmScheduler();
+    EXPECT_EQ(View()->SchedulerTimer().interval(), 90 * 60000);
+}
+
+TEST_F(MainWindow, CloseSavesTheLayout) {
+    Start();
+    List()->horizontalHeader()->resizeSection(2, 333);
+    Find<QComboBox>("m_cbDisplaySms")->setCurrentIndex(1);
+    Frame()->close();
+    EXPECT_EQ(Settings().GetColumnWidths().colPen, 333);
+    EXPECT_EQ(Settings().GetNoFilterShowSms(), 1);
+}
+
+} // namespace

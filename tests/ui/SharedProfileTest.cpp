@@ -1,0 +1,84 @@
+#include "UiFixture.h"
+
+#include <QProcess>
+
+namespace {
+
+class SharedProfile : public UiTest {
+protected:
+    // mrsms-cli on the same profile, as cron or a script would run it.
+    int RunCli(const QStringList& args) {
+        QProcess cli;
+        cli.start(QStringLiteral(MRSMS_CLI_BIN),
+                  QStringList{QStringLiteral("--data-dir"), profile.Dir()} + args);
+        // The window keeps running meanwhile: it must not hold the store's lock.
+        QElapsedTimer t;
+        t.start();
+        while (!cli.waitForFinished(20) && t.elapsed() < 60000) {
+            QApplication::processEvents();
+        }
+        m_cliErr = QString::fromLocal8Bit(cli.readAllStandardError());
+        return cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1;
+    }
+    QString m_cliErr;
+};
+
+QStringList TextsOf(const std::list<CSMS>& records) {
+    QStringList texts;
+    for (const CSMS& r : records) {
+        texts << r.m_strText;
+    }
+    texts.sort();
+    return texts;
+}
+
+TEST_F(SharedProfile, ACliRunWhileTheWindowIsOpenLosesNothingOfEither) {
+    SeedStore({UiSms("Inbox", "Ann", "kept", "19", "08", 0),
+               UiSms("Inbox", "Bob", "deleted here", "20"),
+               UiSms("Inbox", "Cy", "read here", "21")});
+    Start();
+    // The window's own changes: the top message read by opening, one deleted.
+    ASSERT_EQ(Text(0), QStringLiteral("read here"));
+    ClickRow(1);
+    ASSERT_EQ(Text(1), QStringLiteral("deleted here"));
+    View()->DeleteSelected();
+    ASSERT_EQ(Session().Store().Count(), 2);
+
+    // Meanwhile a script retrieves from the phone into the same profile.
+    ASSERT_EQ(
+        RunCli({QStringLiteral("--device"), QStringLiteral("demo:"), QStringLiteral("receive")}), 0)
+        << m_cliErr.toStdString();
+    int fromCli = 0;
+    for (const CSMS& r : OnDisk()) {
+        fromCli += r.m_strFrom != QStringLiteral("Ann") && r.m_strFrom != QStringLiteral("Bob") &&
+                   r.m_strFrom != QStringLiteral("Cy");
+    }
+    ASSERT_GT(fromCli, 0);
+
+    // The window shows the script's messages within seconds.
+    QElapsedTimer t;
+    t.start();
+    while (Session().Store().Count() < 2 + fromCli && t.elapsed() < 10000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    EXPECT_EQ(Session().Store().Count(), 2 + fromCli);
+
+    // One more change here, then the window closes.
+    ClickRow(List()->model()->rowCount() - 1);
+    Frame()->close();
+    app.reset();
+
+    const std::list<CSMS> disk = OnDisk();
+    EXPECT_EQ(int(disk.size()), 2 + fromCli);
+    const QStringList texts = TextsOf(disk);
+    EXPECT_TRUE(texts.contains(QStringLiteral("kept")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("read here")));
+    EXPECT_FALSE(texts.contains(QStringLiteral("deleted here")));
+    for (const CSMS& r : disk) {
+        if (r.m_strText == QStringLiteral("read here")) {
+            EXPECT_EQ(r.m_bRead, 1);
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,126 @@
+// Renders the desktop program's windows on the demo profile into PNG files, offscreen, so that
+// a reviewer can look at them: scripts/screenshots runs it.
+#include "app/CMarvosa_smsDoc.h"
+#include "desktop/DesktopSession.h"
+#include "desktop/PhoneWorker.h"
+#include "main/CDlgSearchSms.h"
+#include "main/CDlgSmsLog.h"
+#include "main/CMainFrame.h"
+#include "main/CMarvosa_smsApp.h"
+#include "main/CMarvosa_smsView.h"
+#include "main/CSmsListCtrl.h"
+#include "main/CommandIds.h"
+#include "main/ProgramDialogs.h"
+#include "services/DataPaths.h"
+#include "services/RecordingUserInterface.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QTextStream>
+
+namespace {
+
+QString g_out;
+int g_failures = 0;
+
+void Save(QWidget* w, const QString& name) {
+    QApplication::processEvents();
+    const QString path = g_out + QLatin1Char('/') + name + QStringLiteral(".png");
+    if (!w->grab().save(path)) {
+        QTextStream(stderr) << "cannot write " << path << "\n";
+        ++g_failures;
+        return;
+    }
+    QTextStream(stdout) << path << "\n";
+}
+
+bool WaitIdle(DesktopSession& s, int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (s.Worker().IsBusy() && t.elapsed() < ms) {
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    QApplication::processEvents();
+    return !s.Worker().IsBusy();
+}
+
+// The main window with a popup menu drawn where it opened.
+void SaveWithMenu(CMainFrame* frame, QMenu* menu, const QPoint& at, const QString& name) {
+    menu->adjustSize();
+    QPixmap shot = frame->grab();
+    QPainter p(&shot);
+    p.drawPixmap(frame->mapFromGlobal(at), menu->grab());
+    p.end();
+    const QString path = g_out + QLatin1Char('/') + name + QStringLiteral(".png");
+    shot.save(path);
+    QTextStream(stdout) << path << "\n";
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc < 3) {
+        QTextStream(stderr) << "usage: mrsms-screenshots PROFILE_DIR OUT_DIR [SHARE_DIR]\n";
+        return 2;
+    }
+    g_out = QString::fromLocal8Bit(argv[2]);
+    QDir().mkpath(g_out);
+    const DataPaths paths = DataPaths::InFolder(QString::fromLocal8Bit(argv[1]));
+
+    RecordingUserInterface boxes;
+    boxes.defaultAnswer = MsgAnswer::No;
+    ProgramDialogs dialogs;
+    CMarvosa_smsApp program(paths, QStringLiteral("demo:"), &boxes, &dialogs);
+    if (program.StartUp({}) != CMarvosa_smsApp::Start::Running) {
+        QTextStream(stderr) << "the program did not start: " << boxes.BoxTexts().join("; ") << "\n";
+        return 1;
+    }
+    CMainFrame* frame = program.MainFrame();
+    DesktopSession& session = *program.Session();
+    frame->resize(900, 640);
+    frame->RunCommand(CommandId::Receive);
+    if (!WaitIdle(session, 60000)) {
+        QTextStream(stderr) << "the retrieval from demo: did not end\n";
+        return 1;
+    }
+    CMarvosa_smsView* view = frame->View();
+    view->OpenFolderTab(Folder::Inbox());
+    Save(frame, QStringLiteral("main-inbox"));
+    view->List()->SelectRow(1);
+    Save(frame, QStringLiteral("main-selected"));
+
+    QMenu* menu = view->List()->BuildContextMenu();
+    const QRect cell = view->List()->visualRect(view->Model()->index(1, 2));
+    const QPoint at = view->List()->viewport()->mapToGlobal(cell.center());
+    SaveWithMenu(frame, menu, at, QStringLiteral("main-context-menu"));
+    delete menu;
+
+    for (const QString& folder : {Folder::Outbox(), Folder::Sent(), Folder::Drafts()}) {
+        view->OpenFolderTab(folder);
+        Save(frame, QStringLiteral("main-") + folder.toLower());
+    }
+    view->OpenFolderTab(Folder::Inbox());
+    view->ShowFolder(Folder::Inbox(), 1, QStringLiteral("you"));
+    Save(frame, QStringLiteral("main-search-result"));
+
+    CDlgSearchSms search(frame);
+    search.findChild<QLineEdit*>(QStringLiteral("edtLookFor"))->setText(QStringLiteral("you"));
+    search.show();
+    Save(&search, QStringLiteral("dialog-search"));
+    search.hide();
+
+    CDlgSmsLog log(session.Store().m_strLogPath, frame);
+    log.show();
+    Save(&log, QStringLiteral("dialog-sms-log"));
+    log.hide();
+
+    frame->close();
+    return g_failures == 0 ? 0 : 1;
+}
