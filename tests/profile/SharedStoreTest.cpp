@@ -123,7 +123,7 @@ TEST(SharedStore, SaveMergesWhatAnotherProgramWroteMeanwhile) {
     }
     CMarvosa_smsDoc gui(profile.Paths(), ui);
     ASSERT_TRUE(gui.LoadStore());
-    StoreLock lock(profile.Paths().File(QStringLiteral("MarvosaSms.dat.lock")));
+    StoreLock lock(profile.Paths());
     SharedStore shared(gui, lock, ui);
     shared.Loaded();
     gui.SetSaveHandler([&] { return shared.Save(0); });
@@ -157,7 +157,7 @@ TEST(SharedStore, ReloadTakesTheirRecordsAndKeepsOurUnsavedChange) {
     }
     CMarvosa_smsDoc gui(profile.Paths(), ui);
     ASSERT_TRUE(gui.LoadStore());
-    StoreLock lock(profile.Paths().File(QStringLiteral("MarvosaSms.dat.lock")));
+    StoreLock lock(profile.Paths());
     SharedStore shared(gui, lock, ui);
     shared.Loaded();
     gui.MarkRead(gui.Records().front().m_nId); // not saved yet
@@ -182,12 +182,12 @@ TEST(SharedStore, SaveWaitsForNobodyWhileAnotherProgramHoldsTheLock) {
     RecordingUserInterface ui;
     CMarvosa_smsDoc gui(profile.Paths(), ui);
     ASSERT_TRUE(gui.LoadStore());
-    const QString lockPath = profile.Paths().File(QStringLiteral("MarvosaSms.dat.lock"));
-    StoreLock lock(lockPath);
+
+    StoreLock lock(profile.Paths());
     SharedStore shared(gui, lock, ui);
     shared.Loaded();
     gui.AddRecord(Sms("Ann", "a"));
-    StoreLock other(lockPath);
+    StoreLock other(profile.Paths());
     ASSERT_TRUE(other.Acquire(0).Held());
     EXPECT_FALSE(shared.Save(0));
     EXPECT_TRUE(shared.LastSaveBusy());
