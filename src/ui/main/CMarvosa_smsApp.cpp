@@ -6,6 +6,7 @@
 #include "desktop/SingleInstance.h"
 #include "desktop/WidgetUserInterface.h"
 #include "desktop/WindowUserInterface.h"
+#include "link/devices/demo/DemoDevice.h"
 #include "link/operations/WakeUpRetrieval.h"
 #include "main/CMainFrame.h"
 #include "main/CMarvosa_smsView.h"
@@ -28,6 +29,7 @@ constexpr int kSplashMs = 2000;
 CMarvosa_smsApp::CMarvosa_smsApp(const DataPaths& paths, const QString& device,
                                  UserInterface* boxes, DialogFactory* dialogs)
     : m_clock(std::make_unique<SystemClock>()) {
+    DemoDevice::Register(); // the in-process phone behind "demo:"
     if (!boxes) {
         m_widgetBoxes = std::make_unique<WidgetUserInterface>();
         boxes = m_widgetBoxes.get();
