@@ -413,6 +413,28 @@ INSTANTIATE_TEST_SUITE_P(
                     "for 0812 so that it can be sent again."}),
     [](const testing::TestParamInfo<OutcomeCase>& info) { return std::string(info.param.label); });
 
+// Resending a message from Sent: it waits in the Outbox while it goes, and goes back to Sent
+// untouched when nothing went.
+TEST_F(SendRoutineTest, ResentMessageWaitsInTheOutboxAndGoesBackWhenNothingWent) {
+    CSMS sent = OutboxRecord("Ann", "0811", "again");
+    sent.m_strFolder = Folder::Sent();
+    store.AddRecord(sent);
+    ASSERT_TRUE(store.SaveStore());
+    QStringList onDisk;
+    link.onPart = [&] { onDisk.append(Filed(OnDisk(profile)).join('|')); };
+    link.refuseCall = 1;
+    EXPECT_FALSE(routine.SendSilent(store.Records().front()));
+    EXPECT_EQ(onDisk, QStringList{"Outbox:0811"});
+    EXPECT_EQ(Filed(store.Records()), QStringList{"Sent:0811"});
+    EXPECT_EQ(Filed(OnDisk(profile)), QStringList{"Sent:0811"});
+    EXPECT_EQ(store.Records().front().m_strHour, "08") << "untouched";
+
+    link.refuseCall = 0;
+    EXPECT_TRUE(routine.SendSilent(store.Records().front()));
+    EXPECT_EQ(Filed(OnDisk(profile)), QStringList{"Sent:0811"});
+    EXPECT_EQ(store.Records().front().m_strHour, "11") << "the time it went";
+}
+
 TEST_F(SendRoutineTest, NothingIsSentWhenTheMessageCannotBeRecordedFirst) {
     routine.SetStoreSaver([] { return false; });
     EXPECT_FALSE(SendNew("0811", "x"));
