@@ -1,0 +1,52 @@
+#include "settings/CCePropertySheet.h"
+
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+CPropertyPage::CPropertyPage(const QString& title, QWidget* parent)
+    : QWidget(parent), m_title(title) {}
+
+void CPropertyPage::showEvent(QShowEvent* e) {
+    if (!m_shown) {
+        m_shown = true;
+        Load();
+    }
+    QWidget::showEvent(e);
+}
+
+CCePropertySheet::CCePropertySheet(const QString& caption, QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("CCePropertySheet"));
+    setWindowTitle(caption.isEmpty() ? QStringLiteral("Marvosa SMS") : caption);
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("sheetTabs"));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    buttons->button(QDialogButtonBox::Close)->setObjectName(QStringLiteral("btnClose"));
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::accept);
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(m_tabs);
+    column->addWidget(buttons);
+}
+
+void CCePropertySheet::AddPage(CPropertyPage* page) {
+    m_pages.append(page);
+    m_tabs->addTab(page, page->Title());
+}
+
+void CCePropertySheet::ApplyShownPages() {
+    if (m_applied) {
+        return;
+    }
+    m_applied = true;
+    for (CPropertyPage* page : std::as_const(m_pages)) {
+        if (page->WasShown()) {
+            page->Apply();
+        }
+    }
+}
+
+void CCePropertySheet::done(int result) {
+    ApplyShownPages(); // Close, Escape and the window's close button all end here
+    QDialog::done(result);
+}
