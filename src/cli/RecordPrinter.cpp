@@ -82,17 +82,17 @@ void AppendJsonString(QString& out, const QString& s) {
     out += QLatin1Char('"');
     const qsizetype n = s.size();
     const QChar* p = s.constData();
+    qsizetype plain = 0; // start of the units not yet written that need no escape
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t u = p[i].unicode();
-        if (u >= 0x20 && u != '"' && u != '\\' && !QChar::isSurrogate(u)) {
-            out += p[i];
+        if (u >= 0x20 && u != '"' && u != '\\' && !QChar::isSurrogate(u))
             continue;
-        }
         if (QChar::isHighSurrogate(u) && i + 1 < n && p[i + 1].isLowSurrogate()) {
-            out += p[i];
-            out += p[++i];
+            ++i;
             continue;
         }
+        out.append(p + plain, i - plain);
+        plain = i + 1;
         out += QLatin1Char('\\');
         switch (u) {
         case '"':
@@ -122,6 +122,7 @@ void AppendJsonString(QString& out, const QString& s) {
                 out += HexDigit((u >> shift) & 0xF);
         }
     }
+    out.append(p + plain, n - plain);
     out += QLatin1Char('"');
 }
 

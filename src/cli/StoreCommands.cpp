@@ -35,7 +35,7 @@ int RunList(CliContext& ctx, const QStringList& argv) {
         if (filtered && !r.IsInFolder(folder))
             continue;
         if (json) {
-            item.clear();
+            item.truncate(0); // keeps its capacity for the next record
             if (!first)
                 item += QLatin1Char(',');
             RecordPrinter::AppendJson(item, r);
