@@ -1,0 +1,233 @@
+// Retrieval with deletes under random faults and kill -9, round after round: every message is
+// on the phone or in the store, never twice, and the parts of a linked message end in one
+// record in sequence order. A fixed seed makes every run the same rounds.
+#include "CliRunner.h"
+#include "TempProfile.h"
+#include "VirtualPhone.h"
+#include "app/CMarvosa_smsDoc.h"
+#include "phone/PduBuilder.h"
+#include "services/RecordingUserInterface.h"
+#include "settings/CSetting.h"
+
+#include <QElapsedTimer>
+#include <QMap>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSet>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <signal.h>
+
+namespace {
+
+constexpr quint32 kSeed = 20261223;
+constexpr int kRounds = 40;
+
+// Part `seq` of message `id`: its text is a token that says which it is.
+QString Token(int id, int seq) {
+    return QStringLiteral("m%1p%2;").arg(id).arg(seq);
+}
+
+QString PartPdu(int id, int seq, int total) {
+    PduBuilder::Deliver d;
+    d.smsc = QStringLiteral("+6281100000");
+    d.sender = id % 2 ? QStringLiteral("+6281398765432") : QStringLiteral("+6281234567890");
+    d.text = Token(id, seq);
+    d.timestamp.date = QDate(2026, 12, 21);
+    d.timestamp.time = QTime(8, 0).addSecs(id * 60 + seq);
+    d.timestamp.zoneQuarters = 28;
+    if (total > 1) {
+        d.concat = PduBuilder::Concat{id % 256, total, seq, false};
+    }
+    return QString::fromLatin1(PduBuilder::BuildDeliver(d));
+}
+
+struct Message {
+    int id = 0;
+    int total = 1;
+    QList<int> waiting; // parts not yet put on the phone
+};
+
+class ReceiveChaos : public ::testing::Test {
+protected:
+    void SetUp() override { CSetting(profile.Paths()).SetIsHapus(1); }
+
+    // Puts some new messages and some waiting parts on the phone, at free indexes.
+    void PutOnPhone(bool everything) {
+        for (int n = everything ? 0 : int(rng.bounded(3)); n > 0; --n) {
+            Message m;
+            m.id = ++lastId;
+            m.total = 1 + int(rng.bounded(3));
+            for (int s = 1; s <= m.total; ++s) {
+                m.waiting.append(s);
+            }
+            messages.append(m);
+        }
+        for (Message& m : messages) {
+            while (!m.waiting.isEmpty() && (everything || rng.bounded(2) == 0)) {
+                const int seq = m.waiting.takeAt(int(rng.bounded(m.waiting.size())));
+                Place(m, seq);
+            }
+        }
+    }
+    void Place(const Message& m, int seq) {
+        const QString memory = rng.bounded(3) == 0 ? QStringLiteral("SM") : QStringLiteral("ME");
+        const int capacity = memory == QLatin1String("SM") ? 20 : 50;
+        QSet<int> used;
+        for (auto it = onPhone.cbegin(); it != onPhone.cend(); ++it) {
+            if (it.key().first == memory) {
+                used.insert(it.key().second);
+            }
+        }
+        for (int index = 1 + int(rng.bounded(capacity));; index = index % capacity + 1) {
+            if (!used.contains(index)) {
+                onPhone.insert({memory, index}, {m.id, seq, m.total});
+                break;
+            }
+        }
+        placed.insert(Token(m.id, seq));
+    }
+    QJsonObject PhoneState() const {
+        QJsonArray me;
+        QJsonArray sm;
+        for (auto it = onPhone.cbegin(); it != onPhone.cend(); ++it) {
+            const QJsonObject msg = VirtualPhone::Message(
+                it.key().second, 1, PartPdu(it.value()[0], it.value()[1], it.value()[2]));
+            (it.key().first == QLatin1String("SM") ? sm : me).append(msg);
+        }
+        return VirtualPhone::State(me, sm);
+    }
+    // What the phone kept: the deletes it took went back to its state file.
+    void ReadBack(const VirtualPhone& phone) {
+        QMap<QPair<QString, int>, QVector<int>> kept;
+        for (const QString& memory : {QStringLiteral("ME"), QStringLiteral("SM")}) {
+            for (const int index : phone.MessageIndexes(memory)) {
+                kept.insert({memory, index}, onPhone.value({memory, index}));
+            }
+        }
+        onPhone = kept;
+    }
+    QStringList Faults() {
+        QStringList faults;
+        switch (rng.bounded(6)) {
+        case 0:
+            faults = {"--silent-after", QString::number(4 + rng.bounded(6))};
+            break;
+        case 1:
+            faults = {"--hangup-after", QString::number(1 + rng.bounded(3))};
+            break;
+        case 2:
+        case 3:
+            if (!onPhone.isEmpty()) {
+                const auto key = onPhone.keys().at(int(rng.bounded(onPhone.size())));
+                faults = {"--error", QStringLiteral("AT+CMGD=%1").arg(key.second)};
+            }
+            break;
+        default:
+            break;
+        }
+        if (rng.bounded(4) != 0) {
+            // A slow line, so that a kill finds the run in the middle of its work.
+            faults += {"--slow", QString::number(800 + rng.bounded(2400))};
+        }
+        return faults;
+    }
+    // One receive, killed with SIGKILL after a random time unless spared.
+    void Receive(const QString& device, bool spare) {
+        QProcess cli;
+        cli.start(QStringLiteral(MRSMS_CLI_BIN),
+                  {"--data-dir", profile.Dir(), "--device", device, "receive"});
+        ASSERT_TRUE(cli.waitForStarted());
+        if (!spare && rng.bounded(4) != 0) {
+            QThread::msleep(rng.bounded(400));
+            ::kill(static_cast<pid_t>(cli.processId()), SIGKILL);
+        }
+        // A silent phone keeps a run waiting for its time-outs: it is killed then too.
+        if (!cli.waitForFinished(spare ? 60000 : 1500)) {
+            ::kill(static_cast<pid_t>(cli.processId()), SIGKILL);
+            cli.waitForFinished(5000);
+        }
+        ++(cli.exitStatus() == QProcess::CrashExit ? killed : ended);
+    }
+    // Every part put on the phone is there or in the store, in one record only, and the parts
+    // of one message that the store holds are in one record, in sequence order.
+    void Check(int round) {
+        RecordingUserInterface ui;
+        CMarvosa_smsDoc store(profile.Paths(), ui);
+        ASSERT_TRUE(store.LoadStore()) << "round " << round;
+        ASSERT_FALSE(store.LoadFailed()) << "round " << round;
+        static const QRegularExpression token(QStringLiteral("m(\\d+)p(\\d+);"));
+        QMap<QString, int> inStore;
+        QMap<int, const CSMS*> recordOf;
+        for (const CSMS& r : store.Records()) {
+            int lastSeq = 0;
+            int id = -1;
+            QString rest = r.m_strText;
+            for (auto it = token.globalMatch(r.m_strText); it.hasNext();) {
+                const QRegularExpressionMatch m = it.next();
+                const int thisId = m.captured(1).toInt();
+                const int seq = m.captured(2).toInt();
+                EXPECT_TRUE(id < 0 || id == thisId)
+                    << "round " << round << ": " << r.m_strText.toStdString();
+                EXPECT_GT(seq, lastSeq) << "round " << round << ": " << r.m_strText.toStdString();
+                id = thisId;
+                lastSeq = seq;
+                ++inStore[m.captured(0)];
+                rest.remove(m.captured(0));
+            }
+            EXPECT_TRUE(rest.isEmpty()) << "round " << round << ": " << r.m_strText.toStdString();
+            if (id >= 0) {
+                EXPECT_FALSE(recordOf.contains(id) && recordOf.value(id) != &r)
+                    << "round " << round << ": message " << id << " in two records";
+                recordOf.insert(id, &r);
+            }
+        }
+        QSet<QString> phoneTokens;
+        for (const QVector<int>& p : onPhone) {
+            phoneTokens.insert(Token(p[0], p[1]));
+        }
+        for (const QString& t : placed) {
+            EXPECT_LE(inStore.value(t), 1)
+                << "round " << round << ": " << t.toStdString() << " twice";
+            EXPECT_TRUE(phoneTokens.contains(t) || inStore.value(t) == 1)
+                << "round " << round << ": " << t.toStdString() << " lost";
+        }
+        EXPECT_EQ(inStore.size(), QSet<QString>(inStore.keyBegin(), inStore.keyEnd()).size());
+        stored = inStore.size();
+    }
+
+    TempProfile profile;
+    QRandomGenerator rng{kSeed};
+    QList<Message> messages;
+    QMap<QPair<QString, int>, QVector<int>> onPhone; // (memory, index) -> id, seq, total
+    QSet<QString> placed;
+    int lastId = 0;
+    int stored = 0;
+    int killed = 0;
+    int ended = 0;
+};
+
+TEST_F(ReceiveChaos, NothingLostNothingTwiceUnderFaultsAndKills) {
+    QElapsedTimer t;
+    t.start();
+    for (int round = 1; round <= kRounds + 2; ++round) {
+        const bool last = round > kRounds;
+        PutOnPhone(last);
+        VirtualPhone phone(PhoneState(), last ? QStringList() : Faults());
+        ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+        Receive(phone.Device(), last);
+        phone.Stop();
+        ReadBack(phone);
+        Check(round);
+        if (HasFailure()) {
+            return;
+        }
+    }
+    // Two clean runs at the end take everything: the phone is empty, every part stored once.
+    EXPECT_TRUE(onPhone.isEmpty()) << onPhone.size() << " left on the phone";
+    EXPECT_EQ(stored, placed.size());
+    std::cout << lastId << " messages, " << placed.size() << " parts in " << kRounds << " rounds ("
+              << killed << " runs killed, " << ended << " ended), " << t.elapsed() << " ms\n";
+}
+
+} // namespace
