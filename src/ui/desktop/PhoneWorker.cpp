@@ -22,14 +22,19 @@ bool PhoneWorker::Start(const QString& name, Work work, QObject* context, Done d
         return false;
     }
     m_busy = true;
-    m_stop = false;
     m_name = name;
+    m_control = std::make_shared<OperationControl>([this](const OperationProgress& p) {
+        QMetaObject::invokeMethod(
+            this, [this, p] { Q_EMIT progressChanged(p.step, p.done, p.total); },
+            Qt::QueuedConnection);
+    });
     Q_EMIT busyChanged(true);
     QPointer<QObject> guard(context);
+    std::shared_ptr<OperationControl> control = m_control;
     QMetaObject::invokeMethod(
         m_runner,
-        [this, work = std::move(work), guard, done = std::move(done)] {
-            const bool ok = work(m_stop);
+        [this, control, work = std::move(work), guard, done = std::move(done)] {
+            const bool ok = work(*control);
             QMetaObject::invokeMethod(
                 this,
                 [this, ok, guard, done] {
@@ -46,11 +51,21 @@ bool PhoneWorker::Start(const QString& name, Work work, QObject* context, Done d
     return true;
 }
 
+void PhoneWorker::RequestStop() {
+    if (m_control) {
+        m_control->Cancel();
+    }
+}
+
+bool PhoneWorker::StopRequested() const {
+    return m_control && m_control->Cancelled();
+}
+
 void PhoneWorker::StopAndWait() {
     if (!m_busy) {
         return;
     }
-    m_stop = true;
+    RequestStop();
     // The operation may still ask a question or post a box: keep events flowing until it ends.
     QEventLoop loop;
     connect(this, &PhoneWorker::busyChanged, &loop, [&loop](bool busy) {

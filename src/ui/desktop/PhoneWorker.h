@@ -1,18 +1,21 @@
 #pragma once
 
+#include "services/OperationControl.h"
+
 #include <QObject>
 #include <QString>
 #include <QThread>
-#include <atomic>
 #include <functional>
+#include <memory>
 
 // Runs phone work and long store work beside the window, one operation at a time, on one
-// thread. The work gets a stop flag it hands to the core; the result comes back on the
-// interface thread, and is dropped when the context object is gone.
+// thread. The work gets the operation's control to hand to the core (Stop cancels it at the
+// next wait; its progress reaches the window); the result comes back on the interface
+// thread, and is dropped when the context object is gone.
 class PhoneWorker : public QObject {
     Q_OBJECT
 public:
-    using Work = std::function<bool(const std::atomic<bool>& stop)>;
+    using Work = std::function<bool(OperationControl& control)>;
     using Done = std::function<void(bool ok)>;
 
     explicit PhoneWorker(QObject* parent = nullptr);
@@ -24,18 +27,20 @@ public:
     bool IsBusy() const { return m_busy; }
     QString CurrentName() const { return m_name; }
     // Asks the running operation to end at its next wait.
-    void RequestStop() { m_stop = true; }
-    bool StopRequested() const { return m_stop; }
+    void RequestStop();
+    bool StopRequested() const;
     // Asks it to stop and keeps the interface running until it has ended.
     void StopAndWait();
 
 Q_SIGNALS:
     void busyChanged(bool busy);
+    // The running operation's progress, on the interface thread.
+    void progressChanged(const QString& step, int done, int total);
 
 private:
     QThread m_thread;
     QObject* m_runner = nullptr; // lives on m_thread
-    std::atomic<bool> m_stop{false};
+    std::shared_ptr<OperationControl> m_control;
     bool m_busy = false;
     QString m_name;
 };

@@ -6,6 +6,7 @@
 #include "desktop/SingleInstance.h"
 #include "desktop/WidgetUserInterface.h"
 #include "desktop/WindowUserInterface.h"
+#include "link/at/CSMSConnection.h"
 #include "link/devices/demo/DemoDevice.h"
 #include "link/operations/WakeUpRetrieval.h"
 #include "main/CMainFrame.h"
@@ -114,9 +115,14 @@ void CMarvosa_smsApp::RunWakeUp() {
     view->SetBusy(true);
     s.Worker().Start(
         QStringLiteral("WakeUp"),
-        [&s](const std::atomic<bool>&) {
+        [&s](OperationControl& control) {
             WakeUpRetrieval wakeUp(s.Paths(), s.Ui(), s.GetClock());
-            wakeUp.SetConnectionFactory(s.Profile().ReceiveConnections());
+            ConnectionFactory connect = s.Profile().ReceiveConnections();
+            wakeUp.SetConnectionFactory([connect, &control] {
+                std::unique_ptr<CSMSConnection> link = connect();
+                link->SetControl(&control);
+                return link;
+            });
             wakeUp.SetNotify(&s.Notify());
             return wakeUp.Run(s.Store());
         },

@@ -128,7 +128,7 @@ void FrameCommands::RebuildNames() {
     m_view.SetBusy(true);
     m_session.Worker().Start(
         QStringLiteral("Rebuild Contacts Name"),
-        [this, contacts](const std::atomic<bool>&) {
+        [this, contacts](OperationControl&) {
             return RebuildContactNames(m_session.Store(), *contacts, m_session.Ui(),
                                        &m_session.Notifier()) >= 0;
         },

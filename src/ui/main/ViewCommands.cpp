@@ -45,6 +45,10 @@ ViewCommands::ViewCommands(DesktopSession& session, CMarvosa_smsView& view, Dial
                            QObject* parent)
     : QObject(parent), m_session(session), m_view(view), m_dialogs(dialogs) {
     connect(&view, &CMarvosa_smsView::commandRequested, this, &ViewCommands::Run);
+    connect(&session.Worker(), &PhoneWorker::progressChanged, &view,
+            [this](const QString& step, int done, int total) {
+                m_view.SetProgress(step, done, total);
+            });
     connect(&view, &CMarvosa_smsView::stopRequested, this, [this] {
         m_session.Worker().RequestStop();
         m_view.SetStatus(QStringLiteral("stopping at the next wait ..."));
@@ -187,9 +191,10 @@ void ViewCommands::Compose(const QString& mode, bool needsSelection, bool inboxO
 }
 
 void ViewCommands::Receive() {
-    StartOperation(QStringLiteral("Receive"), [this](const std::atomic<bool>&) {
+    StartOperation(QStringLiteral("Receive"), [this](OperationControl& control) {
         m_session.Ui().SetWaitCursor(true);
         std::unique_ptr<CSMSConnection> link = m_session.Profile().NewReceiveConnection();
+        link->SetControl(&control);
         const bool ok = link->ReadMessages(m_session.Store());
         m_session.Ui().SetWaitCursor(false);
         return ok;
@@ -197,24 +202,30 @@ void ViewCommands::Receive() {
 }
 
 void ViewCommands::SendOutbox() {
-    StartOperation(QStringLiteral("Send"), [this](const std::atomic<bool>&) {
+    StartOperation(QStringLiteral("Send"), [this](OperationControl& control) {
         Sending sending(m_session);
         OutboxSender outbox(m_session.Store(), m_session.Ui(), m_session.GetClock(),
                             sending.routine);
         outbox.SetStartHook([&sending] { sending.notify.PlayRecSound(); });
+        outbox.SetControl(&control);
         const OutboxSender::Result result = outbox.SendOutbox();
         return result.failed == 0;
     });
 }
 
 void ViewCommands::SendAndReceive() {
-    StartOperation(QStringLiteral("Send + Receive"), [this](const std::atomic<bool>&) {
+    StartOperation(QStringLiteral("Send + Receive"), [this](OperationControl& control) {
         Sending sending(m_session);
         OutboxSender outbox(m_session.Store(), m_session.Ui(), m_session.GetClock(),
                             sending.routine);
         outbox.SetStartHook([&sending] { sending.notify.PlayRecSound(); });
-        return outbox.SendAndReceive([this] {
+        outbox.SetControl(&control);
+        return outbox.SendAndReceive([this, &control] {
+            if (control.Cancelled()) {
+                return false;
+            }
             std::unique_ptr<CSMSConnection> link = m_session.Profile().NewReceiveConnection();
+            link->SetControl(&control);
             return link->ReadMessages(m_session.Store());
         });
     });
@@ -225,8 +236,9 @@ void ViewCommands::SendSelected() {
     if (!m_view.SelectedItem(item)) {
         return;
     }
-    StartOperation(QStringLiteral("Send"), [this, item](const std::atomic<bool>&) {
+    StartOperation(QStringLiteral("Send"), [this, item](OperationControl& control) {
         Sending sending(m_session);
+        sending.routine.SetControl(&control);
         return sending.routine.SendSilent(item);
     });
 }
@@ -250,8 +262,9 @@ void ViewCommands::QuickReply() {
     reply.m_strToNumber = item.m_strFromNumber;
     reply.m_strToName = m_session.Profile().ContactNames()(item.m_strFromNumber);
     reply.m_strText = text;
-    StartOperation(QStringLiteral("Quick Reply"), [this, reply](const std::atomic<bool>&) {
+    StartOperation(QStringLiteral("Quick Reply"), [this, reply](OperationControl& control) {
         Sending sending(m_session);
+        sending.routine.SetControl(&control);
         return sending.routine.SendSilent(reply, QStringLiteral("Reply"));
     });
 }

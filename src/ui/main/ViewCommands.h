@@ -10,6 +10,7 @@
 class CMarvosa_smsView;
 class DesktopSession;
 class DialogFactory;
+class OperationControl;
 
 // The commands on messages of the main screen: the icon buttons, the message menu, the
 // double click and the mapped buttons. Phone work runs on the session's worker, one operation
@@ -35,7 +36,7 @@ Q_SIGNALS:
     void frameCommand(int commandId);
 
 private:
-    using Operation = std::function<bool(const std::atomic<bool>& stop)>;
+    using Operation = std::function<bool(OperationControl& control)>;
     // Starts phone work; false (with a status text) when another operation runs.
     bool StartOperation(const QString& name, Operation work);
     bool RefuseWhileBusy();

@@ -1,0 +1,95 @@
+#include "UiFixture.h"
+#include "VirtualPhone.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+// Counts the repaints of a widget.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        paints += e->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+class PhoneWork : public UiTest {
+protected:
+    int OnPhone(const VirtualPhone& phone) const {
+        return phone.Messages(QStringLiteral("ME")).size() +
+               phone.Messages(QStringLiteral("SM")).size();
+    }
+    int InInbox() const {
+        int n = 0;
+        for (const CSMS& r : Session().Store().Records()) {
+            n += r.IsInFolder(Folder::Inbox());
+        }
+        return n;
+    }
+};
+
+// A slow phone: the window goes on (timers fire, it repaints), Stop ends the retrieval at the
+// next wait, and no message is lost; a second Receive brings every message in.
+TEST_F(PhoneWork, RetrievalRunsBesideTheWindowAndStopLosesNothing) {
+    std::unique_ptr<VirtualPhone> phone =
+        VirtualPhone::Demo({QStringLiteral("--slow"), QStringLiteral("400")});
+    ASSERT_TRUE(phone) << "mrsms-phone --seed-demo failed";
+    ASSERT_TRUE(phone->Start()) << phone->Error().toStdString();
+    const int before = OnPhone(*phone);
+    ASSERT_GT(before, 3);
+    Settings().SetIsHapus(1);
+    Start(phone->Device());
+
+    PaintCounter counter;
+    View()->installEventFilter(&counter);
+    int ticks = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        ++ticks;
+        View()->update();
+    });
+    tick.start(50);
+
+    QTest::mouseClick(Find<QToolButton>("m_bmpReceive"), Qt::LeftButton);
+    ASSERT_TRUE(Session().Worker().IsBusy());
+    QPushButton* stop = Find<QPushButton>("btnStop");
+    EXPECT_TRUE(stop->isVisible());
+    EXPECT_FALSE(Find<QToolButton>("m_bmpReceive")->isEnabled());
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 1500) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    EXPECT_GE(ticks, 10);
+    EXPECT_GE(counter.paints, 5);
+    ASSERT_TRUE(Session().Worker().IsBusy()) << "the slow listing ended too soon to test Stop";
+    QTest::mouseClick(stop, Qt::LeftButton);
+    ASSERT_TRUE(WaitIdle(15000)) << "Stop did not end the retrieval";
+    EXPECT_FALSE(stop->isVisible());
+    // Nothing was deleted that was not stored, nothing is lost.
+    EXPECT_GE(OnPhone(*phone) + InInbox(), before);
+    EXPECT_EQ(OnPhone(*phone), before);
+
+    // The phone is still sending the rest of the listing it was asked for; let it finish.
+    t.restart();
+    while (t.elapsed() < 6000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    // Without Stop, everything arrives and the phone is emptied.
+    QTest::mouseClick(Find<QToolButton>("m_bmpReceive"), Qt::LeftButton);
+    ASSERT_TRUE(WaitIdle(90000));
+    EXPECT_EQ(OnPhone(*phone), 0) << boxes.BoxTexts().join(" / ").toStdString()
+                                  << " status: " << View()->StatusLine()->text().toStdString();
+    EXPECT_GE(InInbox(), 1);
+    EXPECT_GE(List()->model()->rowCount(), 1);
+    Frame()->close();
+    app.reset();
+    EXPECT_GE(int(OnDisk().size()), 1);
+}
+
+} // namespace
