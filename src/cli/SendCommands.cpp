@@ -95,9 +95,11 @@ int RunSend(CliContext& ctx, const QStringList& argv) {
     compose.toText = args.Value(QStringLiteral("to"));
     compose.text = args.Value(QStringLiteral("text"));
     compose.flash = args.Has(QStringLiteral("flash"));
-    // The routine files the message as it goes, in the Outbox first; a failure changes it too.
+    // The routine files the message as it goes, in the Outbox first, and saves the store.
     const bool sent = sending.routine.SendInteractive(compose);
-    ctx.MarkStoreChanged();
+    if (sending.routine.UnsavedChanges()) {
+        ctx.MarkStoreChanged();
+    }
     if (!sent) {
         TellReason(ctx, sending);
         if (sending.control.Cancelled()) {
@@ -127,7 +129,7 @@ int RunOutbox(CliContext& ctx, const QStringList& argv) {
     outbox.SetControl(&sending.control);
 
     const OutboxSender::Result result = outbox.SendOutbox();
-    if (result.tried > 0) {
+    if (sending.routine.UnsavedChanges()) {
         ctx.MarkStoreChanged();
     }
     if (result.tried == 0 && !result.cancelled) {

@@ -441,6 +441,17 @@ TEST_F(SendRoutineTest, NothingIsSentWhenTheMessageCannotBeRecordedFirst) {
     EXPECT_TRUE(link.sent.isEmpty());
     EXPECT_EQ(store.Count(), 0);
     EXPECT_GE(link.closes, 1);
+    EXPECT_FALSE(routine.UnsavedChanges()) << "the store is as it was";
+
+    // The save at the end fails: the message went and is filed, the caller is told to save.
+    int saves = 0;
+    routine.SetStoreSaver([&] { return ++saves == 1; });
+    EXPECT_TRUE(SendNew("0811", "x"));
+    EXPECT_EQ(Filed(store.Records()), QStringList{"Sent:0811"});
+    EXPECT_TRUE(routine.UnsavedChanges());
+    routine.SetStoreSaver(nullptr);
+    EXPECT_TRUE(SendNew("0812", "y"));
+    EXPECT_FALSE(routine.UnsavedChanges());
 }
 
 TEST_F(SendRoutineTest, ProgressNamesEachPartAndRecipient) {

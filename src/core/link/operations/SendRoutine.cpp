@@ -165,7 +165,7 @@ bool SendRoutine::Execute(const Run& run) {
     Progress(QStringLiteral("Log:sending sms"));
     const Reach reach = SendToAll(addressees, parts, stamp, run.flash);
     QStringList sentNames;
-    filing.End(Settle(run, addressees, reach, stamp, sentNames));
+    m_unsaved = !filing.End(Settle(run, addressees, reach, stamp, sentNames));
     const bool allSent = reach.complete == addressees.size();
     if (!allSent) {
         m_link.Close();

@@ -52,6 +52,9 @@ public:
     // Writes the store while a send runs (before the first part and at the end); false when it
     // could not. Unset: the store's SaveStore.
     void SetStoreSaver(std::function<bool()> save) { m_save = std::move(save); }
+    // The last run filed the message but could not save the store (it said so): the caller
+    // should save it when it can.
+    bool UnsavedChanges() const { return m_unsaved; }
 
     // A reference number for the parts of one message to one recipient: 10 to 64.
     int DrawReference();
@@ -107,4 +110,5 @@ private:
     std::function<void()> m_sentHook;
     std::function<bool()> m_save;
     OperationControl* m_control = nullptr;
+    bool m_unsaved = false;
 };
