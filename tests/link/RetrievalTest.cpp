@@ -207,14 +207,14 @@ TEST_F(RetrievalTest, DeviceThatCannotBeOpened) {
         << ui.statuses.join('|').toStdString();
 }
 
-TEST_F(RetrievalTest, RefusedListingSkipsThatStorage) {
+// "Invalid memory index" is what several phones answer when a memory holds nothing: empty,
+// not a failure (other refusals fail the run: RetrievalRefusals).
+TEST_F(RetrievalTest, ListingAnsweredWithCms321IsAnEmptyMemory) {
     VirtualPhone phone(VirtualPhone::State(Messages({{1, kAnn}}), Messages({{1, kBudi}})),
                        {"--cms-error", "321:AT+CMGL=4"});
     ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
     int n = -1;
-    QElapsedTimer t;
-    t.start();
-    EXPECT_TRUE(Receive(phone, &n));
+    EXPECT_TRUE(Receive(phone, &n)) << failure.toStdString();
     EXPECT_EQ(n, 0);
     EXPECT_TRUE(ui.boxes.isEmpty());
 }
@@ -363,7 +363,7 @@ TEST_P(ModelRows, EndTheRetrievalWithTheirMessage) {
 
 const ModelCase kModelRows[] = {
     {"NoSecondLine", "\r\nMaker\r\n", "Timeout 2, no response from mobilephone."},
-    {"SecondLineNotOk", "\r\nMaker\r\n\r\nBUSY\r\n", "Wrong response."},
+    {"SecondLineNotOk", "\r\nMaker\r\n\r\nNOT READY\r\n", "Wrong response."},
     {"SecondLineError", "\r\nMaker\r\n\r\n+CME ERROR: 100\r\n", "Invalid command."},
 };
 

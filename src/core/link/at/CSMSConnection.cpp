@@ -3,6 +3,7 @@
 #include "app/CTextFile.h"
 #include "link/at/AtArgument.h"
 #include "link/at/AtError.h"
+#include "link/at/AtReply.h"
 #include "link/at/CIrdaPort.h"
 #include "link/at/ConnectionLog.h"
 #include "link/at/ListingParser.h"
@@ -53,13 +54,12 @@ void CSMSConnection::WriteLog(const QString& text, bool append) {
 }
 
 bool CSMSConnection::IsCodedError(const QString& line) {
-    const QString t = line.trimmed();
-    return t.startsWith(QLatin1String("+CMS ERROR:"), Qt::CaseInsensitive) ||
-           t.startsWith(QLatin1String("+CME ERROR:"), Qt::CaseInsensitive);
+    const AtReply::Kind kind = AtReply::Classify(line).kind;
+    return kind == AtReply::Kind::CmsError || kind == AtReply::Kind::CmeError;
 }
 
 bool CSMSConnection::IsErrorResult(const QString& line) {
-    return Is(line.trimmed(), "ERROR") || IsCodedError(line);
+    return AtReply::IsFinalError(AtReply::Classify(line).kind);
 }
 
 bool CSMSConnection::ReportIfLost(CIrdaPort& port) {

@@ -1,5 +1,7 @@
 #include "link/at/ListingParser.h"
 
+#include "link/at/AtReply.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
@@ -26,19 +28,7 @@ bool SameGroup(const CSMS& a, const CSMS& b) {
 } // namespace
 
 bool IsUnsolicited(const QString& line) {
-    static const char* const kCodes[] = {
-        "+CMTI:", "+CDSI:",  "+CMT:",  "+CDS:",   "+CBM:",  "+CBMI:",
-        "+CLIP:", "+CRING:", "+CREG:", "+CGREG:", "+CUSD:", "+CIEV:"};
-    const QString t = line.trimmed();
-    if (t.compare(QLatin1String("RING"), Qt::CaseInsensitive) == 0) {
-        return true;
-    }
-    for (const char* code : kCodes) {
-        if (t.startsWith(QLatin1String(code), Qt::CaseInsensitive)) {
-            return true;
-        }
-    }
-    return false;
+    return AtReply::Classify(line).kind == AtReply::Kind::Unsolicited;
 }
 
 QVector<Entry> ParseListing(const QString& listing) {
