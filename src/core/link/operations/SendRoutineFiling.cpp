@@ -11,7 +11,10 @@ bool SendRoutineFiling::Begin(const CSMS* source, const CSMS& outbox) {
     const CSMS* stored = nullptr;
     if (source) {
         m_source = *source;
-        stored = m_store.FindRecord(CMarvosa_smsDoc::FindRule::MessageAndTime, m_source);
+        // A record the caller names by its id is that record, never its look-alike.
+        stored = m_source.m_nId != 0
+                     ? m_store.Record(m_source.m_nId)
+                     : m_store.FindRecord(CMarvosa_smsDoc::FindRule::MessageAndTime, m_source);
     }
     if (stored) {
         m_hasSource = true;
@@ -55,7 +58,7 @@ bool SendRoutineFiling::End(const Outcome& outcome) {
     } else if (allSent) {
         // Copies equal to the message go with it, as they always did when it was sent.
         m_store.RemoveRecord(m_id);
-        while (m_hasSource) {
+        while (m_hasSource && m_source.m_nId == 0) {
             const CSMS* copy =
                 m_store.FindRecord(CMarvosa_smsDoc::FindRule::MessageAndTime, m_source);
             if (!copy) {
