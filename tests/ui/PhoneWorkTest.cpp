@@ -92,4 +92,29 @@ TEST_F(PhoneWork, RetrievalRunsBesideTheWindowAndStopLosesNothing) {
     EXPECT_GE(int(OnDisk().size()), 1);
 }
 
+// Closing the window while the phone is talked to stops the operation, then saves and quits;
+// what was stored stays stored and nothing unsaved was deleted from the phone.
+TEST_F(PhoneWork, ClosingDuringARetrievalStopsItAndKeepsEveryMessage) {
+    std::unique_ptr<VirtualPhone> phone =
+        VirtualPhone::Demo({QStringLiteral("--slow"), QStringLiteral("400")});
+    ASSERT_TRUE(phone) << "mrsms-phone --seed-demo failed";
+    ASSERT_TRUE(phone->Start()) << phone->Error().toStdString();
+    const int before = OnPhone(*phone);
+    Settings().SetIsHapus(1);
+    Start(phone->Device());
+    QTest::mouseClick(Find<QToolButton>("m_bmpReceive"), Qt::LeftButton);
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 800) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    ASSERT_TRUE(Session().Worker().IsBusy());
+    t.restart();
+    Frame()->close();
+    EXPECT_LT(t.elapsed(), 10000);
+    EXPECT_FALSE(Session().Worker().IsBusy());
+    app.reset();
+    EXPECT_EQ(OnPhone(*phone), before);
+}
+
 } // namespace

@@ -91,22 +91,31 @@ void DesktopNotifier::BlinkStep() {
     }
 }
 
-void DesktopNotifier::NotifyNewMessages(int count, const QStringList& senders, bool privateMode) {
-    EnsureTray();
-    if (!m_tray || count <= 0) {
-        return;
-    }
+QString DesktopNotifier::NewMessagesText(int count, const QStringList& senders, bool privateMode) {
     QString text =
         count == 1 ? QStringLiteral("1 new message") : QStringLiteral("%1 new messages").arg(count);
-    if (!privateMode && !senders.isEmpty()) {
-        QStringList names = senders;
-        names.removeDuplicates();
+    QStringList names = senders;
+    names.removeAll(QString());
+    names.removeDuplicates();
+    if (!privateMode && !names.isEmpty()) {
         text += QStringLiteral(" from ") + names.mid(0, 3).join(QStringLiteral(", "));
         if (names.size() > 3) {
             text += QStringLiteral(" and others");
         }
     }
-    m_tray->showMessage(QStringLiteral("Marvosa SMS"), text, QSystemTrayIcon::Information);
+    return text;
+}
+
+void DesktopNotifier::NotifyNewMessages(int count, const QStringList& senders, bool privateMode) {
+    if (count <= 0) {
+        return;
+    }
+    m_lastNotification = NewMessagesText(count, senders, privateMode);
+    EnsureTray();
+    if (m_tray) {
+        m_tray->showMessage(QStringLiteral("Marvosa SMS"), m_lastNotification,
+                            QSystemTrayIcon::Information);
+    }
 }
 
 void DesktopNotifier::KeepDisplayAwake(bool on) {

@@ -28,6 +28,10 @@ public:
     // A notification naming how many messages came and from whom. privateMode (the password
     // lock is on) names no sender.
     void NotifyNewMessages(int count, const QStringList& senders, bool privateMode);
+    // The text of that notification.
+    static QString NewMessagesText(int count, const QStringList& senders, bool privateMode);
+    // The last notification given (shown where the desktop has a tray).
+    QString LastNotification() const { return m_lastNotification; }
 
     // Whether the desktop shows tray icons (the switch-off button hides the window there).
     static bool TrayAvailable();
@@ -53,4 +57,5 @@ private:
     bool m_ledOn = false;
     bool m_blinkShown = true;
     uint m_inhibitCookie = 0;
+    QString m_lastNotification;
 };

@@ -8,6 +8,7 @@
 #include "profile/ProfileContext.h"
 #include "profile/SharedStore.h"
 #include "services/DataPaths.h"
+#include "settings/CSetting.h"
 
 #include <QFileInfo>
 #include <QFileSystemWatcher>
@@ -78,6 +79,19 @@ bool DesktopSession::LoadStore() {
         return m_shared->Save(here ? 0 : kWorkerLockWaitMs);
     });
     m_events = std::make_unique<StoreEventRelay>(*m_store);
+    connect(m_events.get(), &StoreEventRelay::recordsAdded, this,
+            [this](const std::vector<StoredRecord>& added) {
+                if (!m_worker->IsBusy()) {
+                    return;
+                }
+                for (const StoredRecord& r : added) {
+                    if (r.record.IsInFolder(Folder::Inbox()) && !r.record.m_bRead) {
+                        ++m_arrived;
+                        m_arrivedFrom.append(r.record.m_strFrom.isEmpty() ? r.record.m_strFromNumber
+                                                                          : r.record.m_strFrom);
+                    }
+                }
+            });
     m_watcher = new QFileSystemWatcher(this);
     m_watcher->addPath(QFileInfo(m_store->m_strStorePath).absolutePath());
     if (QFileInfo::exists(m_store->m_strStorePath)) {
@@ -148,8 +162,17 @@ void DesktopSession::MarkRead(RecordId id) {
 }
 
 void DesktopSession::OnWorkerBusy(bool busy) {
+    // Long work keeps the screen saver away.
+    m_notifier->KeepDisplayAwake(busy);
     if (busy) {
+        m_arrived = 0;
+        m_arrivedFrom.clear();
         return;
+    }
+    if (m_arrived > 0) {
+        // While the lock is on, a notification names nobody.
+        const bool locked = CSetting(Paths()).GetIsActivePass() != 0;
+        m_notifier->NotifyNewMessages(m_arrived, m_arrivedFrom, locked);
     }
     for (RecordId id : std::as_const(m_pendingReads)) {
         m_store->MarkRead(id);

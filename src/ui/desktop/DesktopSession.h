@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <memory>
 
@@ -80,6 +81,9 @@ private:
     QTimer m_reloadTimer;
     std::unique_ptr<PhoneWorker> m_worker;
     QSet<RecordId> m_pendingReads;
+    // Messages that came in during the running operation, for the notification.
+    int m_arrived = 0;
+    QStringList m_arrivedFrom;
     QTimer m_saveTimer;
     QTimer m_loadRetry;
     bool m_saveAfterOperation = false;

@@ -233,7 +233,12 @@ void ViewCommands::SendAndReceive() {
 
 void ViewCommands::SendSelected() {
     CSMS item;
-    if (!m_view.SelectedItem(item)) {
+    if (!m_view.SelectedItem(item) || RefuseWhileBusy()) {
+        return;
+    }
+    if (!m_session.Store().Record(item.m_nId)) {
+        m_view.SetStatus(QStringLiteral("This SMS is no longer in the store; nothing was sent"));
+        m_view.RefreshFolder();
         return;
     }
     StartOperation(QStringLiteral("Send"), [this, item](OperationControl& control) {

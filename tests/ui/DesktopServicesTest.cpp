@@ -1,0 +1,114 @@
+#include "UiFixture.h"
+
+#include "desktop/DesktopNotifier.h"
+#include "desktop/SingleInstance.h"
+#include "desktop/WindowUserInterface.h"
+#include "main/SmsListRules.h"
+
+#include <QThread>
+
+namespace {
+
+TEST(NewMessagesNotice, NamesCountAndSendersUnlessLocked) {
+    const struct {
+        int count;
+        QStringList senders;
+        bool locked;
+        const char* text;
+    } rows[] = {
+        {1, {"Ann"}, false, "1 new message from Ann"},
+        {3, {"Ann", "Bob", "Ann"}, false, "3 new messages from Ann, Bob"},
+        {5, {"A", "B", "C", "D"}, false, "5 new messages from A, B, C and others"},
+        {2, {"Ann", "Bob"}, true, "2 new messages"},
+        {1, {""}, false, "1 new message"},
+    };
+    for (const auto& r : rows) {
+        EXPECT_EQ(DesktopNotifier::NewMessagesText(r.count, r.senders, r.locked),
+                  QString::fromLatin1(r.text));
+    }
+}
+
+TEST(SmsListRulesTable, PlusOnlyForBareInternationalNumbers) {
+    const struct {
+        const char* in;
+        const char* shown;
+    } rows[] = {
+        {"6281234567890", "+6281234567890"},
+        {"081234567", "081234567"},
+        {"+6281234", "+6281234"},
+        {"Budi Santoso", "Budi Santoso"},
+        {"1234567", "+1234567"},
+        {"123456", "123456"},
+        {"12a4567", "12a4567"},
+    };
+    for (const auto& r : rows) {
+        EXPECT_EQ(SmsListRules::WithPlus(QString::fromLatin1(r.in)), QString::fromLatin1(r.shown))
+            << r.in;
+    }
+}
+
+TEST(SmsListRulesTable, LinkedPartsOfOneSecondSortByPart) {
+    CSMS a = UiSms("Inbox", "Ann", "part 1");
+    CSMS b = a;
+    a.m_nLinkSeq = 1;
+    b.m_nLinkSeq = 2;
+    EXPECT_TRUE(SmsListRules::Before(b, a, 1, "Inbox"));
+    EXPECT_TRUE(SmsListRules::Before(a, b, -1, "Inbox"));
+    EXPECT_EQ(SmsListRules::KeyAfterClick(1, 0), -1);
+    EXPECT_EQ(SmsListRules::KeyAfterClick(-1, 1), 2);
+    EXPECT_EQ(SmsListRules::KeyAfterClick(2, 1), -2);
+}
+
+TEST(SmsListRulesTable, TextLimitJoinsTheLines) {
+    CSMS r = UiSms("Inbox", "Ann", "abcde\r\nfghij");
+    EXPECT_EQ(SmsListRules::CellText(r, SmsListRules::ColMessage, "Inbox", 10), "abcdefghij");
+    EXPECT_EQ(SmsListRules::CellText(r, SmsListRules::ColMessage, "Inbox", 4), "abcd");
+}
+
+// A question asked by the phone worker waits for the answer given on the interface thread; a
+// box with only OK does not hold the worker; while closing, questions are answered No.
+TEST(WindowUserInterfaceTest, QuestionsFromTheWorkerWaitForTheirAnswer) {
+    RecordingUserInterface boxes;
+    boxes.QueueAnswers({MsgAnswer::Yes});
+    WindowUserInterface ui(boxes);
+    MsgAnswer answer = MsgAnswer::Cancel;
+    QThread* worker = QThread::create([&] {
+        ui.MessageBox("only OK", "Info");
+        answer = ui.MessageBox("continue ?", "Confirmation", MsgButtons::YesNo);
+    });
+    worker->start();
+    QElapsedTimer t;
+    t.start();
+    while (!worker->isFinished() && t.elapsed() < 10000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    worker->wait();
+    delete worker;
+    QApplication::processEvents();
+    EXPECT_EQ(answer, MsgAnswer::Yes);
+    EXPECT_EQ(boxes.BoxTexts(), (QStringList{"only OK", "continue ?"}));
+    ui.SetClosing(true);
+    EXPECT_EQ(ui.MessageBox("delete ?", "Confirmation", MsgButtons::YesNo), MsgAnswer::No);
+    EXPECT_EQ(boxes.boxes.size(), 2);
+}
+
+class SecondStart : public UiTest {};
+
+TEST_F(SecondStart, HandsItsTextToTheRunningProgram) {
+    Start();
+    SingleInstance second(profile.Paths().File(QStringLiteral("mrsms.socket")));
+    ASSERT_TRUE(second.HandOver({QStringLiteral("hello"), QStringLiteral("there")}));
+    QElapsedTimer t;
+    t.start();
+    while (!boxes.SawBox(QStringLiteral("hello there")) && t.elapsed() < 5000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    EXPECT_TRUE(boxes.SawBox(QStringLiteral("hello there")));
+    // No program listening: the second start is the first.
+    Frame()->close();
+    app.reset();
+    SingleInstance alone(profile.Paths().File(QStringLiteral("mrsms.socket")));
+    EXPECT_FALSE(alone.HandOver({}));
+}
+
+} // namespace
