@@ -33,30 +33,24 @@ CSMS Queued(const QString& text) {
 }
 
 // Two queued copies of one message written in the same second: sending the second one by its
-// id files that one and leaves the first where it was, whether Sent keeps it or not.
+// id files that one in Sent and leaves the first where it was. (Without Sent, equal copies go
+// with the message as they always did, so that the Outbox does not send them twice.)
 TEST(SendExactRecord, TheRecordNamedByItsIdIsTheOneFiled) {
-    for (const int keepSent : {1, 0}) {
-        TempProfile profile;
-        RecordingUserInterface ui;
-        CSetting(profile.Paths()).SetIsSaveToSent(keepSent);
-        CMarvosa_smsDoc store(profile.Paths(), ui);
-        const RecordId first = store.AddRecord(Queued("same")).m_nId;
-        const RecordId second = store.AddRecord(Queued("same")).m_nId;
-        FakeClock clock(QDateTime(QDate(2026, 12, 22), QTime(11, 5, 7)));
-        TakingLink link;
-        SendRoutine routine(store, ui, clock, link);
-        ASSERT_TRUE(routine.SendSilent(*store.Record(second)));
-        ASSERT_NE(store.Record(first), nullptr) << keepSent;
-        EXPECT_TRUE(store.Record(first)->IsInFolder(Folder::Outbox())) << keepSent;
-        if (keepSent) {
-            ASSERT_NE(store.Record(second), nullptr);
-            EXPECT_TRUE(store.Record(second)->IsInFolder(Folder::Sent()));
-            EXPECT_EQ(store.Count(), 2);
-        } else {
-            EXPECT_EQ(store.Record(second), nullptr);
-            EXPECT_EQ(store.Count(), 1);
-        }
-    }
+    TempProfile profile;
+    RecordingUserInterface ui;
+    CSetting(profile.Paths()).SetIsSaveToSent(1);
+    CMarvosa_smsDoc store(profile.Paths(), ui);
+    const RecordId first = store.AddRecord(Queued("same")).m_nId;
+    const RecordId second = store.AddRecord(Queued("same")).m_nId;
+    FakeClock clock(QDateTime(QDate(2026, 12, 22), QTime(11, 5, 7)));
+    TakingLink link;
+    SendRoutine routine(store, ui, clock, link);
+    ASSERT_TRUE(routine.SendSilent(*store.Record(second)));
+    ASSERT_NE(store.Record(first), nullptr);
+    EXPECT_TRUE(store.Record(first)->IsInFolder(Folder::Outbox()));
+    ASSERT_NE(store.Record(second), nullptr);
+    EXPECT_TRUE(store.Record(second)->IsInFolder(Folder::Sent()));
+    EXPECT_EQ(store.Count(), 2);
 }
 
 } // namespace

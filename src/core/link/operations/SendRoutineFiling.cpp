@@ -58,7 +58,7 @@ bool SendRoutineFiling::End(const Outcome& outcome) {
     } else if (allSent) {
         // Copies equal to the message go with it, as they always did when it was sent.
         m_store.RemoveRecord(m_id);
-        while (m_hasSource && m_source.m_nId == 0) {
+        while (m_hasSource) {
             const CSMS* copy =
                 m_store.FindRecord(CMarvosa_smsDoc::FindRule::MessageAndTime, m_source);
             if (!copy) {
