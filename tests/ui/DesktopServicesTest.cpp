@@ -111,4 +111,29 @@ TEST_F(SecondStart, HandsItsTextToTheRunningProgram) {
     EXPECT_FALSE(alone.HandOver({}));
 }
 
+// Started with "WakeUp": the window is up at once, the ten progress texts come a second apart
+// on its status line, then one retrieval fills the Inbox.
+TEST_F(SecondStart, WakeUpShowsItsProgressInTheWindowThenRetrieves) {
+    QStringList statuses;
+    Settings().SetIsShowSplash(0);
+    app = std::make_unique<CMarvosa_smsApp>(profile.Paths(), QStringLiteral("demo:"), &boxes,
+                                            &dialogs);
+    QObject::connect(&app->Session()->Ui(), &WindowUserInterface::statusChanged,
+                     [&](const QString& text) { statuses << text; });
+    ASSERT_EQ(app->StartUp({QStringLiteral("wakeUP")}), CMarvosa_smsApp::Start::Running);
+    EXPECT_TRUE(Frame()->isVisible());
+    EXPECT_TRUE(Session().Worker().IsBusy());
+    ASSERT_TRUE(WaitIdle(60000));
+    QStringList progress;
+    for (const QString& s : statuses) {
+        if (s.startsWith(QStringLiteral("preparing connection"))) {
+            progress << s;
+        }
+    }
+    ASSERT_EQ(progress.size(), 10);
+    EXPECT_EQ(progress.first(), QStringLiteral("preparing connection  10%"));
+    EXPECT_EQ(progress.last(), QStringLiteral("preparing connection  100%"));
+    EXPECT_GT(List()->model()->rowCount(), 0);
+}
+
 } // namespace
