@@ -15,9 +15,11 @@ class OperationControl;
 class SendRoutineLink;
 class UserInterface;
 
-// The one way a message leaves the program: checks and parses the recipients, sends every part
-// to every recipient through the link, keeps the linked-parts log and the recipient history,
-// then files the message in Sent (or removes it) as the settings say.
+// The one way a message leaves the program: checks and parses the recipients, puts the message
+// in the Outbox (saved) before the first part goes, sends every part to every recipient through
+// the link, keeps the linked-parts log and the recipient history, then files the message in
+// Sent (or removes it) as the settings say; recipients who did not get every part keep it in
+// the Outbox.
 class SendRoutine {
 public:
     // What the compose dialog hands over when the user presses Send.
