@@ -109,6 +109,11 @@ void Retrieval::NoteStorageFailure(const QString& memory, const RetrievalStorage
         Fail(what + QStringLiteral("the phone answered the storage selection with ") + result.reply,
              box);
         return;
+    case Outcome::Silent:
+        m_lineTrusted = false;
+        Fail(what + QStringLiteral("the phone did not answer ") + result.reply,
+             QStringLiteral("%1,respon:%2").arg(kStoreError, QStringLiteral("no answer")));
+        return;
     case Outcome::TimedOut: {
         m_lineTrusted = false;
         QString read = QString::number(result.listed);
@@ -158,7 +163,7 @@ void Retrieval::ListAll(RetrievalStorage& storages) {
             Progress(step, result.listed, result.announced);
         }
         if (result.outcome != Outcome::Lost && result.outcome != Outcome::TimedOut &&
-            result.outcome != Outcome::BadAnswer) {
+            result.outcome != Outcome::BadAnswer && result.outcome != Outcome::Silent) {
             ++selected;
         }
         NoteStorageFailure(memory, result);

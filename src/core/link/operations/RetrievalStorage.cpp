@@ -93,10 +93,12 @@ RetrievalStorage::Result RetrievalStorage::Select(const QString& memory) {
             answer.lines.size() > 1) {
             // Neither the storage's counts and OK nor a refusal: the phone is in a state the
             // retrieval does not know.
-            result.outcome = answer.kind == AtAnswer::Kind::TimedOut && answer.lines.isEmpty()
-                                 ? Outcome::TimedOut
-                                 : Outcome::BadAnswer;
-            result.reply = answer.lines.isEmpty() ? answer.final : answer.lines.last();
+            const bool silent = answer.kind == AtAnswer::Kind::TimedOut &&
+                                answer.lines.size() <= 1 && (info.isEmpty() || countLine);
+            result.outcome = silent ? Outcome::Silent : Outcome::BadAnswer;
+            result.reply = silent                   ? command
+                           : answer.lines.isEmpty() ? answer.final
+                                                    : answer.lines.last();
             return result;
         }
         m_selectCommands.insert(memory, command);

@@ -39,6 +39,7 @@ public:
         Unsupported, // every form of AT+CPMS refused
         Refused,     // the listing (or the storage answer) was refused: reply says how
         BadAnswer,   // the storage answer was neither its +CPMS line and OK nor a refusal
+        Silent,      // no answer to the storage selection
         TimedOut,    // no final result came in time: the line is not to be trusted any more
         Lost,        // the device went away
     };
