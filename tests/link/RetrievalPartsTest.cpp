@@ -88,6 +88,35 @@ TEST_F(RetrievalParts, PartLeftOnThePhoneIsKnownAsStoredAndDeletedThen) {
     EXPECT_TRUE(phone->MessageIndexes("ME").isEmpty());
 }
 
+// A store file that cannot be written.
+class RefusingSink : public ByteSink {
+public:
+    bool Write(const char*, qint64) override { return false; }
+};
+
+// The index is written before the store: a run that ends between the two (a kill, a full disk)
+// leaves an index that knows a part the store file lacks. The next run puts the part's text
+// into the record before the part leaves the phone.
+TEST_F(RetrievalParts, APartTheIndexKnowsButTheStoreFileLacksIsFiledBeforeItIsDeleted) {
+    SetHapus();
+    ReceiveFromPhone(OnPhone({{1, Part(1, 3, "One, ")}, {2, Part(2, 3, "two, ")}}));
+    ASSERT_EQ(Texts(), QStringList{"One, two, "});
+    store.SetSaveFilter([](ByteSink&) { return std::make_unique<RefusingSink>(); });
+    EXPECT_EQ(ReceiveFromPhone(OnPhone({{3, Part(3, 3, "three.")}})), 1);
+    EXPECT_EQ(phone->MessageIndexes("ME"), QList<int>{3});
+    // What a later run finds: the store file as it was before, the index with part 3.
+    store.SetSaveFilter(nullptr);
+    store.RemoveAllRecords();
+    ASSERT_TRUE(store.LoadStore());
+    ASSERT_EQ(Texts(), QStringList{"One, two, "});
+    EXPECT_EQ(ReceiveFromPhone(OnPhone({{3, Part(3, 3, "three.")}})), 1);
+    EXPECT_EQ(Texts(), QStringList{"One, two, three."});
+    EXPECT_TRUE(phone->MessageIndexes("ME").isEmpty());
+    CMarvosa_smsDoc reloaded(profile.Paths(), ui);
+    ASSERT_TRUE(reloaded.LoadStore());
+    EXPECT_EQ(reloaded.Count(), 1);
+}
+
 TEST_F(RetrievalParts, JoinOnlyIntoARecordOfTheSameTotalLackingTheSequenceAndAWeekNear) {
     SetHapus();
     ReceiveFromPhone(OnPhone({{1, Part(1, 2, "First ")}}));
