@@ -10,6 +10,7 @@
 namespace {
 void PrintUsage(QTextStream& s) {
     s << "usage: mrsms-cli [--data-dir DIR] [--device DEV] [--yes|--no] [--verbose] COMMAND ...\n"
+         "       mrsms-cli --help | --version\n"
          "commands:\n";
     for (const QString& u : CliCommandRegistry::Instance().Usages())
         s << "  " << u << "\n";
@@ -22,6 +23,7 @@ struct GlobalOptions {
     CliUserInterface::Answering answering = CliUserInterface::Answering::Refuse;
     bool verbose = false;
     bool help = false;
+    bool version = false;
     QStringList rest; // the command and its arguments
     QString error;
 };
@@ -60,6 +62,8 @@ GlobalOptions ParseGlobal(const QStringList& args) {
             g.verbose = true;
         } else if (a == QStringLiteral("--help") || a == QStringLiteral("-h")) {
             g.help = true;
+        } else if (a == QStringLiteral("--version")) {
+            g.version = true;
         } else if (a.startsWith(QLatin1Char('-'))) {
             g.error = QStringLiteral("unknown option ") + a;
             return g;
@@ -84,6 +88,10 @@ int main(int argc, char** argv) {
     QTextStream out(stdout);
 
     const GlobalOptions g = ParseGlobal(app.arguments().mid(1));
+    if (g.version && g.error.isEmpty()) {
+        out << "mrsms-cli " << MRSMS_VERSION << "\n";
+        return kExitOk;
+    }
     if (g.help) {
         PrintUsage(out);
         return kExitOk;

@@ -63,6 +63,7 @@ QString PhoneCommandLine::Usage() {
     return QStringLiteral(
         "usage: mrsms-phone --state FILE [--pty LINK | --tcp PORT] [fault options]\n"
         "       mrsms-phone --seed-demo FILE\n"
+        "       mrsms-phone --help | --version\n"
         "\n"
         "A virtual GSM phone answering AT commands (PDU mode) on a pseudo-terminal\n"
         "(a symlink at LINK points to it) or on 127.0.0.1:PORT. Prints \"ready DEVICE\"\n"

@@ -51,6 +51,10 @@ void Ready(const QString& device) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    if (app.arguments().mid(1) == QStringList{QStringLiteral("--version")}) {
+        std::printf("mrsms-phone %s\n", MRSMS_VERSION);
+        return 0;
+    }
     PhoneCommandLine options;
     QString error;
     if (!PhoneCommandLine::Parse(app.arguments().mid(1), &options, &error)) {
