@@ -126,6 +126,30 @@ void BM_LoadStore(benchmark::State& state) {
     Finish(state);
 }
 
+// The store's three lookups (by id, by sender and text, by key), built on first use: the time
+// of building them all for a loaded store and the heap they take.
+void BM_BuildLookups(benchmark::State& state) {
+    RecordingUserInterface ui;
+    CMarvosa_smsDoc doc(Data().paths, ui);
+    if (!doc.LoadStore() || doc.Count() != kRecords)
+        state.SkipWithError("load failed");
+    const CSMS probe = doc.Records().back();
+    const std::list<CSMS> loaded = doc.Records(); // with their keys
+    for (auto _ : state) {
+        state.PauseTiming();
+        doc.SetRecords(loaded); // a reset drops the lookups
+        const double heapBefore = HeapInUse();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(doc.Record(doc.Records().front().m_nId));
+        benchmark::DoNotOptimize(doc.IsAlreadyStored(probe));
+        benchmark::DoNotOptimize(doc.HasKey(probe.m_strKey));
+        state.PauseTiming();
+        state.counters["heap_B_per_record"] = (HeapInUse() - heapBefore) / kRecords;
+        state.ResumeTiming();
+    }
+    Finish(state);
+}
+
 void BM_RawRead(benchmark::State& state) {
     for (auto _ : state) {
         QFile f(Data().storePath);
@@ -195,6 +219,7 @@ void BM_DecodeOnly(benchmark::State& state) {
 }
 
 BENCHMARK(BM_LoadStore)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_BuildLookups)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawRead)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_DecodeOnly)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_SaveStore)->Unit(benchmark::kMillisecond)->MinTime(2);
