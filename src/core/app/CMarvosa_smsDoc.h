@@ -16,7 +16,8 @@ class UserInterface;
 
 // The message store: every record, oldest at the head, and the paths of the program's files.
 // Every change goes through the operations below, which tell the observers what changed;
-// operations change memory only, SaveStore writes the file.
+// operations change memory only, SaveStore writes the file. One thread at a time: even the
+// const lookups build their index when first asked.
 class CMarvosa_smsDoc {
 public:
     enum class FindRule {
