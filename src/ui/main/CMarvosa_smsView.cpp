@@ -593,6 +593,12 @@ void CMarvosa_smsView::SetProgress(const QString& what, int done, int total) {
 }
 
 void CMarvosa_smsView::SetBusy(bool busy) {
+    // Long work keeps the display on (the screen saver is held off by the session).
+    if (busy) {
+        m_timerKeepAwake.start();
+    } else {
+        m_timerKeepAwake.stop();
+    }
     m_btnStop->setVisible(busy);
     m_btnStop->setEnabled(busy);
     if (busy) {
