@@ -442,6 +442,9 @@ TEST_F(SendRoutineTest, NothingIsSentWhenTheMessageCannotBeRecordedFirst) {
     EXPECT_EQ(store.Count(), 0);
     EXPECT_GE(link.closes, 1);
     EXPECT_FALSE(routine.UnsavedChanges()) << "the store is as it was";
+    EXPECT_EQ(ui.BoxTexts(), QStringList{"The SMS was not sent: the store could not be saved, so "
+                                         "the message could not wait in the Outbox while it "
+                                         "goes."});
 
     // The save at the end fails: the message went and is filed, the caller is told to save.
     int saves = 0;

@@ -160,6 +160,9 @@ bool SendRoutine::Execute(const Run& run) {
     if (!filing.Begin(keptSource ? &run.source : nullptr, OutboxCopy(run, addressees, stamp))) {
         // Unrecorded, a send cut short would leave no trace of what the phone took.
         m_link.Close();
+        m_ui.MessageBox(QStringLiteral("The SMS was not sent: the store could not be saved, so "
+                                       "the message could not wait in the Outbox while it goes."),
+                        kCaptionError, MsgButtons::Ok, MsgIcon::Error);
         return false;
     }
     Progress(QStringLiteral("Log:sending sms"));
