@@ -49,11 +49,13 @@ public:
         return true;
     }
     void SmsLog(QWidget*, const QString& path) override { logsShown.append(path); }
+    void SmsOptions(QWidget*) override { ++smsOptionsShown; }
 
     std::vector<ComposeRequest> composed;
     QStringList dialled;
     QStringList contactNumbers;
     QStringList logsShown;
+    int smsOptionsShown = 0;
     QString quickReplyText;
     bool quickReplyChosen = true;
     int searchField = 1;

@@ -36,12 +36,12 @@ CMarvosa_smsApp::CMarvosa_smsApp(const DataPaths& paths, const QString& device,
         boxes = m_widgetBoxes.get();
     }
     m_boxes = boxes;
+    m_session = std::make_unique<DesktopSession>(paths, *m_boxes, *m_clock, device);
     if (!dialogs) {
-        m_ownDialogs = std::make_unique<ProgramDialogs>();
+        m_ownDialogs = std::make_unique<ProgramDialogs>(*m_session);
         dialogs = m_ownDialogs.get();
     }
     m_dialogs = dialogs;
-    m_session = std::make_unique<DesktopSession>(paths, *m_boxes, *m_clock, device);
 }
 
 CMarvosa_smsApp::~CMarvosa_smsApp() {

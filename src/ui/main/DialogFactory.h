@@ -31,4 +31,6 @@ public:
     // The search dialog; false when cancelled.
     virtual bool Search(QWidget* parent, int& field, QString& text) = 0;
     virtual void SmsLog(QWidget* parent, const QString& logPath) = 0;
+    // The message and template options sheet.
+    virtual void SmsOptions(QWidget* parent) = 0;
 };

@@ -36,6 +36,7 @@ bool FrameCommands::Handles(int id) const {
     case SearchSms:
     case CommandId::Help:
     case ViewLog:
+    case SmsOptions:
         return true;
     default:
         return false;
@@ -74,6 +75,9 @@ void FrameCommands::Run(int id) {
         break;
     case ViewLog:
         m_dialogs.SmsLog(m_frame, m_session.Store().m_strLogPath);
+        break;
+    case SmsOptions:
+        m_dialogs.SmsOptions(m_frame);
         break;
     default:
         break;

@@ -1,7 +1,14 @@
 #include "main/ProgramDialogs.h"
 
+#include "app/CMarvosa_smsDoc.h"
+#include "compose/CDlgComposeSms.h"
+#include "compose/CDlgQuickReply.h"
+#include "compose/TemplateSheets.h"
+#include "desktop/DesktopSession.h"
+#include "desktop/WindowUserInterface.h"
 #include "main/CDlgSearchSms.h"
 #include "main/CDlgSmsLog.h"
+#include "settings/CCePropertySheet.h"
 
 #include <QMessageBox>
 
@@ -13,8 +20,12 @@ void NotYet(QWidget* parent, const QString& what) {
 }
 } // namespace
 
-void ProgramDialogs::Compose(QWidget* parent, const ComposeRequest&) {
-    NotYet(parent, QStringLiteral("Writing messages"));
+void ProgramDialogs::Compose(QWidget* parent, const ComposeRequest& request) {
+    CDlgComposeSms dialog(m_session, request.mode, request.hasSource ? &request.source : nullptr,
+                          request.quote, request.showSender, request.signature, parent);
+    dialog.SetTemplateEditor(
+        [this](QWidget* owner) { TemplateSheets::NewMyTextSheet(m_session, owner)->exec(); });
+    dialog.exec();
 }
 
 void ProgramDialogs::Dialer(QWidget* parent, const QString&, bool) {
@@ -26,9 +37,13 @@ bool ProgramDialogs::AddToContact(QWidget* parent, const QString&) {
     return false;
 }
 
-bool ProgramDialogs::QuickReply(QWidget* parent, QString&) {
-    NotYet(parent, QStringLiteral("Quick Reply"));
-    return false;
+bool ProgramDialogs::QuickReply(QWidget* parent, QString& text) {
+    CDlgQuickReply dialog(m_session.Store().m_strQuickReplyPath, m_session.Ui(), parent);
+    if (dialog.exec() != QDialog::Accepted) {
+        return false;
+    }
+    text = dialog.Chosen();
+    return true;
 }
 
 bool ProgramDialogs::Search(QWidget* parent, int& field, QString& text) {
@@ -44,4 +59,8 @@ bool ProgramDialogs::Search(QWidget* parent, int& field, QString& text) {
 void ProgramDialogs::SmsLog(QWidget* parent, const QString& logPath) {
     CDlgSmsLog dialog(logPath, parent);
     dialog.exec();
+}
+
+void ProgramDialogs::SmsOptions(QWidget* parent) {
+    TemplateSheets::NewSmsOptionsSheet(m_session, parent)->exec();
 }

@@ -3,12 +3,20 @@
 #include "main/DialogFactory.h"
 
 // The dialogs of the program itself.
+class DesktopSession;
+
 class ProgramDialogs : public DialogFactory {
 public:
+    explicit ProgramDialogs(DesktopSession& session) : m_session(session) {}
+
     void Compose(QWidget* parent, const ComposeRequest& request) override;
     void Dialer(QWidget* parent, const QString& number, bool autoDial) override;
     bool AddToContact(QWidget* parent, const QString& number) override;
     bool QuickReply(QWidget* parent, QString& text) override;
     bool Search(QWidget* parent, int& field, QString& text) override;
     void SmsLog(QWidget* parent, const QString& logPath) override;
+    void SmsOptions(QWidget* parent) override;
+
+private:
+    DesktopSession& m_session;
 };

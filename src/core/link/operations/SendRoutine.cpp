@@ -142,6 +142,7 @@ int SendRoutine::DrawReference() {
 }
 
 bool SendRoutine::Execute(const Run& run) {
+    m_keptId = 0;
     StartLinkedLog();
     const Stamp stamp = MakeStamp(m_clock.Now());
     QVector<Addressee> addressees;
@@ -169,6 +170,7 @@ bool SendRoutine::Execute(const Run& run) {
     const Reach reach = SendToAll(addressees, parts, stamp, run.flash);
     QStringList sentNames;
     m_unsaved = !filing.End(Settle(run, addressees, reach, stamp, sentNames));
+    m_keptId = filing.Kept();
     const bool allSent = reach.complete == addressees.size();
     if (!allSent) {
         m_link.Close();

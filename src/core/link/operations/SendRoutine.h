@@ -57,6 +57,9 @@ public:
     // The last run filed the message but could not save the store (it said so): the caller
     // should save it when it can.
     bool UnsavedChanges() const { return m_unsaved; }
+    // After a run that reached only some recipients: the Outbox record kept for the others
+    // (0 when there is none), so that whoever goes on sends from it rather than anew.
+    RecordId KeptInOutbox() const { return m_keptId; }
 
     // A reference number for the parts of one message to one recipient: 10 to 64.
     int DrawReference();
@@ -113,4 +116,5 @@ private:
     std::function<bool()> m_save;
     OperationControl* m_control = nullptr;
     bool m_unsaved = false;
+    RecordId m_keptId = 0;
 };

@@ -40,6 +40,7 @@ bool SendRoutineFiling::Begin(const CSMS* source, const CSMS& outbox) {
 }
 
 bool SendRoutineFiling::End(const Outcome& outcome) {
+    m_kept = 0;
     if (m_id == 0) {
         return true;
     }
@@ -74,6 +75,7 @@ bool SendRoutineFiling::End(const Outcome& outcome) {
             rest.m_strFolder = Folder::Outbox();
             rest.SetKey();
             m_store.ReplaceRecord(m_id, rest);
+            m_kept = m_id;
         }
         if (outcome.keepSent && !outcome.sent.m_strToNumber.isEmpty()) {
             CSMS keyed = outcome.sent;

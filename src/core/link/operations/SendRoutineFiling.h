@@ -35,13 +35,17 @@ public:
     };
     // Files the outcome and saves the store; false when that save failed.
     bool End(const Outcome& outcome);
+    // The record left in the Outbox for the recipients still to be served by the last End; 0
+    // when none was.
+    RecordId Kept() const { return m_kept; }
 
 private:
     void Restore();
 
     CMarvosa_smsDoc& m_store;
     std::function<bool()> m_save;
-    RecordId m_id = 0;        // the message as the Outbox holds it during the run
+    RecordId m_id = 0; // the message as the Outbox holds it during the run
+    RecordId m_kept = 0;
     bool m_added = false;     // it was added by Begin, not found
     QString m_originalFolder; // of the found record, before Begin moved it
     CSMS m_source;

@@ -1,0 +1,426 @@
+#include "compose/CDlgComposeSms.h"
+
+#include "app/CMarvosa_smsDoc.h"
+#include "app/TextTemplates.h"
+#include "desktop/DesktopSession.h"
+#include "desktop/WindowUserInterface.h"
+#include "main/IconFactory.h"
+#include "profile/ProfileContext.h"
+#include "settings/CNotify.h"
+#include "settings/CSetting.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDialogButtonBox>
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const char* const kSmileys[] = {":-D", ":-)", ":((", ";-)", ":-(", ":-O", ":p"};
+const QString kEditItem = QStringLiteral("Edit...");
+
+bool IsModifyMode(const QString& mode) {
+    for (const char* word : {"Forward", "Reply", "ReCompose"}) {
+        if (mode.compare(QLatin1String(word), Qt::CaseInsensitive) == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+ComposeRules::Options OptionsFrom(const CSetting& s) {
+    ComposeRules::Options o;
+    o.prefixOn = s.GetIsSmsPrefix() != 0;
+    o.prefix = s.GetSmsPrefix();
+    o.signature = s.GetSignature();
+    o.cutQuote = s.GetIsCutQuotedSms() != 0;
+    o.cutLength = s.GetNumCutQuotedSms();
+    return o;
+}
+
+} // namespace
+
+CDlgComposeSms::CDlgComposeSms(DesktopSession& session, const QString& mode, const CSMS* source,
+                               bool quote, bool showSender, bool signature, QWidget* parent)
+    : QDialog(parent), m_session(session), m_strMode(mode), m_hasSource(source != nullptr) {
+    setObjectName(QStringLiteral("CDlgComposeSms"));
+    setWindowTitle(QStringLiteral("Sms"));
+    if (source) {
+        m_source = *source;
+    }
+    BuildControls();
+    FillHistory();
+    Fill(quote, showSender, signature);
+    FillTemplates();
+    UpdateCounter();
+    resize(560, 420);
+}
+
+QToolButton* CDlgComposeSms::ToolButton(const QString& name, const QString& tip,
+                                        const QString& icon, const QString& glyph) {
+    auto* b = new QToolButton(this);
+    b->setObjectName(name);
+    b->setToolTip(tip);
+    b->setAccessibleName(tip);
+    b->setIcon(IconFactory::Themed(icon, glyph, QColor(0x3a, 0x6e, 0xa5)));
+    b->setIconSize(QSize(20, 20));
+    b->setAutoRaise(true);
+    // The edit buttons act on the box that had the focus, so they never take it.
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+void CDlgComposeSms::BuildControls() {
+    auto* lblTo = new QLabel(QStringLiteral("To :"), this);
+    m_edtTo = new QLineEdit(this);
+    m_edtTo->setObjectName(QStringLiteral("m_edtTo"));
+    m_edtTo->setAccessibleName(QStringLiteral("To"));
+    m_edtTo->setPlaceholderText(QStringLiteral("Name<number>; number"));
+    lblTo->setBuddy(m_edtTo);
+    m_cmbHistory = new QComboBox(this);
+    m_cmbHistory->setObjectName(QStringLiteral("m_cmbHistory"));
+    m_cmbHistory->setAccessibleName(QStringLiteral("Recipient history"));
+    m_cmbHistory->setToolTip(QStringLiteral("Recipient history"));
+    m_cmbHistory->setFixedWidth(m_cmbHistory->sizeHint().height() + 6);
+    m_cmbHistory->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_cmbHistory->view()->setMinimumWidth(320);
+    m_btnContact = ToolButton(QStringLiteral("m_btnContact"), QStringLiteral("Choose contacts"),
+                              QStringLiteral("x-office-address-book"), QStringLiteral("@"));
+
+    m_btnCut = ToolButton(QStringLiteral("m_btnCut"), QStringLiteral("Cut"),
+                          QStringLiteral("edit-cut"), QStringLiteral("X"));
+    m_btnCopy = ToolButton(QStringLiteral("m_btnCopy"), QStringLiteral("Copy"),
+                           QStringLiteral("edit-copy"), QStringLiteral("C"));
+    m_btnPaste = ToolButton(QStringLiteral("m_btnPaste"), QStringLiteral("Paste"),
+                            QStringLiteral("edit-paste"), QStringLiteral("V"));
+    m_btnDrafts = ToolButton(QStringLiteral("m_btnDrafts"), QStringLiteral("Save to Drafts"),
+                             QStringLiteral("document-save"), QStringLiteral("D"));
+    m_btnOutbox = ToolButton(QStringLiteral("m_btnOutbox"), QStringLiteral("Save to Outbox"),
+                             QStringLiteral("mail-queue"), QStringLiteral("O"));
+    m_btnSmiley = ToolButton(QStringLiteral("m_btnSmiley"), QStringLiteral("Smileys"),
+                             QStringLiteral("face-smile"), QStringLiteral(":)"));
+    m_btnSend = ToolButton(QStringLiteral("m_btnSend"), QStringLiteral("Send now"),
+                           QStringLiteral("mail-send"), QStringLiteral(">"));
+    m_cmbTemplate = new QComboBox(this);
+    m_cmbTemplate->setObjectName(QStringLiteral("m_cmbTemplate"));
+    m_cmbTemplate->setAccessibleName(QStringLiteral("Templates"));
+    m_cmbTemplate->setMinimumContentsLength(14);
+    m_cmbTemplate->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+
+    m_pnlSmiley = new QFrame(this);
+    m_pnlSmiley->setObjectName(QStringLiteral("m_pnlSmiley"));
+    m_pnlSmiley->setFrameShape(QFrame::StyledPanel);
+    auto* grid = new QGridLayout(m_pnlSmiley);
+    grid->setContentsMargins(2, 2, 2, 2);
+    grid->setSpacing(1);
+    for (int i = 0; i < 7; ++i) {
+        auto* b = new QToolButton(m_pnlSmiley);
+        const QString text = QString::fromLatin1(kSmileys[i]);
+        b->setObjectName(QStringLiteral("btnSmiley%1").arg(i));
+        b->setText(text);
+        b->setToolTip(QStringLiteral("Insert ") + text);
+        b->setAccessibleName(QStringLiteral("Insert ") + text);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setFixedSize(34, 28);
+        grid->addWidget(b, i / 3, i % 3);
+        connect(b, &QToolButton::clicked, this, [this, text] {
+            m_session.Notify().PlayTapSound();
+            m_pnlSmiley->setVisible(!m_pnlSmiley->isVisible());
+            InsertAtSelection(text);
+        });
+    }
+    m_pnlSmiley->hide();
+
+    m_edtMessage = new QPlainTextEdit(this);
+    m_edtMessage->setObjectName(QStringLiteral("m_edtMessage"));
+    m_edtMessage->setAccessibleName(QStringLiteral("Message"));
+    m_edtMessage->setTabChangesFocus(true);
+
+    auto* lblChars = new QLabel(QStringLiteral("Chars:"), this);
+    m_lblCounter = new QLabel(QStringLiteral("000"), this);
+    m_lblCounter->setObjectName(QStringLiteral("m_strCounter"));
+    m_lblCounter->setAccessibleName(QStringLiteral("Characters and parts"));
+    m_lblStatus = new QLabel(this);
+    m_lblStatus->setObjectName(QStringLiteral("m_lblStatus"));
+    m_lblStatus->setAccessibleName(QStringLiteral("Send status"));
+    m_chkFlash = new QCheckBox(QStringLiteral("Flash SMS"), this);
+    m_chkFlash->setObjectName(QStringLiteral("m_chkFlash"));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    buttons->setObjectName(QStringLiteral("buttons"));
+
+    auto* toRow = new QHBoxLayout;
+    toRow->setSpacing(2);
+    toRow->addWidget(lblTo);
+    toRow->addWidget(m_edtTo, 1);
+    toRow->addWidget(m_cmbHistory);
+    toRow->addWidget(m_btnContact);
+    auto* tools = new QHBoxLayout;
+    tools->setSpacing(1);
+    for (QToolButton* b :
+         {m_btnCut, m_btnCopy, m_btnPaste, m_btnDrafts, m_btnOutbox, m_btnSmiley, m_btnSend}) {
+        tools->addWidget(b);
+    }
+    tools->addSpacing(6);
+    tools->addWidget(m_cmbTemplate, 1);
+    auto* smileyRow = new QHBoxLayout;
+    smileyRow->addWidget(m_pnlSmiley);
+    smileyRow->addStretch();
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(lblChars);
+    bottom->addWidget(m_lblCounter);
+    bottom->addSpacing(12);
+    bottom->addWidget(m_lblStatus, 1);
+    bottom->addWidget(m_chkFlash);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(toRow);
+    layout->addLayout(tools);
+    layout->addLayout(smileyRow);
+    m_edtLastSms = new QPlainTextEdit(this);
+    m_edtLastSms->setObjectName(QStringLiteral("m_edtLastSms"));
+    m_edtLastSms->setAccessibleName(QStringLiteral("Message replied to"));
+    m_edtLastSms->setReadOnly(true);
+    m_edtLastSms->setMaximumHeight(90);
+    m_edtLastSms->hide();
+    layout->addWidget(m_edtLastSms);
+    layout->addWidget(m_edtMessage, 1);
+    layout->addLayout(bottom);
+    layout->addWidget(buttons);
+
+    for (QWidget* w : {static_cast<QWidget*>(m_edtTo), static_cast<QWidget*>(m_edtMessage),
+                       static_cast<QWidget*>(m_edtLastSms)}) {
+        w->installEventFilter(this);
+    }
+    connect(m_edtMessage, &QPlainTextEdit::textChanged, this, &CDlgComposeSms::UpdateCounter);
+    connect(m_cmbHistory, &QComboBox::activated, this,
+            [this](int index) { m_edtTo->setText(m_cmbHistory->itemText(index)); });
+    connect(m_cmbTemplate, &QComboBox::activated, this, &CDlgComposeSms::OnTemplateChosen);
+    connect(m_btnContact, &QToolButton::clicked, this, &CDlgComposeSms::OnPickContact);
+    connect(m_btnCut, &QToolButton::clicked, this, [this] {
+        EditCommand([](QLineEdit* e) { e->cut(); }, [](QPlainTextEdit* e) { e->cut(); });
+    });
+    connect(m_btnCopy, &QToolButton::clicked, this, [this] {
+        EditCommand([](QLineEdit* e) { e->copy(); }, [](QPlainTextEdit* e) { e->copy(); });
+    });
+    connect(m_btnPaste, &QToolButton::clicked, this, [this] {
+        EditCommand([](QLineEdit* e) { e->paste(); }, [](QPlainTextEdit* e) { e->paste(); });
+    });
+    connect(m_btnSmiley, &QToolButton::clicked, this, [this] {
+        m_session.Notify().PlayTapSound();
+        m_pnlSmiley->setVisible(!m_pnlSmiley->isVisible());
+    });
+    connect(m_btnDrafts, &QToolButton::clicked, this,
+            [this] { SaveToFolder(Folder::Drafts(), SavedToDrafts); });
+    connect(m_btnOutbox, &QToolButton::clicked, this,
+            [this] { SaveToFolder(Folder::Outbox(), SavedToOutbox); });
+    connect(m_btnSend, &QToolButton::clicked, this, &CDlgComposeSms::OnSend);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CDlgComposeSms::accept);
+    m_btnContact->setEnabled(false); // until a picker is given
+}
+
+void CDlgComposeSms::SetContactPicker(ContactPicker picker) {
+    m_picker = std::move(picker);
+    m_btnContact->setEnabled(bool(m_picker));
+}
+
+void CDlgComposeSms::Fill(bool quote, bool showSender, bool signature) {
+    const CSetting settings(m_session.Paths());
+    ComposeRules::Request request{m_strMode, m_hasSource ? &m_source : nullptr, quote, showSender,
+                                  signature};
+    const ComposeRules::Filling f = ComposeRules::Fill(request, OptionsFrom(settings));
+    m_edtTo->setText(f.to);
+    m_edtMessage->setPlainText(f.text);
+    m_chkFlash->setChecked(f.flash);
+    if (f.lastMessage) {
+        m_edtLastSms->setPlainText(f.lastText);
+        m_edtLastSms->show();
+    }
+    if (f.caret >= 0) {
+        QTextCursor cursor = m_edtMessage->textCursor();
+        cursor.setPosition(qMin(f.caret, int(f.text.size())));
+        m_edtMessage->setTextCursor(cursor);
+        m_edtMessage->ensureCursorVisible();
+        m_nSelStart = m_nSelEnd = cursor.position();
+    }
+    QWidget* focus = f.focusText ? static_cast<QWidget*>(m_edtMessage) : m_edtTo;
+    focus->setFocus();
+    setFocusProxy(focus);
+}
+
+void CDlgComposeSms::FillHistory() {
+    m_cmbHistory->clear();
+    const CSetting settings(m_session.Paths());
+    QStringList shown;
+    for (int i = 0; i < CSetting::kHistorySlots; ++i) {
+        const QString entry = settings.GetHistory(i);
+        if (entry.isEmpty() ||
+            std::any_of(shown.cbegin(), shown.cend(), [&entry](const QString& s) {
+                return s.startsWith(entry, Qt::CaseInsensitive);
+            })) {
+            continue;
+        }
+        shown.append(entry);
+    }
+    shown.sort(Qt::CaseInsensitive);
+    m_cmbHistory->addItems(shown);
+    m_cmbHistory->setCurrentIndex(-1);
+}
+
+void CDlgComposeSms::FillTemplates() {
+    const QString path = m_session.Store().m_strMyTextPath;
+    m_cmbTemplate->clear();
+    m_cmbTemplate->addItem(QStringLiteral("Text"));
+    m_cmbTemplate->addItems(
+        CTextTemplates::LoadForDisplay(CTextTemplates::MyTextKind(), path, &m_session.Ui()));
+    m_cmbTemplate->addItem(kEditItem);
+    m_cmbTemplate->setCurrentIndex(0);
+}
+
+void CDlgComposeSms::UpdateCounter() {
+    m_lblCounter->setText(ComposeRules::CounterText(m_edtMessage->toPlainText()));
+}
+
+void CDlgComposeSms::InsertAtSelection(const QString& text) {
+    const ComposeRules::Insertion in =
+        ComposeRules::InsertAt(m_edtMessage->toPlainText(), m_nSelStart, m_nSelEnd, text);
+    m_edtMessage->setPlainText(in.text);
+    QTextCursor cursor = m_edtMessage->textCursor();
+    cursor.setPosition(in.caret);
+    m_edtMessage->setTextCursor(cursor);
+    m_edtMessage->ensureCursorVisible();
+    m_nSelStart = m_nSelEnd = in.caret;
+    m_edtMessage->setFocus();
+}
+
+void CDlgComposeSms::OnTemplateChosen(int index) {
+    const QString item = m_cmbTemplate->itemText(index);
+    if (index > 0 && item == kEditItem && index == m_cmbTemplate->count() - 1) {
+        if (m_templateEditor) {
+            m_templateEditor(this);
+        }
+        FillTemplates();
+    } else if (index > 0) {
+        InsertAtSelection(item);
+    }
+    m_cmbTemplate->setCurrentIndex(0);
+    m_edtMessage->setFocus();
+}
+
+void CDlgComposeSms::OnPickContact() {
+    m_session.Notify().PlayTapSound();
+    QString result;
+    if (m_picker && m_picker(this, result) && !result.trimmed().isEmpty()) {
+        m_edtTo->setText(result.trimmed());
+    }
+    m_edtMessage->setFocus();
+    m_strFocusBox = QStringLiteral("edit");
+}
+
+bool CDlgComposeSms::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) {
+        if (watched == m_edtTo) {
+            m_strFocusBox = QStringLiteral("tujuan");
+        } else if (watched == m_edtMessage) {
+            m_strFocusBox = QStringLiteral("edit");
+        } else if (watched == m_edtLastSms) {
+            m_strFocusBox = QStringLiteral("pesan terakhir");
+        }
+    } else if (event->type() == QEvent::FocusOut && watched == m_edtMessage) {
+        const QTextCursor cursor = m_edtMessage->textCursor();
+        m_nSelStart = cursor.selectionStart();
+        m_nSelEnd = cursor.selectionEnd();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void CDlgComposeSms::EditCommand(void (*line)(QLineEdit*), void (*box)(QPlainTextEdit*)) {
+    if (m_strFocusBox == QLatin1String("tujuan")) {
+        line(m_edtTo);
+    } else if (m_strFocusBox == QLatin1String("edit")) {
+        box(m_edtMessage);
+    } else if (m_strFocusBox == QLatin1String("pesan terakhir")) {
+        box(m_edtLastSms);
+    } else {
+        return;
+    }
+    m_session.Notify().PlayTapSound();
+}
+
+void CDlgComposeSms::SaveToFolder(const QString& folder, int result) {
+    if (m_bSending) {
+        return;
+    }
+    m_session.Notify().PlayTapSound();
+    if (!m_session.StoreFree()) {
+        m_lblStatus->setText(QStringLiteral("Busy: the message can be saved when the running "
+                                            "operation has ended"));
+        return;
+    }
+    const QDateTime now = m_session.GetClock().Now();
+    const ComposeRules::Split to =
+        ComposeRules::SplitRecipients(m_edtTo->text(), m_session.Profile().ContactNames());
+    CSMS r;
+    r.m_strDay = now.toString(QStringLiteral("dd"));
+    r.m_strMonth = now.toString(QStringLiteral("MM"));
+    r.m_strYear = now.toString(QStringLiteral("yy"));
+    r.m_strHour = now.toString(QStringLiteral("HH"));
+    r.m_strMinute = now.toString(QStringLiteral("mm"));
+    r.m_strSecond = now.toString(QStringLiteral("ss"));
+    r.m_strText = m_edtMessage->toPlainText();
+    r.m_strToNumber = to.numbers;
+    r.m_strToName = to.names;
+    r.m_strFolder = folder;
+    r.m_bRead = 1;
+    r.m_bFlash = m_chkFlash->isChecked() ? 1 : 0;
+    r.SetKey();
+    CMarvosa_smsDoc& store = m_session.Store();
+    // A modified message replaces exactly the record it was opened on; one that was removed
+    // meanwhile is kept as a new record rather than lost.
+    const bool modify = m_hasSource && IsModifyMode(m_strMode) && m_source.m_nId != 0 &&
+                        store.Record(m_source.m_nId) != nullptr;
+    if (modify) {
+        store.ReplaceRecord(m_source.m_nId, r);
+    } else {
+        store.AddRecord(r);
+    }
+    m_session.ScheduleSave(0);
+    m_bEnding = true;
+    QDialog::done(result);
+}
+
+void CDlgComposeSms::AskToSave() {
+    if (m_bSending) {
+        m_lblStatus->setText(QStringLiteral("Sending: the dialog closes when the send has ended"));
+        return;
+    }
+    if (m_edtMessage->toPlainText().isEmpty() && m_edtTo->text().isEmpty()) {
+        QDialog::done(QDialog::Accepted);
+        return;
+    }
+    const MsgAnswer answer = m_session.Ui().MessageBox(
+        QStringLiteral("Save Sms to 'Drafts' folder ?"), QStringLiteral("Confirmation"),
+        MsgButtons::YesNoCancel, MsgIcon::Warning);
+    if (answer == MsgAnswer::Yes) {
+        SaveToFolder(Folder::Drafts(), SavedToDrafts);
+    } else if (answer == MsgAnswer::No) {
+        QDialog::done(QDialog::Accepted);
+    }
+}
+
+void CDlgComposeSms::accept() {
+    AskToSave();
+}
+
+void CDlgComposeSms::reject() {
+    AskToSave();
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "app/CSMS.h"
+#include "compose/ComposeRules.h"
+
+#include <QDialog>
+#include <functional>
+
+class DesktopSession;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QToolButton;
+
+// Writes a new message, a reply, a forward, a re-composition or a modified draft, and ends by
+// saving it to Drafts or the Outbox or by sending it through the send routine on the worker.
+class CDlgComposeSms : public QDialog {
+    Q_OBJECT
+public:
+    enum Result { SavedToDrafts = 123, SentNow = 124, SavedToOutbox = 125 };
+    // The contact picker: true with the To text when it ended with OK.
+    using ContactPicker = std::function<bool(QWidget* parent, QString& toText)>;
+    // The MyText editor of "Edit..."; the template list is read again after it.
+    using TemplateEditor = std::function<void(QWidget* parent)>;
+
+    // source: the record worked on (a copy; its m_nId names the stored one), null for a new one.
+    CDlgComposeSms(DesktopSession& session, const QString& mode, const CSMS* source, bool quote,
+                   bool showSender, bool signature, QWidget* parent = nullptr);
+
+    void SetContactPicker(ContactPicker picker);
+    void SetTemplateEditor(TemplateEditor editor) { m_templateEditor = std::move(editor); }
+    bool IsSending() const { return m_bSending; }
+    QString Mode() const { return m_strMode; }
+    QString FocusBox() const { return m_strFocusBox; }
+
+    // OK, Escape and the close button ask whether to keep the text in Drafts.
+    void accept() override;
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildControls();
+    QToolButton* ToolButton(const QString& name, const QString& tip, const QString& icon,
+                            const QString& glyph);
+    void Fill(bool quote, bool showSender, bool signature);
+    void FillHistory();
+    void FillTemplates();
+    void UpdateCounter();
+    void InsertAtSelection(const QString& text);
+    void OnTemplateChosen(int index);
+    void OnPickContact();
+    void EditCommand(void (*line)(QLineEdit*), void (*box)(QPlainTextEdit*));
+    void SaveToFolder(const QString& folder, int result);
+    void AskToSave();
+    void OnSend();
+    void SendEnded(bool ok, bool kept, const CSMS& keptRecord);
+    void SetSending(bool sending);
+
+    DesktopSession& m_session;
+    QString m_strMode;
+    CSMS m_source;
+    bool m_hasSource = false;
+    QString m_strFocusBox;
+    int m_nSelStart = 0;
+    int m_nSelEnd = 0;
+    bool m_bSending = false;
+    bool m_bEnding = false;
+    ContactPicker m_picker;
+    TemplateEditor m_templateEditor;
+
+    QLineEdit* m_edtTo = nullptr;
+    QComboBox* m_cmbHistory = nullptr;
+    QToolButton* m_btnContact = nullptr;
+    QPlainTextEdit* m_edtMessage = nullptr;
+    QPlainTextEdit* m_edtLastSms = nullptr;
+    QToolButton* m_btnCut = nullptr;
+    QToolButton* m_btnCopy = nullptr;
+    QToolButton* m_btnPaste = nullptr;
+    QToolButton* m_btnDrafts = nullptr;
+    QToolButton* m_btnOutbox = nullptr;
+    QToolButton* m_btnSmiley = nullptr;
+    QToolButton* m_btnSend = nullptr;
+    QComboBox* m_cmbTemplate = nullptr;
+    QFrame* m_pnlSmiley = nullptr;
+    QLabel* m_lblCounter = nullptr;
+    QLabel* m_lblStatus = nullptr;
+    QCheckBox* m_chkFlash = nullptr;
+};

@@ -1,0 +1,123 @@
+// Send of the compose dialog: the core's send routine on the session's worker.
+#include "compose/CDlgComposeSms.h"
+
+#include "app/CMarvosa_smsDoc.h"
+#include "desktop/DesktopSession.h"
+#include "desktop/PhoneWorker.h"
+#include "desktop/WindowUserInterface.h"
+#include "link/operations/RecipientParser.h"
+#include "link/operations/SendRoutine.h"
+#include "link/operations/SendRoutineLink.h"
+#include "profile/ProfileContext.h"
+#include "settings/CNotify.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QToolButton>
+#include <memory>
+
+namespace {
+
+// What the worker hands back: the Outbox record a partial send kept.
+struct SendOutcome {
+    bool kept = false;
+    CSMS record;
+};
+
+} // namespace
+
+void CDlgComposeSms::SetSending(bool sending) {
+    m_bSending = sending;
+    for (QWidget* w : {static_cast<QWidget*>(m_btnSend), static_cast<QWidget*>(m_btnDrafts),
+                       static_cast<QWidget*>(m_btnOutbox), static_cast<QWidget*>(m_btnContact),
+                       static_cast<QWidget*>(m_cmbHistory), static_cast<QWidget*>(m_cmbTemplate)}) {
+        w->setEnabled(!sending && (w != m_btnContact || bool(m_picker)));
+    }
+    m_edtTo->setReadOnly(sending);
+    m_edtMessage->setReadOnly(sending);
+    if (sending) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else {
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+void CDlgComposeSms::OnSend() {
+    if (m_bSending) {
+        return; // one send at a time: a second click does nothing
+    }
+    m_session.Notify().PlayTapSound();
+    if (m_session.Worker().IsBusy()) {
+        m_lblStatus->setText(QStringLiteral("Busy: ") + m_session.Worker().CurrentName() +
+                             QStringLiteral(" is still running"));
+        return;
+    }
+    m_chkFlash->hide(); // its row shows the send's progress now
+    SendRoutine::Compose compose;
+    compose.toText = m_edtTo->text();
+    compose.text = m_edtMessage->toPlainText();
+    compose.flash = m_chkFlash->isChecked();
+    compose.mode = m_strMode;
+    auto source = std::make_shared<CSMS>(m_source);
+    auto outcome = std::make_shared<SendOutcome>();
+    const bool hasSource = m_hasSource;
+    QPointer<QLabel> status(m_lblStatus);
+    DesktopSession& session = m_session;
+    SetSending(true);
+    const bool started = m_session.Worker().Start(
+        QStringLiteral("Send"),
+        [&session, compose, source, hasSource, outcome, status](OperationControl& control) {
+            PhoneSendLink link(session.Paths(), session.Ui(), session.GetClock(),
+                               session.Profile().DeviceOverride());
+            SendRoutine routine(session.Store(), session.Ui(), session.GetClock(), link);
+            CNotify& notify = session.Notify();
+            routine.SetSentHook([&notify] { notify.PlaySentSound(); });
+            routine.SetProgressSink([status](const QString& text) {
+                QMetaObject::invokeMethod(
+                    qApp,
+                    [status, text] {
+                        if (status) {
+                            status->setText(text);
+                        }
+                    },
+                    Qt::QueuedConnection);
+            });
+            routine.SetControl(&control);
+            SendRoutine::Compose c = compose;
+            c.source = hasSource ? source.get() : nullptr;
+            const bool ok = routine.SendInteractive(c);
+            if (const CSMS* kept = session.Store().Record(routine.KeptInOutbox());
+                !ok && kept && routine.KeptInOutbox() != 0) {
+                outcome->kept = true;
+                outcome->record = *kept;
+            }
+            return ok;
+        },
+        this, [this, outcome](bool ok) { SendEnded(ok, outcome->kept, outcome->record); });
+    if (!started) {
+        SetSending(false);
+        m_lblStatus->setText(QStringLiteral("Busy: another operation is running"));
+    }
+}
+
+void CDlgComposeSms::SendEnded(bool ok, bool kept, const CSMS& keptRecord) {
+    SetSending(false);
+    if (ok) {
+        m_bEnding = true;
+        QDialog::done(SentNow);
+        return;
+    }
+    if (kept) {
+        // Some recipients have it: what is left is the Outbox record the routine kept, and a
+        // new send or save goes on with that one.
+        m_source = keptRecord;
+        m_hasSource = true;
+        m_strMode = QStringLiteral("RubahDraft");
+        m_edtTo->setText(BuildRecipientText(keptRecord.m_strToName, keptRecord.m_strToNumber));
+    }
+}

@@ -1,0 +1,41 @@
+#include "compose/CDlgQuickReply.h"
+
+#include "app/TextTemplates.h"
+
+#include <QDialogButtonBox>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+CDlgQuickReply::CDlgQuickReply(const QString& path, UserInterface& ui, QWidget* parent)
+    : QDialog(parent) {
+    setObjectName(QStringLiteral("CDlgQuickReply"));
+    setWindowTitle(QStringLiteral("Quick Reply"));
+    m_lstReply = new QListWidget(this);
+    m_lstReply->setObjectName(QStringLiteral("m_lstReply"));
+    m_lstReply->setAccessibleName(QStringLiteral("Quick replies"));
+    m_lstReply->addItems(
+        CTextTemplates::LoadForDisplay(CTextTemplates::QuickReplyKind(), path, &ui));
+    if (m_lstReply->count() > 0) {
+        m_lstReply->setCurrentRow(0);
+    }
+    // One click on a text chooses it.
+    connect(m_lstReply, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        m_strChosen = item->text();
+        accept();
+    });
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
+    buttons->setObjectName(QStringLiteral("buttons"));
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_lstReply);
+    layout->addWidget(buttons);
+    resize(380, 260);
+}
+
+void CDlgQuickReply::mousePressEvent(QMouseEvent* event) {
+    // A click beside the list takes the selected text, as a tap outside it did.
+    QListWidgetItem* item = m_lstReply->currentItem();
+    m_strChosen = item ? item->text() : QString();
+    QDialog::mousePressEvent(event);
+    accept();
+}

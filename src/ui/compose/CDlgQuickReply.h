@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QDialog>
+
+class QListWidget;
+class UserInterface;
+
+// Picks one quick-reply text with a single click; the list is made with the defaults when its
+// file is missing.
+class CDlgQuickReply : public QDialog {
+    Q_OBJECT
+public:
+    CDlgQuickReply(const QString& path, UserInterface& ui, QWidget* parent = nullptr);
+
+    // The text chosen; empty when the list was empty or nothing was chosen.
+    QString Chosen() const { return m_strChosen; }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    QListWidget* m_lstReply = nullptr;
+    QString m_strChosen;
+};

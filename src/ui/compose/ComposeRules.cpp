@@ -1,0 +1,123 @@
+#include "compose/ComposeRules.h"
+
+#include "link/operations/RecipientParser.h"
+#include "link/operations/SendRoutineRules.h"
+#include "pdu/MessageSplitter.h"
+
+#include <QStringList>
+
+namespace ComposeRules {
+
+namespace {
+
+const QString kNewLine = QStringLiteral("\n");
+
+bool Is(const QString& mode, const char* word, Qt::CaseSensitivity cs) {
+    return mode.compare(QLatin1String(word), cs) == 0;
+}
+
+QString SignatureBlock(const Request& r, const Options& o) {
+    return r.signature ? kNewLine + o.signature : QString();
+}
+
+QString Quote(const QString& text, const Options& o) {
+    if (o.cutQuote && o.cutLength >= 0 && text.size() > o.cutLength) {
+        return QStringLiteral("Quote: ") + text.left(o.cutLength) + QStringLiteral("..[del]");
+    }
+    return QStringLiteral("Quote: ") + text;
+}
+
+bool StartsWithFourDigits(const QString& piece) {
+    const int n = qMin(4, int(piece.size()));
+    for (int i = 0; i < n; ++i) {
+        if (!piece.at(i).isDigit() || piece.at(i).unicode() > '9') {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+QString ActivePrefix(const Options& options) {
+    return options.prefixOn ? options.prefix : QString();
+}
+
+Filling Fill(const Request& r, const Options& o) {
+    Filling f;
+    const QString prefix = ActivePrefix(o);
+    const int caret = prefix.isEmpty() ? -1 : int(prefix.size());
+    if (!r.source) {
+        f.text = prefix + SignatureBlock(r, o);
+        return f;
+    }
+    const CSMS& s = *r.source;
+    if (Is(r.mode, "Reply", Qt::CaseInsensitive)) {
+        f.to = BuildRecipientText(s.m_strFrom, s.m_strFromNumber);
+        f.text = prefix + SignatureBlock(r, o);
+        if (r.quote) {
+            f.text += kNewLine + Quote(s.m_strText, o);
+        } else {
+            f.lastMessage = true;
+            f.lastText = s.m_strText;
+        }
+        f.caret = caret;
+        f.focusText = true;
+    } else if (Is(r.mode, "Forward", Qt::CaseInsensitive)) {
+        if (r.showSender && s.IsInFolder(Folder::Inbox()) && !s.m_strFrom.isEmpty()) {
+            f.text =
+                prefix + QStringLiteral("From: ") + s.m_strFrom + QStringLiteral(">") + s.m_strText;
+        } else {
+            f.text = prefix + s.m_strText;
+        }
+        f.text += SignatureBlock(r, o);
+    } else if (Is(r.mode, "ReCompose", Qt::CaseSensitive)) {
+        f.to = BuildRecipientText(s.m_strToName, s.m_strToNumber);
+        f.text = prefix + SignatureBlock(r, o);
+        f.caret = caret;
+        f.focusText = true;
+    } else if (Is(r.mode, "RubahDraft", Qt::CaseInsensitive)) {
+        f.to = BuildRecipientText(s.m_strToName, s.m_strToNumber);
+        f.text = s.m_strText;
+        f.flash = s.m_bFlash != 0;
+        f.focusText = true;
+    }
+    return f;
+}
+
+Split SplitRecipients(const QString& toText, const std::function<QString(const QString&)>& lookup) {
+    QStringList names;
+    QStringList numbers;
+    for (const QString& piece : toText.split(QLatin1Char(';'))) {
+        const int open = piece.indexOf(QLatin1Char('<'));
+        const int close = piece.indexOf(QLatin1Char('>'));
+        QString name;
+        QString number;
+        if (open < 0 || close < 0 || StartsWithFourDigits(piece)) {
+            number = piece;
+            name = lookup ? lookup(piece) : piece;
+        } else {
+            name = piece.left(open);
+            number = close > open ? piece.mid(open + 1, close - open - 1) : QString();
+        }
+        names.append(name.replace(QLatin1Char(';'), QLatin1Char(' ')));
+        numbers.append(number);
+    }
+    return {names.join(QLatin1Char(';')), numbers.join(QLatin1Char(';'))};
+}
+
+QString CounterText(const QString& text) {
+    const int parts = int(SplitMessageText(text).size());
+    if (parts > SendRoutineRules::kMaxParts) {
+        return QStringLiteral("%1/too long").arg(text.size());
+    }
+    return QStringLiteral("%1/%2 SMS").arg(text.size()).arg(parts);
+}
+
+Insertion InsertAt(const QString& text, int start, int end, const QString& inserted) {
+    const int from = qBound(0, qMin(start, end), int(text.size()));
+    const int to = qBound(from, qMax(start, end), int(text.size()));
+    return {text.left(from) + inserted + text.mid(to), from + int(inserted.size())};
+}
+
+} // namespace ComposeRules
