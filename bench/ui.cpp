@@ -8,7 +8,6 @@
 #include "main/CMarvosa_smsApp.h"
 #include "main/CMarvosa_smsView.h"
 #include "main/CSmsListCtrl.h"
-#include "main/ProgramDialogs.h"
 #include "main/SmsListModel.h"
 #include "services/RecordingUserInterface.h"
 #include "settings/CSetting.h"
@@ -61,10 +60,9 @@ void MakeStore(const DataPaths& paths) {
 
 struct Program {
     RecordingUserInterface boxes;
-    ProgramDialogs dialogs;
     std::unique_ptr<CMarvosa_smsApp> app;
     void Start() {
-        app = std::make_unique<CMarvosa_smsApp>(g_profile->Paths(), QString(), &boxes, &dialogs);
+        app = std::make_unique<CMarvosa_smsApp>(g_profile->Paths(), QString(), &boxes);
         app->StartUp({});
         app->MainFrame()->resize(1000, 700);
         app->MainFrame()->grab(); // the first paint

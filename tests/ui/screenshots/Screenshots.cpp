@@ -1,8 +1,12 @@
 // Renders the desktop program's windows on the demo profile into PNG files, offscreen, so that
 // a reviewer can look at them: scripts/screenshots runs it.
 #include "app/CMarvosa_smsDoc.h"
+#include "compose/CDlgComposeSms.h"
+#include "compose/CDlgQuickReply.h"
+#include "compose/TemplateSheets.h"
 #include "desktop/DesktopSession.h"
 #include "desktop/PhoneWorker.h"
+#include "desktop/WindowUserInterface.h"
 #include "main/CDlgSearchSms.h"
 #include "main/CDlgSmsLog.h"
 #include "main/CMainFrame.h"
@@ -10,9 +14,10 @@
 #include "main/CMarvosa_smsView.h"
 #include "main/CSmsListCtrl.h"
 #include "main/CommandIds.h"
-#include "main/ProgramDialogs.h"
 #include "services/DataPaths.h"
 #include "services/RecordingUserInterface.h"
+#include "settings/CCePropertySheet.h"
+#include "settings/CSetting.h"
 
 #include <QApplication>
 #include <QDir>
@@ -21,7 +26,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QTextStream>
+#include <QToolButton>
 
 namespace {
 
@@ -61,6 +69,54 @@ void SaveWithMenu(CMainFrame* frame, QMenu* menu, const QPoint& at, const QStrin
     QTextStream(stdout) << path << "\n";
 }
 
+// The compose dialog as a reply with quote, prefix and signature, and a new message with the
+// smiley panel open; the template sheet and Quick Reply.
+void SaveComposeDialogs(CMainFrame* frame, DesktopSession& session) {
+    CSetting settings(session.Paths());
+    settings.SetSignature(QStringLiteral("-- sent from my desk"));
+    settings.SetIsSmsPrefix(1);
+    settings.SetSmsPrefix(QStringLiteral("Hi! "));
+    const CSMS* inbox = nullptr;
+    for (const CSMS& r : session.Store().Records()) {
+        if (r.IsInFolder(Folder::Inbox()) && !inbox) {
+            inbox = &r;
+        }
+    }
+    if (inbox) {
+        const CSMS source = *inbox;
+        CDlgComposeSms reply(session, QStringLiteral("Reply"), &source, true, false, true, frame);
+        reply.show();
+        Save(&reply, QStringLiteral("dialog-compose-reply-quote"));
+        CDlgComposeSms last(session, QStringLiteral("Reply"), &source, false, false, false, frame);
+        last.show();
+        Save(&last, QStringLiteral("dialog-compose-reply-last-message"));
+    }
+    settings.SetIsSmsPrefix(0);
+    CDlgComposeSms fresh(session, QStringLiteral("Baru"), nullptr, false, false, false, frame);
+    fresh.findChild<QLineEdit*>(QStringLiteral("m_edtTo"))
+        ->setText(QStringLiteral("Ann<0811>;0812"));
+    fresh.findChild<QPlainTextEdit*>(QStringLiteral("m_edtMessage"))
+        ->setPlainText(
+            QString(QStringLiteral("A longer message, typed to show the counter. ")).repeated(4));
+    fresh.show();
+    fresh.findChild<QToolButton*>(QStringLiteral("m_btnSmiley"))->click();
+    Save(&fresh, QStringLiteral("dialog-compose-smileys"));
+    fresh.hide();
+    settings.SetSignature(QString());
+
+    auto sheet = TemplateSheets::NewSmsOptionsSheet(session, frame);
+    sheet->show();
+    Save(sheet.get(), QStringLiteral("dialog-sms-options-mytext"));
+    sheet->Tabs()->setCurrentIndex(1);
+    Save(sheet.get(), QStringLiteral("dialog-sms-options-quick-reply"));
+    sheet->hide();
+
+    CDlgQuickReply quick(session.Store().m_strQuickReplyPath, session.Ui(), frame);
+    quick.show();
+    Save(&quick, QStringLiteral("dialog-quick-reply"));
+    quick.hide();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -76,8 +132,7 @@ int main(int argc, char** argv) {
 
     RecordingUserInterface boxes;
     boxes.defaultAnswer = MsgAnswer::No;
-    ProgramDialogs dialogs;
-    CMarvosa_smsApp program(paths, QStringLiteral("demo:"), &boxes, &dialogs);
+    CMarvosa_smsApp program(paths, QStringLiteral("demo:"), &boxes);
     if (program.StartUp({}) != CMarvosa_smsApp::Start::Running) {
         QTextStream(stderr) << "the program did not start: " << boxes.BoxTexts().join("; ") << "\n";
         return 1;
@@ -120,6 +175,8 @@ int main(int argc, char** argv) {
     log.show();
     Save(&log, QStringLiteral("dialog-sms-log"));
     log.hide();
+
+    SaveComposeDialogs(frame, session);
 
     frame->close();
     return g_failures == 0 ? 0 : 1;
