@@ -95,6 +95,7 @@ int main(int argc, char** argv) {
     CMarvosa_smsApp program(paths, parser.value(options.device));
     switch (program.StartUp(parser.positionalArguments())) {
     case CMarvosa_smsApp::Start::HandedOver:
+    case CMarvosa_smsApp::Start::Quit:
         return 0;
     case CMarvosa_smsApp::Start::Refused:
         return 1;

@@ -18,6 +18,7 @@
 #include "profile/ProfileContext.h"
 #include "services/Clock.h"
 #include "services/DataPaths.h"
+#include "settings/CDlgLogin.h"
 #include "settings/CNotify.h"
 #include "settings/CSetting.h"
 
@@ -65,13 +66,10 @@ CMarvosa_smsApp::Start CMarvosa_smsApp::StartUp(const QStringList& arguments) {
 
     CSetting settings(paths);
     if (settings.GetIsActivePass()) {
-        // The login dialog comes with the password page; until then a lock that is on keeps
-        // the program closed rather than letting anyone in.
-        m_boxes->MessageBox(QStringLiteral("The password lock is on, and this version cannot "
-                                           "ask for the password yet. Switch it off with "
-                                           "mrsms-cli or wait for the login dialog."),
-                            QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Error);
-        return Start::Refused;
+        CDlgLogin login(paths, m_session->Ui(), m_session->GetClock(), settings.GetIsMaskPass());
+        if (login.exec() != QDialog::Accepted) {
+            return Start::Quit;
+        }
     }
 
     m_frame = std::make_unique<CMainFrame>(*m_session, *m_dialogs);

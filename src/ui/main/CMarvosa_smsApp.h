@@ -24,8 +24,8 @@ public:
                     DialogFactory* dialogs = nullptr);
     ~CMarvosa_smsApp() override;
 
-    enum class Start { Running, HandedOver, Refused };
-    // The start-up sequence; Running: the window is up.
+    enum class Start { Running, HandedOver, Refused, Quit };
+    // The start-up sequence; Running: the window is up; Quit: the login was left by Quit.
     Start StartUp(const QStringList& arguments);
 
     CMainFrame* MainFrame() const { return m_frame.get(); }

@@ -1,0 +1,125 @@
+#include "settings/CDlgPasswordOpt.h"
+
+#include "services/UserInterface.h"
+#include "settings/CSetting.h"
+#include "settings/PasswordDigest.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kMaxLength = 10;
+
+QLineEdit* PasswordEdit(QWidget* parent, const QString& name, const QString& accessible) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setAccessibleName(accessible);
+    edit->setMaxLength(kMaxLength);
+    return edit;
+}
+} // namespace
+
+CDlgPasswordOpt::CDlgPasswordOpt(const DataPaths& paths, UserInterface& ui, QWidget* parent)
+    : CPropertyPage(QStringLiteral("Password"), parent), m_paths(paths), m_ui(ui) {
+    setObjectName(QStringLiteral("CDlgPasswordOpt"));
+}
+
+void CDlgPasswordOpt::SetFlags(bool active, bool mask) {
+    m_active = active;
+    m_mask = mask;
+}
+
+void CDlgPasswordOpt::Load() {
+    m_chkActive = new QCheckBox(QStringLiteral("Activate password"), this);
+    m_chkActive->setObjectName(QStringLiteral("chkActivePassword"));
+    m_chkMask = new QCheckBox(QStringLiteral("Mask Password"), this);
+    m_chkMask->setObjectName(QStringLiteral("chkMaskPassword"));
+    m_grpChange = new QGroupBox(QStringLiteral("Change Password"), this);
+    m_grpChange->setObjectName(QStringLiteral("grpChangePassword"));
+    m_edtPassword =
+        PasswordEdit(m_grpChange, QStringLiteral("edtPassword"), QStringLiteral("Password"));
+    m_edtRetype =
+        PasswordEdit(m_grpChange, QStringLiteral("edtRetype"), QStringLiteral("Retype Pass"));
+    m_btnUpdate = new QPushButton(QStringLiteral("Update"), m_grpChange);
+    m_btnUpdate->setObjectName(QStringLiteral("btnUpdate"));
+    m_btnUpdate->setAutoDefault(false);
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Password"), m_edtPassword);
+    form->addRow(QStringLiteral("Retype Pass"), m_edtRetype);
+    auto* group = new QVBoxLayout(m_grpChange);
+    group->addLayout(form);
+    group->addWidget(m_btnUpdate, 0, Qt::AlignRight);
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(m_chkActive);
+    column->addWidget(m_grpChange);
+    column->addWidget(m_chkMask);
+    column->addStretch(1);
+
+    m_chkActive->setChecked(m_active);
+    EnableControls(m_active);
+    m_chkMask->setChecked(m_mask);
+    OnMask(m_mask);
+    connect(m_chkActive, &QCheckBox::clicked, this, &CDlgPasswordOpt::OnActivate);
+    connect(m_chkMask, &QCheckBox::clicked, this, &CDlgPasswordOpt::OnMask);
+    connect(m_btnUpdate, &QPushButton::clicked, this, &CDlgPasswordOpt::OnUpdate);
+}
+
+void CDlgPasswordOpt::EnableControls(bool on) {
+    m_grpChange->setEnabled(on);
+    m_chkMask->setEnabled(on);
+}
+
+void CDlgPasswordOpt::OnActivate(bool on) {
+    if (on) {
+        m_ui.MessageBox(QStringLiteral("Dont forget to fill/change the password below"),
+                        QStringLiteral("Warning"), MsgButtons::Ok, MsgIcon::Warning);
+    }
+    EnableControls(on);
+    m_active = on;
+}
+
+void CDlgPasswordOpt::OnMask(bool on) {
+    const QLineEdit::EchoMode mode = on ? QLineEdit::Password : QLineEdit::Normal;
+    m_edtPassword->setEchoMode(mode);
+    m_edtRetype->setEchoMode(mode);
+    m_mask = on;
+}
+
+void CDlgPasswordOpt::OnUpdate() {
+    const QString first = m_edtPassword->text();
+    const QString second = m_edtRetype->text();
+    QString message;
+    if (first.isEmpty() || second.isEmpty()) {
+        message = QStringLiteral("password field still empty");
+    } else if (first != second) {
+        message = QStringLiteral("password you've been entered do not match");
+    } else {
+        CSetting(m_paths).SetPassword(PasswordDigest::Make(first));
+        message = QStringLiteral("password has been saved");
+    }
+    m_ui.MessageBox(message, QStringLiteral("Info"), MsgButtons::Ok, MsgIcon::Information);
+}
+
+bool CDlgPasswordOpt::PasswordSaved() const {
+    const QString stored = CSetting(m_paths).GetPassword();
+    return PasswordDigest::IsCurrentForm(stored) || PasswordDigest::IsHandheldForm(stored);
+}
+
+void CDlgPasswordOpt::Apply() {
+    CSetting settings(m_paths);
+    bool active = m_active;
+    if (active && !PasswordSaved()) {
+        active = false;
+        m_ui.MessageBox(QStringLiteral("The password lock stays off: no password has been "
+                                       "saved. Type the password twice, press Update, then "
+                                       "activate the password again."),
+                        QStringLiteral("Warning"), MsgButtons::Ok, MsgIcon::Warning);
+    }
+    settings.SetIsActivePass(active ? 1 : 0);
+    settings.SetIsMaskPass(m_mask ? 1 : 0);
+}

@@ -1,0 +1,169 @@
+#include "UiFixture.h"
+#include "services/Clock.h"
+#include "settings/CDlgLogin.h"
+#include "settings/PasswordDigest.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+class LoginTest : public ::testing::Test {
+protected:
+    void SetUp() override { dialog = MakeDialog(false); }
+    std::unique_ptr<CDlgLogin> MakeDialog(bool mask) {
+        auto d = std::make_unique<CDlgLogin>(profile.Paths(), ui, clock, mask);
+        d->show();
+        return d;
+    }
+    void Press(const QString& name) {
+        auto* key = dialog->findChild<QPushButton*>(name);
+        ASSERT_NE(key, nullptr) << name.toStdString();
+        QTest::mouseClick(key, Qt::LeftButton);
+    }
+    void Type(const QString& digits) {
+        for (QChar c : digits) {
+            Press(c == QLatin1Char('*') ? QStringLiteral("btnKeyStar")
+                                        : QStringLiteral("btnKey") + c);
+        }
+    }
+    QString Typed() const { return dialog->PasswordEdit()->text(); }
+    void StorePassword(const QString& password) {
+        CSetting(profile.Paths()).SetPassword(PasswordDigest::Make(password));
+    }
+
+    TempProfile profile;
+    RecordingUserInterface ui;
+    FakeClock clock{QDateTime(QDate(2026, 12, 23), QTime(10, 0))};
+    std::unique_ptr<CDlgLogin> dialog;
+};
+
+TEST_F(LoginTest, KeypadTypesBackSpacesAndStopsAtTenCharacters) {
+    Type(QStringLiteral("12*"));
+    EXPECT_EQ(Typed(), QStringLiteral("12*"));
+    Press(QStringLiteral("btnKeyBack"));
+    EXPECT_EQ(Typed(), QStringLiteral("12"));
+    Press(QStringLiteral("btnKeyBack"));
+    Press(QStringLiteral("btnKeyBack"));
+    Press(QStringLiteral("btnKeyBack")); // on an empty edit: nothing
+    EXPECT_EQ(Typed(), QString());
+    Type(QStringLiteral("12345678901"));
+    EXPECT_EQ(Typed(), QStringLiteral("1234567890"));
+    QTest::keyClicks(dialog->PasswordEdit(), QStringLiteral("5"));
+    EXPECT_EQ(Typed(), QStringLiteral("1234567890"));
+}
+
+TEST_F(LoginTest, MaskFlagHidesTheTypedDigits) {
+    EXPECT_EQ(dialog->PasswordEdit()->echoMode(), QLineEdit::Normal);
+    auto masked = MakeDialog(true);
+    EXPECT_EQ(masked->PasswordEdit()->echoMode(), QLineEdit::Password);
+}
+
+TEST_F(LoginTest, RightPasswordLogsIn) {
+    StorePassword(QStringLiteral("2468"));
+    Type(QStringLiteral("2468"));
+    Press(QStringLiteral("btnLogin"));
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_TRUE(ui.boxes.isEmpty());
+}
+
+TEST_F(LoginTest, WrongPasswordsMakeTheLoginButtonWaitLongerEachTime) {
+    StorePassword(QStringLiteral("2468"));
+    QPushButton* login = dialog->LoginButton();
+    const qint64 waits[] = {1000, 2000, 4000, 8000, 16000, 30000, 30000};
+    for (qint64 wait : waits) {
+        dialog->PasswordEdit()->setText(QStringLiteral("1111"));
+        ASSERT_TRUE(login->isEnabled());
+        QTest::mouseClick(login, Qt::LeftButton);
+        EXPECT_TRUE(
+            ui.SawBox(QStringLiteral("wrong password , please try again"), QStringLiteral("Info")));
+        EXPECT_FALSE(login->isEnabled()) << wait;
+        EXPECT_EQ(dialog->PasswordEdit()->selectedText(), QStringLiteral("1111"));
+        clock.Advance(wait - 1);
+        QTest::qWait(250); // the button looks at the clock again; it must not be ready yet
+        EXPECT_FALSE(login->isEnabled()) << wait;
+        // Enter in the edit is no way round the wait either.
+        QTest::keyClick(dialog->PasswordEdit(), Qt::Key_Return);
+        EXPECT_NE(dialog->result(), QDialog::Accepted);
+        clock.Advance(1);
+        QTRY_VERIFY_WITH_TIMEOUT(login->isEnabled(), 10000);
+    }
+    EXPECT_EQ(ui.boxes.size(), int(std::size(waits)));
+    dialog->PasswordEdit()->setText(QStringLiteral("2468"));
+    QTest::mouseClick(login, Qt::LeftButton);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+}
+
+TEST_F(LoginTest, HandheldDigestIsAcceptedAndReplacedByTheNewForm) {
+    CSetting settings(profile.Paths());
+    settings.SetPassword(PasswordDigest::HandheldDigest(QStringLiteral("1357924680")));
+    Type(QStringLiteral("1357924680"));
+    Press(QStringLiteral("btnLogin"));
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    const QString stored = settings.GetPassword();
+    EXPECT_TRUE(PasswordDigest::IsCurrentForm(stored)) << stored.toStdString();
+    EXPECT_EQ(PasswordDigest::Check(QStringLiteral("1357924680"), stored),
+              PasswordDigest::Match::Right);
+    // Now the whole password counts: the old rule's first five digits no longer do.
+    EXPECT_EQ(PasswordDigest::Check(QStringLiteral("1357900000"), stored),
+              PasswordDigest::Match::Wrong);
+}
+
+TEST_F(LoginTest, NoSavedPasswordAdmitsNobody) {
+    for (const char* typed : {"", "0", "1234"}) {
+        dialog->PasswordEdit()->setText(QLatin1String(typed));
+        clock.Advance(LoginDelay::kMaxMs);
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->LoginButton()->isEnabled(), 10000);
+        QTest::mouseClick(dialog->LoginButton(), Qt::LeftButton);
+        EXPECT_NE(dialog->result(), QDialog::Accepted) << typed;
+    }
+    Press(QStringLiteral("btnQuit"));
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+}
+
+// The start-up asks before any window exists; Quit ends it there.
+class LoginStartTest : public UiTest {
+protected:
+    // Answers the login dialog once it is up: the password typed, then Login or Quit.
+    void AnswerLogin(const QString& typed, bool quit) {
+        QTimer::singleShot(0, [this, typed, quit] { Answer(typed, quit); });
+    }
+    void Answer(const QString& typed, bool quit) {
+        auto* login = qobject_cast<CDlgLogin*>(QApplication::activeModalWidget());
+        if (!login) {
+            QTimer::singleShot(20, [this, typed, quit] { Answer(typed, quit); });
+            return;
+        }
+        sawFrameDuringLogin = app && app->MainFrame() != nullptr;
+        login->PasswordEdit()->setText(typed);
+        QTest::mouseClick(login->findChild<QPushButton*>(quit ? QStringLiteral("btnQuit")
+                                                              : QStringLiteral("btnLogin")),
+                          Qt::LeftButton);
+    }
+    bool sawFrameDuringLogin = true;
+};
+
+TEST_F(LoginStartTest, LockOnAsksForThePasswordBeforeTheWindow) {
+    CSetting s = Settings();
+    s.SetIsActivePass(1);
+    s.SetPassword(PasswordDigest::Make(QStringLiteral("9876")));
+    AnswerLogin(QStringLiteral("9876"), false);
+    Start();
+    EXPECT_FALSE(sawFrameDuringLogin);
+    EXPECT_TRUE(Frame()->isVisible());
+}
+
+TEST_F(LoginStartTest, QuitEndsTheProgramBeforeAnyWindow) {
+    CSetting s = Settings();
+    s.SetIsActivePass(1);
+    s.SetIsShowSplash(0);
+    s.SetPassword(PasswordDigest::Make(QStringLiteral("9876")));
+    AnswerLogin(QStringLiteral("9876"), true);
+    app = std::make_unique<CMarvosa_smsApp>(profile.Paths(), QString(), &boxes, &dialogs);
+    EXPECT_EQ(app->StartUp({}), CMarvosa_smsApp::Start::Quit);
+    EXPECT_EQ(app->MainFrame(), nullptr);
+    EXPECT_TRUE(boxes.boxes.isEmpty());
+}
+
+} // namespace
