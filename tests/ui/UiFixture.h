@@ -50,6 +50,8 @@ public:
     }
     void SmsLog(QWidget*, const QString& path) override { logsShown.append(path); }
     void SmsOptions(QWidget*) override { ++smsOptionsShown; }
+    void Settings(QWidget*, DesktopSession&, CMarvosa_smsView&) override { ++settingsShown; }
+    void Sounds(QWidget*, DesktopSession&) override { ++soundsShown; }
 
     std::vector<ComposeRequest> composed;
     QStringList dialled;
@@ -59,6 +61,8 @@ public:
     QString quickReplyText;
     bool quickReplyChosen = true;
     int searchField = 1;
+    int settingsShown = 0;
+    int soundsShown = 0;
     QString searchText;
 };
 

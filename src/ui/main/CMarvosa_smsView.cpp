@@ -351,14 +351,26 @@ void CMarvosa_smsView::LoadLayout() {
     const int filter = s.GetNoFilterShowSms();
     m_cbDisplaySms->setCurrentIndex(filter == 1 ? 1 : 0);
     m_pendingBottom = s.GetBottom();
-    const QColor bg = FromColorRef(s.GetBgColor());
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, bg);
-    setPalette(pal);
-    setAutoFillBackground(true);
+    ApplyBackground();
     QPalette listPal = m_lstSms->palette();
     listPal.setColor(QPalette::Base, QColor(0xF8, 0xF8, 0xF8));
     m_lstSms->setPalette(listPal);
+}
+
+void CMarvosa_smsView::ApplyBackground() {
+    const int ref = CSetting(m_session.Paths()).GetBgColor();
+    QPalette pal = palette();
+    // "Automatic" (0xFF000000) is the desktop's own window colour.
+    pal.setColor(QPalette::Window, ref == int(0xFF000000) ? QApplication::palette().window().color()
+                                                          : FromColorRef(ref));
+    setPalette(pal);
+    setAutoFillBackground(true);
+    update();
+}
+
+void CMarvosa_smsView::SetPreviewLimit(int characters) {
+    m_model.SetTextLimit(characters);
+    m_lstSms->viewport()->update();
 }
 
 void CMarvosa_smsView::ApplyFont() {

@@ -59,6 +59,10 @@ public:
     // Writes the layout values (column widths, filter, sort key, split).
     void SaveLayout();
     void ApplyFont();
+    // bgColor as the background ("Automatic": the desktop's colour).
+    void ApplyBackground();
+    // Characters of the text shown in the list, -1 for all.
+    void SetPreviewLimit(int characters);
 
     CSmsListCtrl* List() const { return m_lstSms; }
     SmsListModel* Model() { return &m_model; }

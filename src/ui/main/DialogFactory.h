@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class CMarvosa_smsView;
+class DesktopSession;
 class QWidget;
 
 // The dialogs the message commands open. The program's own factory builds the real dialogs;
@@ -33,4 +35,8 @@ public:
     virtual void SmsLog(QWidget* parent, const QString& logPath) = 0;
     // The message and template options sheet.
     virtual void SmsOptions(QWidget* parent) = 0;
+    // The Settings sheet; applying it acts on the view.
+    virtual void Settings(QWidget* parent, DesktopSession& session, CMarvosa_smsView& view) = 0;
+    // The Sound dialog.
+    virtual void Sounds(QWidget* parent, DesktopSession& session) = 0;
 };

@@ -37,6 +37,8 @@ bool FrameCommands::Handles(int id) const {
     case CommandId::Help:
     case ViewLog:
     case SmsOptions:
+    case CommandId::Settings:
+    case Sounds:
         return true;
     default:
         return false;
@@ -78,6 +80,12 @@ void FrameCommands::Run(int id) {
         break;
     case SmsOptions:
         m_dialogs.SmsOptions(m_frame);
+        break;
+    case CommandId::Settings:
+        m_dialogs.Settings(m_frame, m_session, m_view);
+        break;
+    case Sounds:
+        m_dialogs.Sounds(m_frame, m_session);
         break;
     default:
         break;

@@ -4,11 +4,14 @@
 #include "compose/CDlgComposeSms.h"
 #include "compose/CDlgQuickReply.h"
 #include "compose/TemplateSheets.h"
+#include "desktop/DesktopNotifier.h"
 #include "desktop/DesktopSession.h"
 #include "desktop/WindowUserInterface.h"
 #include "main/CDlgSearchSms.h"
 #include "main/CDlgSmsLog.h"
 #include "settings/CCePropertySheet.h"
+#include "settings/CDlgSound.h"
+#include "settings/CSettingsSheet.h"
 
 #include <QMessageBox>
 
@@ -63,4 +66,14 @@ void ProgramDialogs::SmsLog(QWidget* parent, const QString& logPath) {
 
 void ProgramDialogs::SmsOptions(QWidget* parent) {
     TemplateSheets::NewSmsOptionsSheet(m_session, parent)->exec();
+}
+
+void ProgramDialogs::Settings(QWidget* parent, DesktopSession& session, CMarvosa_smsView& view) {
+    CSettingsSheet sheet(session, CSettingsSheet::EffectsOn(view), parent);
+    sheet.exec();
+}
+
+void ProgramDialogs::Sounds(QWidget* parent, DesktopSession& session) {
+    CDlgSound dialog(session.Paths(), session.Notifier(), parent);
+    dialog.exec();
 }

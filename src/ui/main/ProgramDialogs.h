@@ -16,6 +16,8 @@ public:
     bool Search(QWidget* parent, int& field, QString& text) override;
     void SmsLog(QWidget* parent, const QString& logPath) override;
     void SmsOptions(QWidget* parent) override;
+    void Settings(QWidget* parent, DesktopSession& session, CMarvosa_smsView& view) override;
+    void Sounds(QWidget* parent, DesktopSession& session) override;
 
 private:
     DesktopSession& m_session;

@@ -39,7 +39,8 @@ void CCePropertySheet::ApplyShownPages() {
         return;
     }
     m_applied = true;
-    for (CPropertyPage* page : std::as_const(m_pages)) {
+    const QList<CPropertyPage*> order = m_applyOrder.isEmpty() ? m_pages : m_applyOrder;
+    for (CPropertyPage* page : order) {
         if (page->WasShown()) {
             page->Apply();
         }

@@ -39,11 +39,15 @@ public:
     QTabWidget* Tabs() const { return m_tabs; }
     // Applies the pages that were shown, in order; runs once, when the sheet closes.
     void ApplyShownPages();
+    // Pages apply in this order instead of the tab order (a sheet whose effects have an
+    // order of their own); it names every page.
+    void SetApplyOrder(const QList<CPropertyPage*>& order) { m_applyOrder = order; }
 
     void done(int result) override;
 
 private:
     QTabWidget* m_tabs = nullptr;
     QList<CPropertyPage*> m_pages;
+    QList<CPropertyPage*> m_applyOrder;
     bool m_applied = false;
 };

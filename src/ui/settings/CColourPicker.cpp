@@ -1,0 +1,127 @@
+#include "settings/CColourPicker.h"
+
+#include <QGridLayout>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+const int kCellColours[CColourPicker::kCells] = {
+    0xBCBCFF, 0xBEFFFF, 0xBEFFBE, 0xBEFF7D, 0xFFFFBE, 0xFFBE7D, 0xDFBEFF, 0xFFBEFF,
+    0x8E8EFF, 0x8EFFFF, 0x8EFFC7, 0xAAFF8E, 0xFFFF8E, 0xE3C78E, 0xE3C7C7, 0xFF92FF,
+    0xB9B9D1, 0x74DBFF, 0xA2FFA2, 0xD2D2A5, 0xD2BBA4, 0xFFD2D2, 0xB9A2D2, 0xD2A5FF,
+    0xB5B5DA, 0xB5DAFF, 0xB5DAB5, 0xC5D9B2, 0xFFB4B4, 0xE3B4B4, 0xDAB5DA, 0xFFB5DA,
+    0xC4C5C5, 0xC2E1E1, 0xD1E1E1, 0xE1E1E1, 0xE1E1D2, 0xF0F0F0, 0xD2C3D2, 0xFFFFFF,
+};
+constexpr int kCellPixels = 18;
+
+QString CellStyle(const QColor& c) {
+    return QStringLiteral("QToolButton { background: %1; border: 1px solid #808080; }"
+                          "QToolButton:hover, QToolButton:focus { border: 2px solid #000000; }")
+        .arg(c.name());
+}
+} // namespace
+
+CColourPicker::CColourPicker(QWidget* parent) : QToolButton(parent) {
+    setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    setText(QStringLiteral("Color \u25BE"));
+    setToolTip(QStringLiteral("Background colour"));
+    setAccessibleName(QStringLiteral("Background colour"));
+    connect(this, &QToolButton::clicked, this, &CColourPicker::OpenPopup);
+    UpdateSwatch();
+}
+
+int CColourPicker::CellColour(int cell) {
+    return cell >= 0 && cell < kCells ? kCellColours[cell] : 0;
+}
+
+QColor CColourPicker::ToQColor(int ref) {
+    return QColor(ref & 0xFF, (ref >> 8) & 0xFF, (ref >> 16) & 0xFF);
+}
+
+void CColourPicker::SetColour(int colourRef) {
+    m_colour = colourRef;
+    UpdateSwatch();
+}
+
+void CColourPicker::UpdateSwatch() {
+    QPixmap swatch(28, 16);
+    if (m_colour == kAutomatic) {
+        swatch.fill(palette().color(QPalette::Window));
+    } else {
+        swatch.fill(ToQColor(m_colour));
+    }
+    QPainter p(&swatch);
+    p.setPen(QColor(0x80, 0x80, 0x80));
+    p.drawRect(0, 0, swatch.width() - 1, swatch.height() - 1);
+    if (m_colour == kAutomatic) {
+        p.drawText(swatch.rect(), Qt::AlignCenter, QStringLiteral("A"));
+    }
+    setIcon(QIcon(swatch));
+    setIconSize(swatch.size());
+}
+
+void CColourPicker::OpenPopup() {
+    if (m_popup) {
+        return;
+    }
+    m_popup = new QFrame(this, Qt::Popup);
+    m_popup->setObjectName(QStringLiteral("colourPopup"));
+    m_popup->setAttribute(Qt::WA_DeleteOnClose);
+    m_popup->setFrameShape(QFrame::StyledPanel);
+    auto* automatic = new QPushButton(QStringLiteral("Automatic"), m_popup);
+    automatic->setObjectName(QStringLiteral("btnAutomatic"));
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), m_popup);
+    cancel->setObjectName(QStringLiteral("btnCancelColour"));
+    auto* grid = new QGridLayout;
+    grid->setSpacing(2);
+    for (int i = 0; i < kCells; ++i) {
+        const int ref = kCellColours[i];
+        auto* cell = new QToolButton(m_popup);
+        cell->setObjectName(QStringLiteral("cell%1").arg(i));
+        const QString name = i == kCells - 1 ? QStringLiteral("White")
+                                             : ToQColor(ref).name(QColor::HexRgb).toUpper();
+        cell->setToolTip(name);
+        cell->setAccessibleName(name);
+        cell->setFixedSize(kCellPixels, kCellPixels);
+        cell->setStyleSheet(CellStyle(ToQColor(ref)));
+        connect(cell, &QToolButton::clicked, this, [this, ref] { Finish(true, ref); });
+        grid->addWidget(cell, i / kColumns, i % kColumns);
+    }
+    auto* column = new QVBoxLayout(m_popup);
+    column->setContentsMargins(4, 4, 4, 4);
+    column->addWidget(automatic);
+    column->addLayout(grid);
+    column->addWidget(cancel);
+    connect(automatic, &QPushButton::clicked, this, [this] { Finish(true, kAutomatic); });
+    connect(cancel, &QPushButton::clicked, this, [this] { Finish(false, m_colour); });
+    // Escape or a tap outside closes the popup and keeps the colour.
+    connect(m_popup, &QObject::destroyed, this, [this] {
+        if (m_popup) {
+            m_popup = nullptr;
+            Q_EMIT selectionCancelled();
+            Q_EMIT closeUp();
+        }
+    });
+    m_popup->move(mapToGlobal(QPoint(0, height())));
+    Q_EMIT dropDown();
+    m_popup->show();
+}
+
+void CColourPicker::Finish(bool chosen, int colourRef) {
+    QFrame* popup = m_popup;
+    m_popup = nullptr;
+    if (popup) {
+        popup->close();
+    }
+    if (chosen) {
+        SetColour(colourRef);
+        Q_EMIT selectionChanged(colourRef);
+        Q_EMIT selectionEndedOk(colourRef);
+    } else {
+        Q_EMIT selectionCancelled();
+    }
+    Q_EMIT closeUp();
+}

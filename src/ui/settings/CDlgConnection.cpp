@@ -1,0 +1,248 @@
+#include "settings/CDlgConnection.h"
+
+#include "desktop/DesktopSession.h"
+#include "desktop/PhoneWorker.h"
+#include "desktop/WindowUserInterface.h"
+#include "link/devices/DeviceNames.h"
+#include "link/operations/PhoneOperations.h"
+#include "profile/ProfileContext.h"
+#include "settings/CSetting.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSerialPortInfo>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kMaxTimeoutSec = 3600;
+
+const QString kHelp = QStringLiteral(
+    "Pastikan bahwa anda sudah terhubung dengan handphone TEST) and use the international "
+    "prefix.\n\n'Read SMSC' : read the Service Centre number from handphone.\n\n'Write SMSC' : "
+    "write the Service Centre number to handphone from the box in the left. ");
+
+QPushButton* Button(QWidget* parent, const QString& text, const QString& name) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+} // namespace
+
+CDlgConnection::CDlgConnection(DesktopSession& session, PortLister ports, QWidget* parent)
+    : CPropertyPage(QStringLiteral("Settings"), parent), m_session(session),
+      m_ports(ports ? std::move(ports) : PortLister(&CDlgConnection::SystemPorts)) {
+    setObjectName(QStringLiteral("CDlgConnection"));
+}
+
+CDlgConnection::~CDlgConnection() = default;
+
+QList<PortChoices::Port> CDlgConnection::SystemPorts() {
+    QList<PortChoices::Port> ports;
+    const QList<QSerialPortInfo> infos = QSerialPortInfo::availablePorts();
+    for (const QString& device : DeviceNames::AvailablePorts()) {
+        QString description;
+        for (const QSerialPortInfo& info : infos) {
+            if (info.systemLocation() == device) {
+                description = info.description();
+                if (!info.manufacturer().isEmpty() && description != info.manufacturer()) {
+                    description = (description + QLatin1Char(' ') + info.manufacturer()).trimmed();
+                }
+            }
+        }
+        ports.append({device, description});
+    }
+    return ports;
+}
+
+void CDlgConnection::Load() {
+    CSetting s(m_session.Paths());
+    m_storedConnection = s.GetConnection();
+    m_choices = std::make_unique<PortChoices>(m_ports(), m_storedConnection);
+
+    auto* connection = new QGroupBox(QStringLiteral("Connection"), this);
+    m_cbPort = new QComboBox(connection);
+    m_cbPort->setObjectName(QStringLiteral("m_cbPort"));
+    m_cbPort->setAccessibleName(QStringLiteral("Port"));
+    m_cbPort->setToolTip(QStringLiteral("The port to the phone; a network phone is typed as "
+                                        "tcp:HOST:PORT"));
+    m_cbPort->setEditable(true);
+    m_cbPort->setInsertPolicy(QComboBox::NoInsert);
+    m_cbPort->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_cbPort->setMinimumContentsLength(24);
+    for (const PortChoices::Entry& entry : m_choices->Entries()) {
+        m_cbPort->addItem(entry.display, entry.device);
+    }
+    m_cbPort->setCurrentIndex(m_choices->StoredIndex());
+    auto* test =
+        Button(connection, QStringLiteral("Test Connection"), QStringLiteral("btnTestConnection"));
+    auto* portRow = new QHBoxLayout(connection);
+    portRow->addWidget(m_cbPort, 1);
+    portRow->addWidget(test);
+
+    auto* centre = new QGroupBox(QStringLiteral("Service Centre"), this);
+    m_strSMSC = new QLineEdit(centre);
+    m_strSMSC->setObjectName(QStringLiteral("m_strSMSC"));
+    m_strSMSC->setAccessibleName(QStringLiteral("Service centre number"));
+    auto* read = Button(centre, QStringLiteral("Read SMSC"), QStringLiteral("btnReadSmsc"));
+    auto* write = Button(centre, QStringLiteral("Write SMSC"), QStringLiteral("btnWriteSmsc"));
+    auto* help = Button(centre, QStringLiteral("?"), QStringLiteral("btnHelp"));
+    help->setAccessibleName(QStringLiteral("Help"));
+    help->setToolTip(QStringLiteral("What Read SMSC and Write SMSC do"));
+    help->setFixedWidth(help->fontMetrics().horizontalAdvance(QStringLiteral("??")) + 24);
+    auto* centreRow = new QHBoxLayout(centre);
+    centreRow->addWidget(m_strSMSC, 1);
+    centreRow->addWidget(read);
+    centreRow->addWidget(write);
+    centreRow->addWidget(help);
+
+    auto* other = new QGroupBox(QStringLiteral("Other"), this);
+    m_strTimeoutSec = new QLineEdit(QString::number(s.GetTimeout().toInt() / 1000), other);
+    m_strTimeoutSec->setObjectName(QStringLiteral("m_strTimeoutSec"));
+    m_strTimeoutSec->setAccessibleName(QStringLiteral("Timeout in seconds"));
+    m_strTimeoutSec->setValidator(new QIntValidator(1, kMaxTimeoutSec, m_strTimeoutSec));
+    m_strTimeoutSec->setMaximumWidth(
+        m_strTimeoutSec->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 16);
+    m_chkDelete = new QCheckBox(QStringLiteral("Delete SMS after retrieved"), other);
+    m_chkDelete->setObjectName(QStringLiteral("chkDeleteAfterRetrieved"));
+    m_chkDelete->setChecked(s.GetIsHapus() == 1);
+    m_chkSaveToSent = new QCheckBox(QStringLiteral("Copy SMS to 'Sent' folder."), other);
+    m_chkSaveToSent->setObjectName(QStringLiteral("chkCopyToSent"));
+    m_chkSaveToSent->setChecked(s.GetIsSaveToSent() == 1);
+    auto* timeoutRow = new QHBoxLayout;
+    timeoutRow->addWidget(new QLabel(QStringLiteral("Timeout"), other));
+    timeoutRow->addWidget(m_strTimeoutSec);
+    timeoutRow->addWidget(new QLabel(QStringLiteral("seconds"), other));
+    timeoutRow->addStretch(1);
+    auto* otherColumn = new QVBoxLayout(other);
+    otherColumn->addLayout(timeoutRow);
+    otherColumn->addWidget(m_chkDelete);
+    otherColumn->addWidget(m_chkSaveToSent);
+
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(connection);
+    column->addWidget(centre);
+    column->addWidget(other);
+    column->addStretch(1);
+
+    m_phoneButtons = {test, read, write};
+    connect(test, &QPushButton::clicked, this, &CDlgConnection::OnTest);
+    connect(read, &QPushButton::clicked, this, &CDlgConnection::OnReadSmsc);
+    connect(write, &QPushButton::clicked, this, &CDlgConnection::OnWriteSmsc);
+    connect(help, &QPushButton::clicked, this, &CDlgConnection::OnHelp);
+    connect(&m_session.Worker(), &PhoneWorker::busyChanged, this,
+            [this](bool busy) { SetPhoneButtonsEnabled(!busy); });
+    SetPhoneButtonsEnabled(!m_session.Worker().IsBusy());
+}
+
+QString CDlgConnection::ChosenDevice() const {
+    return m_choices ? m_choices->DeviceFor(m_cbPort->currentText()) : QString();
+}
+
+void CDlgConnection::SetPhoneButtonsEnabled(bool on) {
+    for (QPushButton* b : std::as_const(m_phoneButtons)) {
+        b->setEnabled(on);
+    }
+}
+
+QString CDlgConnection::LinkDevice() const {
+    const QString override = m_session.Profile().DeviceOverride();
+    return override.isEmpty() ? CSetting(m_session.Paths()).GetConnection() : override;
+}
+
+bool CDlgConnection::RunOnWorker(const QString& name, std::function<bool()> work,
+                                 std::function<void(bool)> done) {
+    SetPhoneButtonsEnabled(false);
+    return m_session.Worker().Start(
+        name, [work](OperationControl&) { return work(); }, this,
+        [this, done](bool ok) {
+            SetPhoneButtonsEnabled(true);
+            if (done) {
+                done(ok);
+            }
+        });
+}
+
+void CDlgConnection::OnTest() {
+    const QString device = ChosenDevice();
+    if (device.isEmpty()) {
+        return;
+    }
+    const QString display = m_cbPort->currentText();
+    DesktopSession& s = m_session;
+    RunOnWorker(
+        QStringLiteral("Test Connection"),
+        [&s, device, display] {
+            PhoneOperations phone(s.Paths(), s.Ui(), s.GetClock());
+            return phone.TestConnection(device, display);
+        },
+        [this, device](bool ok) {
+            if (ok) {
+                m_storedConnection = device; // stored by the test itself
+            }
+        });
+}
+
+void CDlgConnection::OnReadSmsc() {
+    DesktopSession& s = m_session;
+    const QString device = LinkDevice();
+    auto number = std::make_shared<QString>();
+    RunOnWorker(
+        QStringLiteral("Read SMSC"),
+        [&s, device, number] {
+            PhoneOperations phone(s.Paths(), s.Ui(), s.GetClock());
+            phone.SetDevice(device);
+            return phone.ReadSmsc(*number);
+        },
+        [this, number](bool ok) {
+            if (ok) {
+                m_strSMSC->setText(*number);
+            }
+        });
+}
+
+void CDlgConnection::OnWriteSmsc() {
+    DesktopSession& s = m_session;
+    const QString device = LinkDevice();
+    const QString typed = m_strSMSC->text().trimmed();
+    RunOnWorker(
+        QStringLiteral("Write SMSC"),
+        [&s, device, typed] {
+            PhoneOperations phone(s.Paths(), s.Ui(), s.GetClock());
+            phone.SetDevice(device);
+            return phone.WriteSmsc(typed);
+        },
+        [this, typed](bool ok) {
+            if (ok) {
+                m_strSMSC->setText(QString(typed).remove(QLatin1Char('+')));
+            }
+        });
+}
+
+void CDlgConnection::OnHelp() {
+    m_session.Ui().MessageBox(kHelp, QStringLiteral("Info"), MsgButtons::Ok, MsgIcon::Information);
+}
+
+void CDlgConnection::Apply() {
+    CSetting s(m_session.Paths());
+    const QString chosen = ChosenDevice();
+    // Only a port the user chose (or a successful test, which stored it already) changes
+    // the Connection: a stored port that is unplugged now stays the program's port.
+    if (!chosen.isEmpty() && chosen != m_storedConnection) {
+        s.SetConnection(chosen);
+    }
+    bool ok = false;
+    const int seconds = m_strTimeoutSec->text().trimmed().toInt(&ok);
+    if (ok && seconds > 0) {
+        s.SetTimeout(QString::number(seconds * 1000));
+    }
+    s.SetIsHapus(m_chkDelete->isChecked() ? 1 : 0);
+    s.SetIsSaveToSent(m_chkSaveToSent->isChecked() ? 1 : 0);
+}

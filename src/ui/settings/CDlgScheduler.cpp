@@ -1,0 +1,66 @@
+#include "settings/CDlgScheduler.h"
+
+#include "settings/CSetting.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+CDlgScheduler::CDlgScheduler(const DataPaths& paths, SettingsEffects effects, QWidget* parent)
+    : CPropertyPage(QStringLiteral("Scheduler"), parent), m_paths(paths),
+      m_effects(std::move(effects)) {
+    setObjectName(QStringLiteral("CDlgScheduler"));
+}
+
+void CDlgScheduler::Load() {
+    CSetting s(m_paths);
+    auto* group = new QGroupBox(QStringLiteral("Scheduled Synchronization"), this);
+    m_chkPeriodic = new QCheckBox(QStringLiteral("Retrieve sms periodically"), group);
+    m_chkPeriodic->setObjectName(QStringLiteral("chkRetrievePeriodically"));
+    m_spinHour = new QSpinBox(group);
+    m_spinHour->setObjectName(QStringLiteral("spinSchedulerHour"));
+    m_spinHour->setAccessibleName(QStringLiteral("Hour"));
+    m_spinHour->setRange(0, 99);
+    m_spinMinute = new QSpinBox(group);
+    m_spinMinute->setObjectName(QStringLiteral("spinSchedulerMinute"));
+    m_spinMinute->setAccessibleName(QStringLiteral("Min"));
+    // 0 minutes are allowed beside whole hours; a period under 3 minutes is run as 3.
+    m_spinMinute->setRange(0, 59);
+    m_spinMinute->setToolTip(QStringLiteral("The period is at least 3 minutes"));
+    m_chkPeriodic->setChecked(s.GetIsScheduled() == 1);
+    m_spinHour->setValue(qBound(0, s.GetSchedulerHour(), 99));
+    m_spinMinute->setValue(qBound(0, s.GetSchedulerMinute(), 59));
+
+    auto* period = new QHBoxLayout;
+    period->addWidget(new QLabel(QStringLiteral("Hour"), group));
+    period->addWidget(m_spinHour);
+    period->addSpacing(12);
+    period->addWidget(m_spinMinute);
+    period->addWidget(new QLabel(QStringLiteral("Min"), group));
+    period->addStretch(1);
+    auto* inner = new QVBoxLayout(group);
+    inner->addWidget(m_chkPeriodic);
+    inner->addLayout(period);
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(group);
+    column->addStretch(1);
+
+    EnablePeriod(m_chkPeriodic->isChecked());
+    connect(m_chkPeriodic, &QCheckBox::toggled, this, &CDlgScheduler::EnablePeriod);
+}
+
+void CDlgScheduler::EnablePeriod(bool on) {
+    m_spinHour->setEnabled(on);
+    m_spinMinute->setEnabled(on);
+}
+
+void CDlgScheduler::Apply() {
+    CSetting s(m_paths);
+    s.SetIsScheduled(m_chkPeriodic->isChecked() ? 1 : 0);
+    s.SetSchedulerHour(m_spinHour->value());
+    s.SetSchedulerMinute(m_spinMinute->value());
+    SettingsEffects::Run(m_effects.armScheduler);
+}

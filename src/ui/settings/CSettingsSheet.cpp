@@ -1,0 +1,56 @@
+#include "settings/CSettingsSheet.h"
+
+#include "desktop/DesktopSession.h"
+#include "desktop/WindowUserInterface.h"
+#include "main/CMarvosa_smsView.h"
+#include "main/CSmsListCtrl.h"
+#include "settings/CDlgButtonMapper.h"
+#include "settings/CDlgOptionUmum.h"
+#include "settings/CDlgPasswordOpt.h"
+#include "settings/CDlgPilihFont.h"
+#include "settings/CDlgScheduler.h"
+#include "settings/CDlgThemeColor.h"
+#include "settings/CSetting.h"
+
+#include <QApplication>
+
+CSettingsSheet::CSettingsSheet(DesktopSession& session, SettingsEffects effects, QWidget* parent,
+                               CDlgConnection::PortLister ports)
+    : CCePropertySheet(QString(), parent) {
+    setObjectName(QStringLiteral("CSettingsSheet"));
+    setWindowTitle(QStringLiteral("Settings"));
+    const DataPaths& paths = session.Paths();
+    m_connection = new CDlgConnection(session, std::move(ports));
+    m_general = new CDlgOptionUmum(paths, effects);
+    m_font = new CDlgPilihFont(paths, effects);
+    m_scheduler = new CDlgScheduler(paths, effects);
+    m_theme = new CDlgThemeColor(paths, effects);
+    m_password = new CDlgPasswordOpt(paths, session.Ui());
+    m_buttons = new CDlgButtonMapper(paths, effects);
+    const CSetting s(paths);
+    m_password->SetFlags(s.GetIsActivePass() == 1, s.GetIsMaskPass() == 1);
+    for (CPropertyPage* page : QList<CPropertyPage*>{m_connection, m_general, m_font, m_scheduler,
+                                                     m_theme, m_password, m_buttons}) {
+        AddPage(page);
+    }
+    SetApplyOrder({m_connection, m_theme, m_font, m_scheduler, m_password, m_buttons, m_general});
+    resize(560, 440);
+}
+
+SettingsEffects CSettingsSheet::EffectsOn(CMarvosa_smsView& view) {
+    SettingsEffects e;
+    e.applyBackground = [&view] { view.ApplyBackground(); };
+    e.applyFont = [&view] { view.ApplyFont(); };
+    e.armScheduler = [&view] { view.ArmScheduler(); };
+    e.setPreviewLimit = [&view](int limit) { view.SetPreviewLimit(limit); };
+    e.redrawList = [&view] { view.List()->viewport()->update(); };
+    // The mapped keys read IsAktifButMapper at each press: nothing is held to release.
+    return e;
+}
+
+void CSettingsSheet::done(int result) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ApplyShownPages();
+    QApplication::restoreOverrideCursor();
+    CCePropertySheet::done(result);
+}

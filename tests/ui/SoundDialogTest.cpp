@@ -1,0 +1,72 @@
+#include "UiFixture.h"
+#include "services/Notifier.h"
+#include "settings/CDlgSound.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+
+class SoundDialog : public ::testing::Test {
+protected:
+    std::unique_ptr<CDlgSound> Open() {
+        auto d = std::make_unique<CDlgSound>(profile.Paths(), notifier, nullptr,
+                                             [this](QWidget*, const QString& start) {
+                                                 starts << start;
+                                                 return chosen;
+                                             });
+        d->show();
+        return d;
+    }
+    CSetting Settings() const { return CSetting(profile.Paths()); }
+    static void Tick(QCheckBox* check) {
+        QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(6, check->height() / 2));
+    }
+
+    TempProfile profile;
+    RecordingNotifier notifier;
+    QStringList starts;
+    QString chosen;
+};
+
+TEST_F(SoundDialog, CancelWritesNothing) {
+    const QString rec = Settings().GetSuaraRec();
+    auto dialog = Open();
+    Tick(dialog->findChild<QCheckBox*>("chkSoundOn"));
+    dialog->findChild<QLineEdit*>("edtSuaraRec")->setText(QStringLiteral("/tmp/other.wav"));
+    QTest::mouseClick(dialog->findChild<QPushButton*>("btnCancel"), Qt::LeftButton);
+    EXPECT_EQ(Settings().GetIsSuaraOn(), 1);
+    EXPECT_EQ(Settings().GetSuaraRec(), rec);
+}
+
+TEST_F(SoundDialog, BrowsePlayAndOkWriteTheValues) {
+    chosen = profile.File(QStringLiteral("ding.wav"));
+    auto dialog = Open();
+    QTest::mouseClick(dialog->findChild<QToolButton*>("m_btnSuaraSent"), Qt::LeftButton);
+    EXPECT_EQ(dialog->findChild<QLineEdit*>("edtSuaraSent")->text(), chosen);
+    ASSERT_EQ(starts.size(), 1);
+    // Played whatever the switches say.
+    Tick(dialog->findChild<QCheckBox*>("chkSoundOn"));
+    QTest::mouseClick(dialog->findChild<QToolButton*>("m_btnTestSuaraSent"), Qt::LeftButton);
+    EXPECT_EQ(notifier.played, QStringList{chosen});
+    chosen.clear(); // the chooser cancelled: the edit keeps its text
+    QTest::mouseClick(dialog->findChild<QToolButton*>("m_btnSuaraNewMsg"), Qt::LeftButton);
+    const QString newMsg = dialog->findChild<QLineEdit*>("edtSuaraNewMsg")->text();
+    EXPECT_FALSE(newMsg.isEmpty());
+    Tick(dialog->findChild<QCheckBox*>("chkTapIcon"));
+    QTest::mouseClick(dialog->findChild<QPushButton*>("btnOk"), Qt::LeftButton);
+    EXPECT_EQ(Settings().GetIsSuaraOn(), 0);
+    EXPECT_EQ(Settings().GetIsSuaraTapIconOn(), 1);
+    EXPECT_EQ(Settings().GetSuaraSent(), profile.File(QStringLiteral("ding.wav")));
+    EXPECT_EQ(Settings().GetSuaraNewMsg(), newMsg);
+    for (const char* button : {"m_btnSuaraReceive", "m_btnTestSuaraReceive", "m_btnSuaraNewMsg",
+                               "m_btnTestSuaraNewMsg"}) {
+        auto* b = dialog->findChild<QToolButton*>(button);
+        ASSERT_NE(b, nullptr) << button;
+        EXPECT_FALSE(b->toolTip().isEmpty()) << button;
+    }
+}
+
+} // namespace
