@@ -7,6 +7,7 @@
 #include "desktop/DesktopNotifier.h"
 #include "desktop/DesktopSession.h"
 #include "desktop/WindowUserInterface.h"
+#include "extras/CDlgDialer.h"
 #include "main/CDlgSearchSms.h"
 #include "main/CDlgSmsLog.h"
 #include "settings/CCePropertySheet.h"
@@ -31,8 +32,9 @@ void ProgramDialogs::Compose(QWidget* parent, const ComposeRequest& request) {
     dialog.exec();
 }
 
-void ProgramDialogs::Dialer(QWidget* parent, const QString&, bool) {
-    NotYet(parent, QStringLiteral("The dialer"));
+void ProgramDialogs::Dialer(QWidget* parent, const QString& number, bool autoDial) {
+    CDlgDialer dialog(m_session, number, autoDial, parent);
+    dialog.exec();
 }
 
 bool ProgramDialogs::AddToContact(QWidget* parent, const QString&) {

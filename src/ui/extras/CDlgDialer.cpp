@@ -1,0 +1,205 @@
+#include "extras/CDlgDialer.h"
+
+#include "contacts/CContactTable.h"
+#include "desktop/DesktopNotifier.h"
+#include "desktop/DesktopSession.h"
+#include "desktop/PhoneWorker.h"
+#include "desktop/WindowUserInterface.h"
+#include "extras/CDlgSkin.h"
+#include "extras/DialerContactPanel.h"
+#include "extras/DialerPad.h"
+#include "extras/DialerRules.h"
+#include "extras/SkinFiles.h"
+#include "link/operations/PhoneOperations.h"
+#include "profile/ProfileContext.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QInputDialog>
+#include <QMenuBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+const QString kCaption = QStringLiteral("Marvosa SMS");
+
+QStringList SkinFolders(DesktopSession& session) {
+    return SkinFiles::Folders(session.Paths().DataDir(), session.Paths().ShareDir());
+}
+
+bool EditInDialog(QWidget* parent, QString& text) {
+    bool ok = false;
+    const QString typed =
+        QInputDialog::getText(parent, QStringLiteral("Edit dest number"),
+                              QStringLiteral("Dest Number"), QLineEdit::Normal, text, &ok);
+    if (ok)
+        text = typed;
+    return ok;
+}
+} // namespace
+
+CDlgDialer::CDlgDialer(DesktopSession& session, const QString& number, bool autoDial,
+                       QWidget* parent)
+    : QDialog(parent), m_session(session), m_strNumber(DialerRules::AsNumber(number)) {
+    setObjectName(QStringLiteral("CDlgDialer"));
+    setWindowTitle(QStringLiteral("Dialer"));
+    m_editor = EditInDialog;
+    // The key tone plays whatever the sound settings say.
+    m_tone = [this](const QString& path) { m_session.Notifier().PlayWav(path); };
+
+    auto* menu = new QMenuBar(this);
+    QMenu* tools = menu->addMenu(QStringLiteral("Tools"));
+    QAction* refresh = tools->addAction(QStringLiteral("Refresh Contacts"));
+    refresh->setObjectName(QStringLiteral("actRefreshContacts"));
+    connect(refresh, &QAction::triggered, this, &CDlgDialer::RefreshContacts);
+    QAction* background = tools->addAction(QStringLiteral("Choose Background"));
+    background->setObjectName(QStringLiteral("actChooseBackground"));
+    connect(background, &QAction::triggered, this, &CDlgDialer::ChooseBackground);
+
+    m_pad = new DialerPad(this);
+    connect(m_pad, &DialerPad::tapped, this, &CDlgDialer::Tap);
+    m_contacts = new DialerContactPanel(this);
+    m_contacts->hide();
+    connect(m_contacts, &DialerContactPanel::numberChosen, this,
+            [this](const QString& n) { SetNumber(DialerRules::AsNumber(n)); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setMenuBar(menu);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(m_pad);
+    layout->addWidget(m_contacts);
+
+    LoadContacts();
+    LoadSkin(
+        SkinFiles::PathOf(SkinFolders(m_session), m_session.Profile().Settings().GetDialerSkin()));
+    m_pad->SetNumber(m_strNumber);
+    if (autoDial) {
+        QTimer::singleShot(
+            1000, this, [this] { Tap(QPoint(DialerRules::kAutoDialX, DialerRules::kAutoDialY)); });
+    }
+}
+
+void CDlgDialer::LoadSkin(const QString& path) {
+    m_strSkinPath = path;
+    QString why;
+    const QImage skin = SkinFiles::Load(path, &why);
+    m_pad->SetSkin(skin, DialerRules::IsWhiteTextSkin(path));
+    if (skin.isNull()) {
+        m_pad->setToolTip(why);
+        m_session.Ui().MessageBox(QStringLiteral("ERROR WHEN LOADING IMAGE"), kCaption,
+                                  MsgButtons::Ok, MsgIcon::Error);
+    } else {
+        m_pad->setToolTip(QString());
+    }
+}
+
+void CDlgDialer::SetNumber(const QString& number) {
+    m_strNumber = number;
+    m_pad->SetNumber(number);
+}
+
+void CDlgDialer::Tap(const QPoint& at) {
+    using DialerRules::Tap;
+    const DialerRules::Hit hit = DialerRules::HitAt(at.x(), at.y());
+    switch (hit.tap) {
+    case Tap::None:
+        return;
+    case Tap::Key:
+        if (m_strNumber.size() >= DialerRules::kMaxNumberLength)
+            return;
+        SetNumber(DialerRules::AppendKey(m_strNumber, hit.key));
+        if (m_tone)
+            m_tone(m_session.Paths().ShareDir() + QStringLiteral("/sounds/phone-tone.wav"));
+        return;
+    case Tap::Backspace:
+        SetNumber(m_strNumber.left(m_strNumber.size() - 1));
+        return;
+    case Tap::Copy:
+        QApplication::clipboard()->setText(QString(m_strNumber).remove(QLatin1Char('\n')));
+        return;
+    case Tap::Paste:
+        SetNumber(DialerRules::AsNumber(QApplication::clipboard()->text()));
+        return;
+    case Tap::Edit:
+        Edit();
+        return;
+    case Tap::Contacts:
+        ShowContacts(!m_bShowContacts);
+        return;
+    case Tap::Outgoing:
+        m_session.Ui().MessageBox(QStringLiteral("Outgoing Button"), kCaption);
+        m_pad->update();
+        return;
+    case Tap::Dial:
+        Dial();
+        return;
+    case Tap::Clear:
+        SetNumber(QString());
+        return;
+    }
+}
+
+void CDlgDialer::Edit() {
+    QString text = m_strNumber;
+    if (!m_editor || !m_editor(this, text) || text.isEmpty())
+        return;
+    SetNumber(DialerRules::AsNumber(text));
+}
+
+void CDlgDialer::ShowContacts(bool show) {
+    m_bShowContacts = show;
+    m_contacts->setVisible(show);
+}
+
+void CDlgDialer::LoadContacts() {
+    CContactTable* table = m_session.Profile().Contacts();
+    m_contacts->SetRows(table ? table->Rows() : std::vector<CContactEntry>());
+}
+
+void CDlgDialer::RefreshContacts() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_session.Profile().ReloadContacts();
+    LoadContacts();
+    m_contacts->Filter(QStringLiteral("a"));
+    QApplication::restoreOverrideCursor();
+}
+
+void CDlgDialer::ChooseBackground() {
+    CSetting settings = m_session.Profile().Settings();
+    CCePropertySheet sheet(QString(), this);
+    auto* page = new CDlgSkin(settings, SkinFolders(m_session));
+    sheet.AddPage(page);
+    sheet.exec();
+    LoadSkin(page->SkinPath());
+}
+
+void CDlgDialer::Dial() {
+    if (m_strNumber.isEmpty() || m_bDialing)
+        return;
+    const QString number = m_strNumber;
+    DesktopSession& s = m_session;
+    const QString device = s.Profile().DeviceOverride();
+    const bool started = s.Worker().Start(
+        QStringLiteral("Dial"),
+        [&s, number, device](OperationControl&) {
+            PhoneOperations phone(s.Paths(), s.Ui(), s.GetClock());
+            phone.SetDevice(device);
+            return phone.Dial(number);
+        },
+        this,
+        [this](bool ok) {
+            m_bDialing = false;
+            unsetCursor();
+            Q_EMIT dialFinished(ok);
+        });
+    if (!started) {
+        m_session.Ui().MessageBox(
+            QStringLiteral("The phone is busy with another operation; dial again when it ends."),
+            kCaption, MsgButtons::Ok, MsgIcon::Information);
+        return;
+    }
+    m_bDialing = true;
+    setCursor(Qt::WaitCursor);
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+
+// Encodes a picture as a GIF (Qt reads GIF but does not write it). The picture is reduced to
+// at most 256 colours first.
+QByteArray EncodeGif(const QImage& image);
