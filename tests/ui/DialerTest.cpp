@@ -10,6 +10,8 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QDir>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QTimer>
@@ -130,6 +132,24 @@ TEST_F(Dialer, CopyPasteAndEditKeepPlusAndDigitsWithinTheLimit) {
     TapAt(*d, 51, 20);
     EXPECT_EQ(d->Number(), QString(28, QLatin1Char('9')));
 
+    // The program's own editor: its caption and label, the number offered, a long text cut.
+    QString caption, label, shown;
+    QTimer::singleShot(0, [&] {
+        QDialog* editor = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(editor, nullptr);
+        caption = editor->windowTitle();
+        label = editor->findChild<QLabel*>(QStringLiteral("m_strLabel"))->text();
+        QLineEdit* edit = editor->findChild<QLineEdit*>(QStringLiteral("m_strText"));
+        shown = edit->text();
+        edit->setText(QStringLiteral("+1 ") + QString(30, QLatin1Char('4')));
+        editor->accept();
+    });
+    TapAt(*d, 78, 20); // edit
+    EXPECT_EQ(caption, QStringLiteral("Edit dest number"));
+    EXPECT_EQ(label, QStringLiteral("Dest Number"));
+    EXPECT_EQ(shown, QString(28, QLatin1Char('9')));
+    EXPECT_EQ(d->Number(), QStringLiteral("+1") + QString(26, QLatin1Char('4')));
+
     QString offered;
     QString typed = QStringLiteral("0812 abc 34");
     bool accept = true;
@@ -138,8 +158,8 @@ TEST_F(Dialer, CopyPasteAndEditKeepPlusAndDigitsWithinTheLimit) {
         text = typed;
         return accept;
     });
-    TapAt(*d, 78, 20); // edit
-    EXPECT_EQ(offered, QString(28, QLatin1Char('9')));
+    TapAt(*d, 78, 20);
+    EXPECT_EQ(offered, QStringLiteral("+1") + QString(26, QLatin1Char('4')));
     EXPECT_EQ(d->Number(), QStringLiteral("081234"));
     typed = QString(35, QLatin1Char('5'));
     TapAt(*d, 78, 20);

@@ -1,5 +1,6 @@
 #include "extras/CDlgDialer.h"
 
+#include "compose/CDlgAddEditText.h"
 #include "contacts/CContactTable.h"
 #include "desktop/DesktopNotifier.h"
 #include "desktop/DesktopSession.h"
@@ -15,7 +16,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QInputDialog>
 #include <QMenuBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -28,13 +28,13 @@ QStringList SkinFolders(DesktopSession& session) {
 }
 
 bool EditInDialog(QWidget* parent, QString& text) {
-    bool ok = false;
-    const QString typed =
-        QInputDialog::getText(parent, QStringLiteral("Edit dest number"),
-                              QStringLiteral("Dest Number"), QLineEdit::Normal, text, &ok);
-    if (ok)
-        text = typed;
-    return ok;
+    CDlgAddEditText dialog(text, parent);
+    dialog.SetCaption(QStringLiteral("Edit dest number"));
+    dialog.SetLabel(QStringLiteral("Dest Number"));
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    text = dialog.Text();
+    return true;
 }
 } // namespace
 
