@@ -5,13 +5,14 @@
 #include "desktop/DesktopSession.h"
 #include "desktop/WindowUserInterface.h"
 #include "settings/CCePropertySheet.h"
+#include "settings/CDlgSmsOpt.h"
 
 namespace TemplateSheets {
 
 std::unique_ptr<CCePropertySheet> NewSmsOptionsSheet(DesktopSession& session, QWidget* parent) {
     auto sheet = std::make_unique<CCePropertySheet>(QStringLiteral("Options"), parent);
     sheet->setObjectName(QStringLiteral("SmsOptionsSheet"));
-    // The SMS options page (CDlgSmsOpt) belongs first, before the template pages.
+    sheet->AddPage(new CDlgSmsOpt(session.Paths(), sheet.get()));
     AddTemplatePages(*sheet, session);
     return sheet;
 }

@@ -8,8 +8,8 @@ class QWidget;
 
 // The sheets that hold the template pages.
 namespace TemplateSheets {
-// The message and template options sheet: the SMS options page first (added by the settings
-// pages' own builder before these), then MyText and Quick Reply.
+// The message and template options sheet: the SMS options page first, then MyText and Quick
+// Reply.
 std::unique_ptr<CCePropertySheet> NewSmsOptionsSheet(DesktopSession& session, QWidget* parent);
 // Adds the MyText and Quick Reply pages to a sheet.
 void AddTemplatePages(CCePropertySheet& sheet, DesktopSession& session);

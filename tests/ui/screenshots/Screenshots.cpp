@@ -4,6 +4,7 @@
 #include "compose/CDlgComposeSms.h"
 #include "compose/CDlgQuickReply.h"
 #include "compose/TemplateSheets.h"
+#include "desktop/DesktopNotifier.h"
 #include "desktop/DesktopSession.h"
 #include "desktop/PhoneWorker.h"
 #include "desktop/WindowUserInterface.h"
@@ -17,7 +18,11 @@
 #include "services/DataPaths.h"
 #include "services/RecordingUserInterface.h"
 #include "settings/CCePropertySheet.h"
+#include "settings/CColourPicker.h"
+#include "settings/CDlgLogin.h"
+#include "settings/CDlgSound.h"
 #include "settings/CSetting.h"
+#include "settings/CSettingsSheet.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,6 +32,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTextStream>
 #include <QToolButton>
@@ -106,8 +112,10 @@ void SaveComposeDialogs(CMainFrame* frame, DesktopSession& session) {
 
     auto sheet = TemplateSheets::NewSmsOptionsSheet(session, frame);
     sheet->show();
-    Save(sheet.get(), QStringLiteral("dialog-sms-options-mytext"));
+    Save(sheet.get(), QStringLiteral("dialog-sms-options-sms"));
     sheet->Tabs()->setCurrentIndex(1);
+    Save(sheet.get(), QStringLiteral("dialog-sms-options-mytext"));
+    sheet->Tabs()->setCurrentIndex(2);
     Save(sheet.get(), QStringLiteral("dialog-sms-options-quick-reply"));
     sheet->hide();
 
@@ -115,6 +123,47 @@ void SaveComposeDialogs(CMainFrame* frame, DesktopSession& session) {
     quick.show();
     Save(&quick, QStringLiteral("dialog-quick-reply"));
     quick.hide();
+}
+
+// Every page of the Settings sheet, the colour popup, the login dialog and the Sound dialog.
+void SaveSettingsDialogs(CMainFrame* frame, DesktopSession& session) {
+    CSettingsSheet sheet(session, CSettingsSheet::EffectsOn(*frame->View()), frame);
+    sheet.show();
+    const char* const pages[] = {"connection", "general",  "font",  "scheduler",
+                                 "theme",      "password", "button"};
+    for (int i = 0; i < sheet.Tabs()->count(); ++i) {
+        sheet.Tabs()->setCurrentIndex(i);
+        Save(&sheet, QStringLiteral("dialog-settings-") + QLatin1String(pages[i]));
+    }
+    sheet.Tabs()->setCurrentIndex(4);
+    QApplication::processEvents();
+    auto* picker = sheet.findChild<CColourPicker*>(QStringLiteral("btnColor"));
+    picker->click();
+    QApplication::processEvents();
+    if (QFrame* popup = picker->Popup()) {
+        popup->adjustSize();
+        QPixmap shot = sheet.grab();
+        QPainter p(&shot);
+        p.drawPixmap(picker->mapTo(&sheet, QPoint(0, picker->height())), popup->grab());
+        p.end();
+        const QString path = g_out + QStringLiteral("/dialog-settings-theme-colours.png");
+        shot.save(path);
+        QTextStream(stdout) << path << "\n";
+        popup->close();
+    }
+    sheet.hide();
+
+    CDlgLogin login(session.Paths(), session.Ui(), session.GetClock(), true, frame);
+    login.show();
+    login.findChild<QPushButton*>(QStringLiteral("btnKey4"))->click();
+    login.findChild<QPushButton*>(QStringLiteral("btnKey2"))->click();
+    Save(&login, QStringLiteral("dialog-login"));
+    login.hide();
+
+    CDlgSound sound(session.Paths(), session.Notifier(), frame);
+    sound.show();
+    Save(&sound, QStringLiteral("dialog-sound"));
+    sound.hide();
 }
 
 } // namespace
@@ -177,6 +226,7 @@ int main(int argc, char** argv) {
     log.hide();
 
     SaveComposeDialogs(frame, session);
+    SaveSettingsDialogs(frame, session);
 
     frame->close();
     return g_failures == 0 ? 0 : 1;
