@@ -221,7 +221,7 @@ TEST_F(SettingsSheet, ThemeColourAutomaticAndCancel) {
 
 TEST_F(SettingsSheet, SkinsFromTheDataFolderFirstAndTheChoiceIsWrittenAtOnce) {
     QDir(profile.Dir()).mkpath(QStringLiteral("skins"));
-    for (const char* name : {"skins/chess-w.gif", "skins/ocean.gif"}) {
+    for (const char* name : {"skins/chess-w.gif", "skins/ocean.gif", "skins/notes.txt"}) {
         ASSERT_TRUE(profile.Write(QLatin1String(name), "GIF89a"));
     }
     QTemporaryDir share;

@@ -8,6 +8,7 @@
 #include "profile/ProfileContext.h"
 #include "settings/CSetting.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSerialPortInfo>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -81,6 +83,14 @@ void CDlgConnection::Load() {
         m_cbPort->addItem(entry.display, entry.device);
     }
     m_cbPort->setCurrentIndex(m_choices->StoredIndex());
+    // The drop-down is as wide as its longest entry (port descriptions can be long).
+    int widest = 0;
+    for (int i = 0; i < m_cbPort->count(); ++i) {
+        widest = qMax(widest, m_cbPort->fontMetrics().horizontalAdvance(m_cbPort->itemText(i)));
+    }
+    m_cbPort->view()->setMinimumWidth(
+        widest + m_cbPort->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+        m_cbPort->fontMetrics().horizontalAdvance(QLatin1Char('0')) + 16);
     auto* test =
         Button(connection, QStringLiteral("Test Connection"), QStringLiteral("btnTestConnection"));
     auto* portRow = new QHBoxLayout(connection);

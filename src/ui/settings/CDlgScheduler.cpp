@@ -30,6 +30,9 @@ void CDlgScheduler::Load() {
     // 0 minutes are allowed beside whole hours; a period under 3 minutes is run as 3.
     m_spinMinute->setRange(0, 59);
     m_spinMinute->setToolTip(QStringLiteral("The period is at least 3 minutes"));
+    const int spinWidth = fontMetrics().horizontalAdvance(QStringLiteral("000")) + 48;
+    m_spinHour->setMinimumWidth(spinWidth);
+    m_spinMinute->setMinimumWidth(spinWidth);
     m_chkPeriodic->setChecked(s.GetIsScheduled() == 1);
     m_spinHour->setValue(qBound(0, s.GetSchedulerHour(), 99));
     m_spinMinute->setValue(qBound(0, s.GetSchedulerMinute(), 59));

@@ -9,7 +9,8 @@ QStringList Names(const QStringList& folders) {
     QStringList names;
     for (const QString& folder : folders) {
         const QDir dir(folder);
-        for (const QFileInfo& file : dir.entryInfoList(QDir::Files, QDir::Name)) {
+        for (const QFileInfo& file :
+             dir.entryInfoList({QStringLiteral("*.gif")}, QDir::Files, QDir::Name)) {
             const QString name = file.completeBaseName();
             if (!name.isEmpty() && !names.contains(name, Qt::CaseInsensitive)) {
                 names.append(name);
