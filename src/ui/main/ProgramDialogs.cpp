@@ -4,6 +4,8 @@
 #include "compose/CDlgComposeSms.h"
 #include "compose/CDlgQuickReply.h"
 #include "compose/TemplateSheets.h"
+#include "contacts/CDlgAddContact.h"
+#include "contacts/CDlgContact.h"
 #include "desktop/DesktopNotifier.h"
 #include "desktop/DesktopSession.h"
 #include "desktop/WindowUserInterface.h"
@@ -27,6 +29,14 @@ void NotYet(QWidget* parent, const QString& what) {
 void ProgramDialogs::Compose(QWidget* parent, const ComposeRequest& request) {
     CDlgComposeSms dialog(m_session, request.mode, request.hasSource ? &request.source : nullptr,
                           request.quote, request.showSender, request.signature, parent);
+    dialog.SetContactPicker([this](QWidget* owner, QString& toText) {
+        CDlgContact picker(m_session, owner);
+        if (picker.exec() != QDialog::Accepted) {
+            return false;
+        }
+        toText = picker.Result();
+        return true;
+    });
     dialog.SetTemplateEditor(
         [this](QWidget* owner) { TemplateSheets::NewMyTextSheet(m_session, owner)->exec(); });
     dialog.exec();
@@ -37,9 +47,9 @@ void ProgramDialogs::Dialer(QWidget* parent, const QString& number, bool autoDia
     dialog.exec();
 }
 
-bool ProgramDialogs::AddToContact(QWidget* parent, const QString&) {
-    NotYet(parent, QStringLiteral("Add to Contact"));
-    return false;
+bool ProgramDialogs::AddToContact(QWidget* parent, const QString& number) {
+    CDlgAddContact dialog(m_session, number, parent);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 bool ProgramDialogs::QuickReply(QWidget* parent, QString& text) {

@@ -4,6 +4,9 @@
 #include "compose/CDlgComposeSms.h"
 #include "compose/CDlgQuickReply.h"
 #include "compose/TemplateSheets.h"
+#include "contacts/CContactListCtrl.h"
+#include "contacts/CDlgAddContact.h"
+#include "contacts/CDlgContact.h"
 #include "desktop/DesktopNotifier.h"
 #include "desktop/DesktopSession.h"
 #include "desktop/PhoneWorker.h"
@@ -25,6 +28,7 @@
 #include "settings/CSettingsSheet.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -166,6 +170,27 @@ void SaveSettingsDialogs(CMainFrame* frame, DesktopSession& session) {
     sound.hide();
 }
 
+// The contact picker with two ticks and a Find text, and Add to Contact filled in.
+void SaveContactDialogs(CMainFrame* frame, DesktopSession& session) {
+    CDlgContact picker(session, frame);
+    picker.show();
+    QAbstractItemModel* model = picker.List()->model();
+    for (int row : {0, 2}) {
+        model->setData(model->index(row, 0), Qt::Checked, Qt::CheckStateRole);
+    }
+    Save(&picker, QStringLiteral("dialog-contact-picker"));
+    picker.findChild<QLineEdit*>(QStringLiteral("m_edtFind"))->setText(QStringLiteral("B"));
+    Save(&picker, QStringLiteral("dialog-contact-picker-find"));
+    picker.hide();
+
+    CDlgAddContact add(session, QStringLiteral("+6281234567890"), frame);
+    add.findChild<QLineEdit*>(QStringLiteral("m_strFirstName"))->setText(QStringLiteral("Dewi"));
+    add.findChild<QLineEdit*>(QStringLiteral("m_strLastName"))->setText(QStringLiteral("Lestari"));
+    add.show();
+    Save(&add, QStringLiteral("dialog-add-contact"));
+    add.hide();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -227,6 +252,7 @@ int main(int argc, char** argv) {
 
     SaveComposeDialogs(frame, session);
     SaveSettingsDialogs(frame, session);
+    SaveContactDialogs(frame, session);
 
     frame->close();
     return g_failures == 0 ? 0 : 1;

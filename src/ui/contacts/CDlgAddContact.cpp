@@ -1,0 +1,105 @@
+#include "contacts/CDlgAddContact.h"
+
+#include "contacts/AddContactForm.h"
+#include "contacts/CContactTable.h"
+#include "contacts/NumberKind.h"
+#include "desktop/DesktopSession.h"
+#include "desktop/WindowUserInterface.h"
+#include "profile/ProfileContext.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+QComboBox* EditableCombo(QWidget* parent, const QString& name, const QString& accessible) {
+    auto* c = new QComboBox(parent);
+    c->setObjectName(name);
+    c->setAccessibleName(accessible);
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    return c;
+}
+} // namespace
+
+CDlgAddContact::CDlgAddContact(DesktopSession& session, const QString& number, QWidget* parent)
+    : QDialog(parent), m_session(session) {
+    setObjectName(QStringLiteral("CDlgAddContact"));
+    setWindowTitle(QStringLiteral("Add to Contact"));
+    m_edtFirstName = new QLineEdit(this);
+    m_edtFirstName->setObjectName(QStringLiteral("m_strFirstName"));
+    m_edtFirstName->setAccessibleName(QStringLiteral("First Name"));
+    m_edtLastName = new QLineEdit(this);
+    m_edtLastName->setObjectName(QStringLiteral("m_strLastName"));
+    m_edtLastName->setAccessibleName(QStringLiteral("Last Name"));
+    m_cmbFileAs = EditableCombo(this, QStringLiteral("m_strFileAs"), QStringLiteral("Save As"));
+    m_edtNumber = new QLineEdit(number, this);
+    m_edtNumber->setObjectName(QStringLiteral("m_strNumber"));
+    m_edtNumber->setAccessibleName(QStringLiteral("Number"));
+    m_cmbKind = new QComboBox(this);
+    m_cmbKind->setObjectName(QStringLiteral("m_strKindLabel"));
+    m_cmbKind->setAccessibleName(QStringLiteral("Kind of number"));
+    m_cmbKind->addItems(NumberKinds::Labels());
+    m_cmbKind->setCurrentIndex(std::max(0, int(m_cmbKind->findText("Mobile Number"))));
+    m_cmbCategory =
+        EditableCombo(this, QStringLiteral("m_strCategory"), QStringLiteral("Category"));
+    if (const CContactTable* table = m_session.Profile().Contacts()) {
+        m_cmbCategory->addItems(AddContactForm::CategoryChoices(table->CategoryList()));
+    }
+    m_cmbCategory->setCurrentText(QString());
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("First Name"), m_edtFirstName);
+    form->addRow(QStringLiteral("Last Name"), m_edtLastName);
+    form->addRow(QStringLiteral("Save As"), m_cmbFileAs);
+    form->addRow(QStringLiteral("Number"), m_edtNumber);
+    form->addRow(QStringLiteral("Kind"), m_cmbKind);
+    form->addRow(QStringLiteral("Category"), m_cmbCategory);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel, this);
+    buttons->setObjectName(QStringLiteral("buttons"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CDlgAddContact::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(m_edtFirstName, &QLineEdit::textChanged, this, &CDlgAddContact::RebuildSaveAs);
+    connect(m_edtLastName, &QLineEdit::textChanged, this, &CDlgAddContact::RebuildSaveAs);
+    m_edtFirstName->setFocus();
+    setMinimumWidth(380);
+}
+
+void CDlgAddContact::RebuildSaveAs() {
+    m_cmbFileAs->clear();
+    m_cmbFileAs->addItems(
+        AddContactForm::SaveAsChoices(m_edtFirstName->text(), m_edtLastName->text()));
+    m_cmbFileAs->setCurrentIndex(m_cmbFileAs->count() > 0 ? 0 : -1);
+}
+
+void CDlgAddContact::accept() {
+    const QString first = m_edtFirstName->text();
+    const QString last = m_edtLastName->text();
+    const QString fileAs = m_cmbFileAs->currentText();
+    const QString number = m_edtNumber->text();
+    WindowUserInterface& ui = m_session.Ui();
+    if (!AddContactForm::ConfirmSave(first, last, fileAs, number, ui)) {
+        return;
+    }
+    QString error;
+    CContactTable* table = m_session.Profile().Contacts(&error);
+    if (!table) {
+        ui.MessageBox(QStringLiteral("The address book cannot be read: ") + error,
+                      QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Error);
+        return;
+    }
+    // A contact the address book did not take is said so; what was typed stays for another try.
+    if (!table->CreateContact(first, last, m_cmbKind->currentText(), number, fileAs,
+                              m_cmbCategory->currentText())) {
+        ui.MessageBox(QStringLiteral("The contact was not saved: ") + table->LastError(),
+                      QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Error);
+        return;
+    }
+    QDialog::accept();
+}

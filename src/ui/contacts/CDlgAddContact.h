@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QDialog>
+
+class DesktopSession;
+class QComboBox;
+class QLineEdit;
+
+// Saves a message's number as a new address-book contact. Save writes the contact and closes
+// only when the address book took it; otherwise it says why and keeps what was typed.
+class CDlgAddContact : public QDialog {
+    Q_OBJECT
+public:
+    CDlgAddContact(DesktopSession& session, const QString& number, QWidget* parent = nullptr);
+
+    void accept() override;
+
+private:
+    void RebuildSaveAs();
+
+    DesktopSession& m_session;
+    QLineEdit* m_edtFirstName = nullptr;
+    QLineEdit* m_edtLastName = nullptr;
+    QComboBox* m_cmbFileAs = nullptr;
+    QLineEdit* m_edtNumber = nullptr;
+    QComboBox* m_cmbKind = nullptr;
+    QComboBox* m_cmbCategory = nullptr;
+};
