@@ -171,6 +171,7 @@ TEST_F(SettingsSheet, SchedulerIsWrittenWhenItClosesAndArmsTheTimer) {
     auto* minutes = In<QSpinBox>("spinSchedulerMinute");
     EXPECT_FALSE(hours->isEnabled());
     EXPECT_EQ(hours->maximum(), 99);
+    EXPECT_FALSE(In<QWidget>("grpDaily")->isVisible());
     Tick("chkRetrievePeriodically");
     EXPECT_TRUE(hours->isEnabled());
     hours->setValue(1);

@@ -3,6 +3,7 @@
 #include "settings/CSetting.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -49,10 +50,36 @@ void CDlgScheduler::Load() {
     inner->addLayout(period);
     auto* column = new QVBoxLayout(this);
     column->addWidget(group);
+    column->addWidget(DailyGroup(s));
     column->addStretch(1);
 
     EnablePeriod(m_chkPeriodic->isChecked());
     connect(m_chkPeriodic, &QCheckBox::toggled, this, &CDlgScheduler::EnablePeriod);
+}
+
+QWidget* CDlgScheduler::DailyGroup(const CSetting& s) {
+    // A daily start of the program needs a facility outside it (a timer of the session or
+    // cron starting "mrsms WakeUp"), so the daily time is shown to nobody and never written.
+    auto* daily = new QGroupBox(QStringLiteral("Daily Synchronization"), this);
+    daily->setObjectName(QStringLiteral("grpDaily"));
+    auto* check = new QCheckBox(QStringLiteral("Retrieve sms daily at"), daily);
+    check->setChecked(s.GetIsScheduledDay() == 1);
+    auto* hour = new QSpinBox(daily);
+    hour->setRange(0, 12);
+    hour->setValue(s.GetSchedulerHourDay());
+    auto* minute = new QSpinBox(daily);
+    minute->setRange(0, 59);
+    minute->setValue(s.GetSchedulerMinuteDay());
+    auto* half = new QComboBox(daily);
+    half->addItems({QStringLiteral("AM"), QStringLiteral("PM")});
+    half->setCurrentIndex(s.GetIsScheduledAM() == 1 ? 1 : 0);
+    auto* row = new QHBoxLayout(daily);
+    for (QWidget* w : {static_cast<QWidget*>(check), static_cast<QWidget*>(hour),
+                       static_cast<QWidget*>(minute), static_cast<QWidget*>(half)}) {
+        row->addWidget(w);
+    }
+    daily->hide();
+    return daily;
 }
 
 void CDlgScheduler::EnablePeriod(bool on) {

@@ -4,6 +4,7 @@
 #include "settings/CCePropertySheet.h"
 #include "settings/SettingsEffects.h"
 
+class CSetting;
 class QCheckBox;
 class QSpinBox;
 
@@ -19,6 +20,7 @@ public:
 
 private:
     void EnablePeriod(bool on);
+    QWidget* DailyGroup(const CSetting& s);
 
     DataPaths m_paths;
     SettingsEffects m_effects;
