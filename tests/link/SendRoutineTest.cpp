@@ -493,13 +493,31 @@ TEST_F(SendRoutineTest, CancelStopsBeforeTheNextPartAndFilesWhatWent) {
               QStringList({"0812 got 1 of 2 parts of the message. It was sent to Ann. It stays in "
                            "the Outbox for 0812, 0813 so that it can be sent again."}));
 
+    // A cancel that ends the link's wait inside a part (its AT check) is a cancel too.
+    OperationControl inside;
+    routine.SetControl(&inside);
+    ui.statuses.clear();
+    ui.boxes.clear();
+    link.calls = 0;
+    link.refuseCall = 2;
+    link.onPart = [&] {
+        if (link.calls == 2) {
+            inside.Cancel();
+        }
+    };
+    EXPECT_FALSE(SendNew("0815", QString(200, 'd')));
+    EXPECT_TRUE(ui.statuses.contains("sending SMS cancelled"));
+    routine.SetControl(&control);
+    link.refuseCall = 0;
+
     // Cancelled before anything went: nothing is sent, nothing stays behind.
     ui.boxes.clear();
     link.sent.clear();
     link.onPart = nullptr;
     EXPECT_FALSE(SendNew("0814", "never"));
     EXPECT_TRUE(link.sent.isEmpty());
-    EXPECT_EQ(Filed(store.Records()), QStringList({"Outbox:0812;0813", "Sent:0811"}));
+    EXPECT_EQ(Filed(store.Records()),
+              QStringList({"Outbox:0812;0813", "Sent:0811", "Outbox:0815"}));
     EXPECT_TRUE(ui.boxes.isEmpty()) << ui.BoxTexts().join('|').toStdString();
 }
 

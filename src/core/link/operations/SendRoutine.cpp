@@ -349,6 +349,8 @@ SendRoutine::Delivery SendRoutine::SendToRecipient(const Addressee& a, int nth, 
                    : m_link.SendPart(work, false, 0, 0, 0);
         if (result != SendRoutineLink::Part::Accepted) {
             d.unanswered = result == SendRoutineLink::Part::Unanswered;
+            // A cancel that ended the link's wait before the part was announced.
+            d.cancelled = m_control && m_control->Cancelled();
             return d;
         }
         ++d.accepted;
