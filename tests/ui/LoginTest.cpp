@@ -166,4 +166,25 @@ TEST_F(LoginStartTest, QuitEndsTheProgramBeforeAnyWindow) {
     EXPECT_TRUE(boxes.boxes.isEmpty());
 }
 
+TEST_F(LoginStartTest, LockWithoutASavedPasswordDoesNotShutEveryoneOut) {
+    for (const char* stored : {"", "damaged"}) {
+        CSetting s = Settings();
+        s.SetIsActivePass(1);
+        s.SetPassword(QLatin1String(stored));
+        app.reset();
+        app = std::make_unique<CMarvosa_smsApp>(profile.Paths(), QString(), &boxes, &dialogs);
+        s.SetIsShowSplash(0);
+        // No login dialog comes up: the start goes straight on to the window (one that did
+        // would be quit, once, and the start would say so).
+        QTimer::singleShot(0, [] {
+            if (auto* login = qobject_cast<CDlgLogin*>(QApplication::activeModalWidget())) {
+                login->reject();
+            }
+        });
+        EXPECT_EQ(app->StartUp({}), CMarvosa_smsApp::Start::Running) << stored;
+        EXPECT_NE(app->MainFrame(), nullptr);
+        app->MainFrame()->close();
+    }
+}
+
 } // namespace

@@ -31,6 +31,11 @@ public:
     static QString HandheldDigest(const QString& password);
     static bool IsHandheldForm(const QString& stored);
     static bool IsCurrentForm(const QString& stored);
+    // A password was saved: the value is in one of the two forms (an empty or damaged value
+    // can be matched by no password).
+    static bool IsSaved(const QString& stored) {
+        return IsCurrentForm(stored) || IsHandheldForm(stored);
+    }
     // Equal length and bytes, in a time that does not depend on where they differ.
     static bool ConstantTimeEqual(const QByteArray& a, const QByteArray& b);
 

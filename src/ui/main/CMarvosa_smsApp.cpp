@@ -21,6 +21,7 @@
 #include "settings/CDlgLogin.h"
 #include "settings/CNotify.h"
 #include "settings/CSetting.h"
+#include "settings/PasswordDigest.h"
 
 #include <QApplication>
 
@@ -65,7 +66,8 @@ CMarvosa_smsApp::Start CMarvosa_smsApp::StartUp(const QStringList& arguments) {
     m_instance->Listen();
 
     CSetting settings(paths);
-    if (settings.GetIsActivePass()) {
+    // A lock without a saved password would admit nobody: it is not on until one is saved.
+    if (settings.GetIsActivePass() && PasswordDigest::IsSaved(settings.GetPassword())) {
         CDlgLogin login(paths, m_session->Ui(), m_session->GetClock(), settings.GetIsMaskPass());
         if (login.exec() != QDialog::Accepted) {
             return Start::Quit;

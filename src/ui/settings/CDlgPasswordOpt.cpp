@@ -106,8 +106,7 @@ void CDlgPasswordOpt::OnUpdate() {
 }
 
 bool CDlgPasswordOpt::PasswordSaved() const {
-    const QString stored = CSetting(m_paths).GetPassword();
-    return PasswordDigest::IsCurrentForm(stored) || PasswordDigest::IsHandheldForm(stored);
+    return PasswordDigest::IsSaved(CSetting(m_paths).GetPassword());
 }
 
 void CDlgPasswordOpt::Apply() {
