@@ -20,6 +20,8 @@ struct ReadBounds {
     qsizetype maxChars = 0;
     // The entries a listing is expected to hold, for the progress total (-1: not known).
     int expectedEntries = -1;
+    // What the caller took already toward maxChars, for an answer read one call at a time.
+    qsizetype usedChars = 0;
 
     // An AT+CMGL listing of a storage whose +CPMS answer announced `announced` messages
     // (-1: not known): time and room for twice as many entries and a floor, each entry given
@@ -90,12 +92,14 @@ public:
     // One answer line: the echo and anything before the first CR LF are skipped. In prompt
     // mode the send prompt ends the call at once with out ">": "> " after CR LF, ">" alone,
     // or "> " right after the echo without a line end. 0 on time-out (counted from the last
-    // byte received) or link failure; out keeps what was collected.
+    // byte received) or link failure; out keeps what was collected. With bounds.maxChars, a
+    // line that would take usedChars past it is a link failure (TooLong).
     bool ReadLine(QString& out, int timeoutMs, bool promptMode = false,
                   const ReadBounds& bounds = {});
     // The next line of the answer to the last command, with reply its kind: unsolicited
     // result codes (and the message line after +CMT:/+CDS:) and the echo are skipped and kept
-    // for TakeSkipped(). The overall deadline covers the skipped lines too.
+    // for TakeSkipped(). The overall deadline, and bounds.maxChars when given, cover the
+    // skipped lines too.
     bool ReadReply(QString& out, AtReply::Reply& reply, int timeoutMs,
                    AtReply::Mode mode = AtReply::Mode::Answer, const ReadBounds& bounds = {});
     // The lines ReadReply skipped since the last call of this.
@@ -130,7 +134,9 @@ private:
     // The next received byte, waiting up to the silence deadline; passing the overall one
     // (both clock times) or a cancel ends the link.
     Next NextByte(char& byte, qint64 silenceDeadline, qint64 overallDeadline);
-    bool ReadLineUntil(QString& out, int timeoutMs, bool promptMode, qint64 overallDeadline);
+    // usedChars and maxChars as in ReadBounds; maxChars 0: only the line bound.
+    bool ReadLineUntil(QString& out, int timeoutMs, bool promptMode, qint64 overallDeadline,
+                       qsizetype usedChars = 0, qsizetype maxChars = 0);
     // True when the line (chars collected) may still grow by one.
     bool Room(qsizetype lineChars, qsizetype totalChars, qsizetype maxChars);
     bool EndsWithEcho(const QString& text) const;

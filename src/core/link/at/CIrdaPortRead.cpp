@@ -6,6 +6,8 @@
 #include "services/OperationControl.h"
 #include "services/UserInterface.h"
 
+#include <limits>
+
 namespace {
 
 constexpr int kMaxLineChars = CIrdaPort::kMaxLineChars;
@@ -100,11 +102,13 @@ bool CIrdaPort::Room(qsizetype lineChars, qsizetype totalChars, qsizetype maxCha
 
 bool CIrdaPort::ReadLine(QString& out, int timeoutMs, bool promptMode, const ReadBounds& bounds) {
     return ReadLineUntil(out, timeoutMs, promptMode,
-                         OverallDeadline(bounds, timeoutMs + kLineExtraMs));
+                         OverallDeadline(bounds, timeoutMs + kLineExtraMs), bounds.usedChars,
+                         bounds.maxChars);
 }
 
-bool CIrdaPort::ReadLineUntil(QString& out, int timeoutMs, bool promptMode,
-                              qint64 overallDeadline) {
+bool CIrdaPort::ReadLineUntil(QString& out, int timeoutMs, bool promptMode, qint64 overallDeadline,
+                              qsizetype usedChars, qsizetype maxChars) {
+    const qsizetype limit = maxChars > 0 ? maxChars : std::numeric_limits<qsizetype>::max();
     out.clear();
     m_lastReply = AtReply::Reply{};
     const AtReply::Mode mode = promptMode ? AtReply::Mode::Prompt : AtReply::Mode::Answer;
@@ -131,7 +135,7 @@ bool CIrdaPort::ReadLineUntil(QString& out, int timeoutMs, bool promptMode,
             out.clear();
         }
         if (started && IsPrintable(b)) {
-            if (!Room(out.size(), out.size(), kMaxLineChars)) {
+            if (!Room(out.size(), usedChars + out.size(), limit)) {
                 return false;
             }
             out.append(QLatin1Char(b));
@@ -166,13 +170,16 @@ bool CIrdaPort::EndsWithEcho(const QString& text) const {
 bool CIrdaPort::ReadReply(QString& out, AtReply::Reply& reply, int timeoutMs, AtReply::Mode mode,
                           const ReadBounds& bounds) {
     const qint64 overall = OverallDeadline(bounds, timeoutMs + kLineExtraMs);
+    qsizetype used = bounds.usedChars;
     bool messageFollows = false;
     for (;;) {
-        if (!ReadLineUntil(out, timeoutMs, mode == AtReply::Mode::Prompt, overall)) {
+        if (!ReadLineUntil(out, timeoutMs, mode == AtReply::Mode::Prompt, overall, used,
+                           bounds.maxChars)) {
             reply = AtReply::Reply{};
             return false;
         }
         reply = m_lastReply;
+        used += out.size();
         // The message line of a +CMT: or +CDS: belongs to it, whatever it looks like.
         if (messageFollows) {
             messageFollows = false;

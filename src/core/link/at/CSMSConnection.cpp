@@ -7,6 +7,7 @@
 #include "link/at/CIrdaPort.h"
 #include "link/at/ConnectionLog.h"
 #include "link/at/ListingParser.h"
+#include "services/Clock.h"
 #include "services/UserInterface.h"
 #include "settings/CSetting.h"
 
@@ -15,6 +16,10 @@ namespace {
 // Answer lines of an exchange are read with a fixed wait, whatever the timeout setting.
 constexpr int kExchangeLineMs = 5000;
 constexpr int kDefaultTimeoutMs = 10000;
+// The whole answer of an exchange: far more than the slowest real one (four silent line waits
+// with retry are 20 s; the longest answer, a phone book's format, is a few lines).
+constexpr qint64 kExchangeOverallMs = 60000;
+constexpr qsizetype kExchangeMaxChars = 64 * 1024;
 
 const QString kOpenFailed =
     QStringLiteral("fail opening the connection, check your bluetooth/distance between your PDA "
@@ -25,10 +30,6 @@ const QString kNoResponse = QStringLiteral("Timeout, there's no response from mo
 const QString kLost = QStringLiteral("The connection to the mobilephone was lost: %1.");
 // A phone that kept sending past every bound: the line is there, the answer is not one.
 const QString kRunaway = QStringLiteral("The link to the mobilephone failed: %1.");
-
-bool Is(const QString& line, const char* word) {
-    return line.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
-}
 
 } // namespace
 
@@ -120,25 +121,36 @@ bool CSMSConnection::Exchange(CIrdaPort& port, const QString& command, QStringLi
         return false;
     }
     m_strResponse = QStringLiteral("START");
+    // Per-line waits restart with every line, so a phone that keeps sending lines (or a byte
+    // now and then) would hold the loop for ever: the whole answer has a deadline and a size.
+    const qint64 deadline = m_clock.MonotonicMs() + kExchangeOverallMs;
+    qsizetype taken = 0;
     int unexpected = 0;
     for (;;) {
-        const bool got = port.ReadLine(m_strResponse, kExchangeLineMs, false);
+        // At least a millisecond: zero would mean the port's default, not "time is up".
+        ReadBounds bounds;
+        bounds.overallMs = qMax<qint64>(1, deadline - m_clock.MonotonicMs());
+        bounds.maxChars = kExchangeMaxChars;
+        bounds.usedChars = taken;
+        const bool got = port.ReadLine(m_strResponse, kExchangeLineMs, false, bounds);
         if (!got && ReportIfLost(port)) {
             return false;
         }
         const QString& line = m_strResponse;
-        if (lines && !line.isEmpty() && !Is(line, "ERROR") && !Is(line, "OK") &&
-            !IsCodedError(line)) {
+        taken += line.size();
+        // A time-out leaves a partial line, which is looked at like any other.
+        const AtReply::Reply reply = AtReply::Classify(line, AtReply::Mode::Answer, command);
+        if (lines && reply.kind != AtReply::Kind::Empty && !AtReply::IsFinal(reply.kind)) {
             lines->append(line);
         }
-        if (Is(line, "ERROR")) {
+        if (reply.kind == AtReply::Kind::Error) {
             port.Close();
             m_lastFailure = command + QStringLiteral(" refused: ERROR");
             m_ui.MessageBox(QStringLiteral("Error while writing AT command to mobile phone."),
                             QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Error);
             return false;
         }
-        if (IsCodedError(line)) {
+        if (reply.kind == AtReply::Kind::CmsError || reply.kind == AtReply::Kind::CmeError) {
             // A final result: nothing more will come for this command.
             port.Close();
             WriteLog(AtError::Describe(line), true);
@@ -146,7 +158,7 @@ bool CSMSConnection::Exchange(CIrdaPort& port, const QString& command, QStringLi
             m_ui.MessageBox(line, QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Error);
             return false;
         }
-        if (Is(line, "OK")) {
+        if (reply.kind == AtReply::Kind::Ok) {
             return true;
         }
         // Silence always counts, so that an exchange without retry cannot wait for ever.

@@ -68,6 +68,8 @@ public:
     // "+CME ERROR: n" end it at once showing that line; with retry, the fourth other line
     // shows "Timeout, there's no response from mobilephone". Every failure after the command
     // was written closes the port. 0 without any message when the command cannot be written.
+    // The whole answer is bounded (60 s of the clock, 64 Ki characters): a phone that keeps
+    // sending past that is a link failure, shown as "The link to the mobilephone failed: ...".
     bool Exchange(CIrdaPort& port, const QString& command, QStringList* lines, bool retry);
     // AT+CMGF=0 (PDU) or AT+CMGF=1.
     bool SetMessageFormat(CIrdaPort& port, bool pdu);
