@@ -116,6 +116,23 @@ TEST_F(RetrievalTest, DeletesOnlyWhatIsSafeInTheStoreFile) {
     EXPECT_EQ(reloaded.Count(), 4);
 }
 
+TEST_F(RetrievalTest, TheLogHoldsEachListedEntryOnce) {
+    VirtualPhone phone(VirtualPhone::State(Messages({{2, kAnn}, {5, kBudi}, {7, kNational}}), {}));
+    ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+    ASSERT_TRUE(Receive(phone)) << failure.toStdString();
+    const QString log = Log();
+    // The SIM holds nothing and is not listed.
+    EXPECT_EQ(log.count(QStringLiteral("AT+CMGL=4")), 1);
+    int number = 0;
+    for (const auto& [index, pdu] : {std::pair{2, kAnn}, {5, kBudi}, {7, kNational}}) {
+        ++number;
+        EXPECT_EQ(log.count(QStringLiteral("+CMGL: %1,").arg(index)), 1) << index;
+        EXPECT_EQ(log.count(QString::fromLatin1(pdu)), 1) << index;
+        EXPECT_TRUE(log.contains(QStringLiteral("PDU.%1:%2").arg(number).arg(pdu))) << index;
+    }
+    EXPECT_FALSE(log.contains(QStringLiteral("<CR><LF>")));
+}
+
 // A store that cannot be written: every save fails part-way.
 class FailingSink : public ByteSink {
 public:
@@ -147,6 +164,7 @@ TEST_F(RetrievalTest, HangUpInTheListingEndsAtOnceAndDeletesNothing) {
     EXPECT_TRUE(failure.contains(QStringLiteral("the phone memory (ME)"))) << failure.toStdString();
     EXPECT_TRUE(ui.statuses.contains("Connection lost: the device went away"))
         << ui.statuses.join('|').toStdString();
+    EXPECT_EQ(Log().count(QString::fromLatin1(kAnn)), 1);
     // The entry read before the line went is kept; nothing leaves the phone.
     EXPECT_EQ(Texts(), QStringList{"Hello from Ann"});
     EXPECT_EQ(phone.MessageIndexes("ME"), (QList<int>{1, 2, 3}));

@@ -137,7 +137,8 @@ RetrievalStorage::Result RetrievalStorage::List(const QString& memory, int annou
         ended = m_port.ReadListing(listing, kListingMs, &m_link.Ui(),
                                    ReadBounds::ForListing(announced));
     }
-    m_link.WriteLog(listing, true);
+    // The listing goes to the log once: entry by entry as it is decoded, or whole when nothing
+    // of it is decoded.
     if (m_port.Lost()) {
         result.outcome = Outcome::Lost;
         result.reply = m_port.LastError();
@@ -147,6 +148,7 @@ RetrievalStorage::Result RetrievalStorage::List(const QString& memory, int annou
     if (!ended) {
         const AtReply::Reply last = m_port.LastReply();
         if (AtReply::IsFinalError(last.kind)) {
+            m_link.WriteLog(listing, true);
             // TS 27.005 "invalid memory index": what several phones answer for an empty memory.
             const bool empty = last.kind == AtReply::Kind::CmsError && last.code == 321;
             result.outcome = empty ? Outcome::Empty : Outcome::Refused;
@@ -169,6 +171,7 @@ void RetrievalStorage::Decode(const QString& memory, const QString& listing, boo
         ListingParser::ParseListing(complete ? listing : ListingParser::CompleteLines(listing));
     for (int e = 0; e < entries.size(); ++e) {
         const ListingParser::Entry& entry = entries.at(e);
+        m_link.WriteLog(QStringLiteral("+CMGL:") + entry.header, true);
         if (!complete && entry.pdu.isEmpty()) {
             continue; // its PDU line never came
         }
@@ -193,5 +196,9 @@ void RetrievalStorage::Decode(const QString& memory, const QString& listing, boo
         ++result.listed;
         m_link.Ui().SetStatus(
             QStringLiteral("%1 %2").arg(QStringLiteral("processing SMS : "), entry.index));
+    }
+    const QString unfinished = listing.mid(ListingParser::CompleteLines(listing).size());
+    if (!complete && !unfinished.isEmpty()) {
+        m_link.WriteLog(QStringLiteral("Listing cut short in: ") + unfinished, true);
     }
 }

@@ -60,6 +60,8 @@ public:
     // AT+CMGL=4 of the selected memory; the decoded messages are appended to out, also when the
     // listing was cut short (then only the entries whose PDU line ended).
     // announced: what the +CPMS answer said (-1: nothing); it bounds the listing's time and size.
+    // The log gets each entry once, its +CMGL: line and "PDU.n:" with its PDU, then a line cut
+    // short; a refused listing goes to it as it came.
     Result List(const QString& memory, int announced, QVector<ListedMessage>& out);
 
     // Sends command and reads its answer, each line within lineMs; unsolicited result codes
