@@ -1,7 +1,8 @@
 // Retrieval end to end against the virtual phone on a pseudo-terminal.
 #include "RetrievalFixture.h"
+#include "TranscriptDevice.h"
+#include "link/devices/DeviceRegistry.h"
 
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QTcpServer>
 #include <gtest/gtest.h>
@@ -153,10 +154,7 @@ TEST_F(RetrievalTest, HangUpInTheListingEndsAtOnceAndDeletesNothing) {
     VirtualPhone phone(VirtualPhone::State(Messages({{1, kAnn}, {2, kBudi}, {3, kNational}}), {}),
                        {"--hangup-after", "1"});
     ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
-    QElapsedTimer t;
-    t.start();
     EXPECT_FALSE(Receive(phone));
-    EXPECT_LT(t.elapsed(), 3000);
     // Not the text of a link that could not be opened: this one was open and went away.
     EXPECT_EQ(ui.BoxTexts(), QStringList{"The connection to the mobilephone was lost: the device "
                                          "went away."});
@@ -168,6 +166,42 @@ TEST_F(RetrievalTest, HangUpInTheListingEndsAtOnceAndDeletesNothing) {
     // The entry read before the line went is kept; nothing leaves the phone.
     EXPECT_EQ(Texts(), QStringList{"Hello from Ann"});
     EXPECT_EQ(phone.MessageIndexes("ME"), (QList<int>{1, 2, 3}));
+}
+
+// The same hang-up played on the injected clock: a line that goes away costs no wait.
+TEST_F(RetrievalTest, HangUpInTheListingCostsNoWait) {
+    SetHapus();
+    FakeClock fake(QDateTime(QDate(2026, 12, 23), QTime(9, 0)));
+    QString error;
+    const auto player = TranscriptPlayer::FromText(
+        QStringLiteral("program AT<CR>\nphone <CR><LF>OK<CR><LF>\n"
+                       "program AT+CGMI<CR>\nphone <CR><LF>Maker<CR><LF><CR><LF>OK<CR><LF>\n"
+                       "program AT+GMM<CR>\nphone <CR><LF>Model<CR><LF><CR><LF>OK<CR><LF>\n"
+                       "program AT+CMGF=0<CR>\nphone <CR><LF>OK<CR><LF>\n"
+                       "program AT+CPMS=\"ME\"<CR>\n"
+                       "phone <CR><LF>+CPMS: 2,50,2,50,2,50<CR><LF><CR><LF>OK<CR><LF>\n"
+                       "program AT+CMGL=4<CR>\n"
+                       "phone <CR><LF>+CMGL: 1,1,,27<CR><LF>%1<CR><LF>+CMGL: 2,1,,28<CR><LF>0791\n"
+                       "wait 100\nhangup\n")
+            .arg(QString::fromLatin1(kAnn)),
+        fake, &error);
+    ASSERT_TRUE(player) << error.toStdString();
+    player->RegisterAs(QStringLiteral("transcript:"));
+    CSMSConnection replayed(profile.Paths(), ui, fake);
+    replayed.SetDevice(QStringLiteral("transcript:hangup"));
+    EXPECT_FALSE(replayed.ReadMessages(store));
+    DeviceRegistry::Unregister(QStringLiteral("transcript:"));
+    EXPECT_TRUE(player->Finished()) << player->Errors().join('|').toStdString();
+    // The phone's own 100 ms before it went, and no time-out after.
+    EXPECT_EQ(fake.MonotonicMs(), 100);
+    EXPECT_EQ(ui.BoxTexts(), QStringList{"The connection to the mobilephone was lost: the device "
+                                         "went away."});
+    EXPECT_EQ(Texts(), QStringList{"Hello from Ann"});
+    // The log tells where the line went: the entry whole, then the line it broke off in.
+    EXPECT_EQ(Log().count(QString::fromLatin1(kAnn)), 1);
+    EXPECT_TRUE(Log().contains(QStringLiteral("+CMGL: 2,1,,28")));
+    EXPECT_TRUE(Log().contains(QStringLiteral("Listing cut short in: 0791")))
+        << Log().toStdString();
 }
 
 TEST_F(RetrievalTest, UnsolicitedLinesAndNoiseBetweenRepliesAreSkipped) {
@@ -351,12 +385,12 @@ TEST_F(RetrievalTest, OverTcpAndItsHangUp) {
     ASSERT_TRUE(phone.Ready());
     CSMSConnection link(profile.Paths(), ui, clock);
     link.SetDevice(phone.Device());
-    QElapsedTimer t;
-    t.start();
     EXPECT_FALSE(link.ReadMessages(store));
-    EXPECT_LT(t.elapsed(), 3000);
-    EXPECT_TRUE(ui.SawBox(
-        QStringLiteral("The connection to the mobilephone was lost: the device went away.")));
+    // Seen as gone at once: a line left waiting would have ended in a time-out's box instead.
+    EXPECT_EQ(ui.BoxTexts(), QStringList{"The connection to the mobilephone was lost: the device "
+                                         "went away."});
+    EXPECT_TRUE(ui.statuses.contains("Connection lost: the device went away"))
+        << ui.statuses.join('|').toStdString();
     EXPECT_EQ(store.Count(), 3);
 }
 
