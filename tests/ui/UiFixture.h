@@ -50,11 +50,13 @@ public:
     }
     void SmsLog(QWidget*, const QString& path) override { logsShown.append(path); }
     void SmsOptions(QWidget*) override { ++smsOptionsShown; }
+    void About(QWidget*) override { ++aboutShown; }
     void Settings(QWidget*, DesktopSession&, CMarvosa_smsView&) override { ++settingsShown; }
     void Sounds(QWidget*, DesktopSession&) override { ++soundsShown; }
 
     std::vector<ComposeRequest> composed;
     QStringList dialled;
+    int aboutShown = 0;
     QStringList contactNumbers;
     QStringList logsShown;
     int smsOptionsShown = 0;

@@ -39,4 +39,6 @@ public:
     virtual void Settings(QWidget* parent, DesktopSession& session, CMarvosa_smsView& view) = 0;
     // The Sound dialog.
     virtual void Sounds(QWidget* parent, DesktopSession& session) = 0;
+    // About: the credits, and the feedback form behind its button.
+    virtual void About(QWidget* parent) = 0;
 };

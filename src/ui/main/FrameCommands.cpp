@@ -39,6 +39,7 @@ bool FrameCommands::Handles(int id) const {
     case SmsOptions:
     case CommandId::Settings:
     case Sounds:
+    case About:
         return true;
     default:
         return false;
@@ -86,6 +87,9 @@ void FrameCommands::Run(int id) {
         break;
     case Sounds:
         m_dialogs.Sounds(m_frame, m_session);
+        break;
+    case About:
+        m_dialogs.About(m_frame);
         break;
     default:
         break;

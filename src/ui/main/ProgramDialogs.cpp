@@ -10,6 +10,9 @@
 #include "desktop/DesktopSession.h"
 #include "desktop/WindowUserInterface.h"
 #include "extras/CDlgDialer.h"
+#include "extras/CDlgFeedback.h"
+#include "extras/CDlgInfo.h"
+#include "extras/FeedbackMessage.h"
 #include "main/CDlgSearchSms.h"
 #include "main/CDlgSmsLog.h"
 #include "settings/CCePropertySheet.h"
@@ -87,5 +90,16 @@ void ProgramDialogs::Settings(QWidget* parent, DesktopSession& session, CMarvosa
 
 void ProgramDialogs::Sounds(QWidget* parent, DesktopSession& session) {
     CDlgSound dialog(session.Paths(), session.Notifier(), parent);
+    dialog.exec();
+}
+
+void ProgramDialogs::About(QWidget* parent) {
+    CDlgInfo dialog(
+        CDlgInfo::Credits(),
+        [this](QWidget* owner) {
+            CDlgFeedback feedback(m_session, FeedbackMessage::BuildNumber(), owner);
+            feedback.exec();
+        },
+        parent);
     dialog.exec();
 }

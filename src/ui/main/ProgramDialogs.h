@@ -18,6 +18,7 @@ public:
     void SmsOptions(QWidget* parent) override;
     void Settings(QWidget* parent, DesktopSession& session, CMarvosa_smsView& view) override;
     void Sounds(QWidget* parent, DesktopSession& session) override;
+    void About(QWidget* parent) override;
 
 private:
     DesktopSession& m_session;
