@@ -369,4 +369,55 @@ TEST_F(ChannelTest, WakeUpShowsTenStepsThenRetrieves) {
     EXPECT_EQ(ui.waitCursorCalls, (QList<bool>{true, false}));
 }
 
+TEST_F(ChannelTest, WakeUpCancelledDuringItsStepsEndsAtTheNextOne) {
+    FakeClock fake(QDateTime(QDate(2026, 12, 23), QTime(9, 0)));
+    CMarvosa_smsDoc store(profile.Paths(), ui);
+    WakeUpRetrieval wake(profile.Paths(), ui, fake);
+    int connections = 0;
+    wake.SetConnectionFactory([&] {
+        ++connections;
+        return std::make_unique<CSMSConnection>(profile.Paths(), ui, fake);
+    });
+    QStringList steps;
+    OperationControl control([&](const OperationProgress& p) {
+        steps << QStringLiteral("%1 %2/%3").arg(p.step).arg(p.done).arg(p.total);
+        if (p.done == 3) {
+            control.Cancel();
+        }
+    });
+    wake.SetControl(&control);
+    EXPECT_FALSE(wake.Run(store));
+    EXPECT_EQ(steps, (QStringList{"preparing connection 1/10", "preparing connection 2/10",
+                                  "preparing connection 3/10"}));
+    EXPECT_EQ(ui.statuses, (QStringList{"preparing connection  10%", "preparing connection  20%",
+                                        "preparing connection  30%", "Cancelled"}));
+    // Two whole steps waited, none of the third.
+    EXPECT_EQ(fake.MonotonicMs(), 2000);
+    EXPECT_EQ(connections, 0);
+    EXPECT_TRUE(ui.boxes.isEmpty());
+    EXPECT_EQ(ui.waitCursorCalls, (QList<bool>{true, false}));
+}
+
+TEST_F(ChannelTest, WakeUpHandsItsControlToTheRetrieval) {
+    ASSERT_TRUE(StartPhone(
+        VirtualPhone::State(QJsonArray{VirtualPhone::Message(1, 1, LinkPdus::kAnn)}, {})));
+    FakeClock fake(QDateTime(QDate(2026, 12, 23), QTime(9, 0)));
+    CMarvosa_smsDoc store(profile.Paths(), ui);
+    WakeUpRetrieval wake(profile.Paths(), ui, fake);
+    OperationControl control;
+    // Cancelled once the steps are over: only the retrieval's link can see it.
+    wake.SetConnectionFactory([&] {
+        control.Cancel();
+        auto link = std::make_unique<CSMSConnection>(profile.Paths(), ui, clock);
+        link->SetDevice(phone->Device());
+        return link;
+    });
+    wake.SetControl(&control);
+    EXPECT_FALSE(wake.Run(store));
+    EXPECT_EQ(store.Count(), 0);
+    EXPECT_EQ(ui.statuses.last(), QStringLiteral("Cancelled"));
+    EXPECT_TRUE(ui.boxes.isEmpty()) << ui.BoxTexts().join('|').toStdString();
+    EXPECT_EQ(phone->MessageIndexes("ME"), QList<int>{1});
+}
+
 } // namespace

@@ -117,12 +117,8 @@ void CMarvosa_smsApp::RunWakeUp() {
         QStringLiteral("WakeUp"),
         [&s](OperationControl& control) {
             WakeUpRetrieval wakeUp(s.Paths(), s.Ui(), s.GetClock());
-            ConnectionFactory connect = s.Profile().ReceiveConnections();
-            wakeUp.SetConnectionFactory([connect, &control] {
-                std::unique_ptr<CSMSConnection> link = connect();
-                link->SetControl(&control);
-                return link;
-            });
+            wakeUp.SetConnectionFactory(s.Profile().ReceiveConnections());
+            wakeUp.SetControl(&control);
             wakeUp.SetNotify(&s.Notify());
             return wakeUp.Run(s.Store());
         },
