@@ -111,6 +111,22 @@ TEST_F(ExchangeBoundsTest, FinalResultsAreTheClassifiersWhateverTheirCase) {
     }
 }
 
+TEST_F(ExchangeBoundsTest, SkippedLinesCountTowardsTheBoundOfAReply) {
+    QString error;
+    player = TranscriptPlayer::FromText(
+        QStringLiteral("program AT<CR>\nforever 1 <CR><LF>RING<CR><LF>\n"), fake, &error);
+    ASSERT_TRUE(player) << error.toStdString();
+    ASSERT_TRUE(port.Open(player->Device()));
+    ASSERT_TRUE(port.SendCommand(QStringLiteral("AT"), 1000));
+    QString line;
+    AtReply::Reply reply;
+    ReadBounds bounds;
+    bounds.maxChars = 1000;
+    EXPECT_FALSE(port.ReadReply(line, reply, 5000, AtReply::Mode::Answer, bounds));
+    EXPECT_EQ(port.Failure(), CIrdaPort::LinkFailure::TooLong);
+    EXPECT_EQ(port.TakeSkipped().size(), 250);
+}
+
 // The same against mrsms-phone on a pty, with real bytes on a sped-up real clock. The trickle
 // (a byte every 500 ms) needs a slower clock, so that its bytes come well inside the 5 s line
 // wait and only the deadline can end it.
