@@ -1,5 +1,7 @@
 #include "UiFixture.h"
 #include "VirtualPhone.h"
+#include "contacts/CAlphabetBar.h"
+#include "contacts/CDialerContactList.h"
 #include "extras/CDlgDialer.h"
 #include "extras/DialerContactPanel.h"
 #include "extras/DialerPad.h"
@@ -186,20 +188,27 @@ TEST_F(Dialer, ContactListShowsFiltersByLetterAndGivesItsNumber) {
     book.close();
     Start();
     auto d = Open(QStringLiteral("5"));
-    QListWidget* list = d->findChild<QListWidget*>(QStringLiteral("m_lstContacts"));
-    ASSERT_NE(list, nullptr);
+    CDialerContactList* list = d->ContactPanel()->List();
+    CAlphabetBar* bar = d->ContactPanel()->Bar();
     EXPECT_FALSE(list->isVisible());
     TapAt(*d, 111, 20); // contacts
     EXPECT_TRUE(list->isVisible());
-    ASSERT_EQ(list->count(), 2);
-    QTest::mouseClick(d->findChild<QToolButton*>(QStringLiteral("letter_b")), Qt::LeftButton);
-    ASSERT_EQ(list->count(), 1);
-    EXPECT_TRUE(list->item(0)->text().startsWith(QStringLiteral("Budi")));
+    EXPECT_TRUE(bar->isVisible());
+    ASSERT_EQ(list->Count(), 2);
+    // The first zone of the bar gives "#", "A", then "B".
+    const QPoint firstZone(bar->width() / 18, bar->height() / 2);
+    for (int i = 0; i < 3; ++i)
+        QTest::mouseClick(bar, Qt::LeftButton, {}, firstZone);
+    ASSERT_EQ(list->Count(), 1);
+    EXPECT_TRUE(list->EntryAt(0).startsWith(QStringLiteral("Budi")));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(list->item(0)).center());
+                      list->visualRect(list->model()->index(0, 0)).center());
     EXPECT_EQ(d->Number(), QStringLiteral("0812999"));
-    QTest::mouseClick(d->findChild<QToolButton*>(QStringLiteral("letter_all")), Qt::LeftButton);
-    EXPECT_EQ(list->count(), 2);
+    d->RefreshContacts(); // the rows that start with "a"
+    ASSERT_EQ(list->Count(), 1);
+    EXPECT_TRUE(list->EntryAt(0).startsWith(QStringLiteral("Ann")));
+    QTest::mouseClick(bar, Qt::LeftButton, {}, firstZone); // "#": all rows
+    EXPECT_EQ(list->Count(), 2);
     TapAt(*d, 111, 20);
     EXPECT_FALSE(list->isVisible());
     EXPECT_EQ(d->Number(), QStringLiteral("0812999")) << "the number survives hiding the list";
