@@ -86,6 +86,7 @@ void CDlgDialer::LoadSkin(const QString& path) {
     QString why;
     const QImage skin = SkinFiles::Load(path, &why);
     m_pad->SetSkin(skin, DialerRules::IsWhiteTextSkin(path));
+    m_contacts->setFixedWidth(m_pad->width());
     if (skin.isNull()) {
         m_pad->setToolTip(why);
         m_session.Ui().MessageBox(QStringLiteral("ERROR WHEN LOADING IMAGE"), kCaption,

@@ -30,8 +30,8 @@ CDlgInfo::CDlgInfo(const QString& credits, FeedbackOpener openFeedback, QWidget*
 QString CDlgInfo::Credits() {
     return QStringLiteral("\tMarvosa SMS %1\n"
                           "\n"
-                          "Written by the Marvosa SMS developers\n"
-                          "Designed by the Marvosa SMS developers\n"
+                          "Written and designed by\n"
+                          "the Marvosa SMS developers\n"
                           "\n"
                           "\tThanks to\n"
                           "everyone who tried it with\n"

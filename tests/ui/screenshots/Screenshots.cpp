@@ -1,5 +1,6 @@
 // Renders the desktop program's windows on the demo profile into PNG files, offscreen, so that
 // a reviewer can look at them: scripts/screenshots runs it.
+#include "ExtrasScreenshots.h"
 #include "app/CMarvosa_smsDoc.h"
 #include "compose/CDlgComposeSms.h"
 #include "compose/CDlgQuickReply.h"
@@ -253,6 +254,7 @@ int main(int argc, char** argv) {
     SaveComposeDialogs(frame, session);
     SaveSettingsDialogs(frame, session);
     SaveContactDialogs(frame, session);
+    g_failures += SaveExtrasDialogs(frame, session, g_out);
 
     frame->close();
     return g_failures == 0 ? 0 : 1;
