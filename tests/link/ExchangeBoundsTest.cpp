@@ -127,6 +127,27 @@ TEST_F(ExchangeBoundsTest, SkippedLinesCountTowardsTheBoundOfAReply) {
     EXPECT_EQ(port.TakeSkipped().size(), 250);
 }
 
+TEST_F(ExchangeBoundsTest, SkippedLinesCountTowardsTheBoundOfAListingAndAJoinedAnswer) {
+    for (const bool listing : {true, false}) {
+        QString error;
+        player = TranscriptPlayer::FromText(
+            QStringLiteral("program AT<CR>\nforever 1 <CR><LF>RING<CR><LF>\n"), fake, &error);
+        ASSERT_TRUE(player) << error.toStdString();
+        ASSERT_TRUE(port.Open(player->Device()));
+        ASSERT_TRUE(port.SendCommand(QStringLiteral("AT"), 1000));
+        const qint64 start = fake.MonotonicMs();
+        QString out;
+        ReadBounds bounds;
+        bounds.maxChars = 1000;
+        EXPECT_FALSE(listing ? port.ReadListing(out, 5000, nullptr, bounds)
+                             : port.ReadUntilOk(out, 5000, bounds));
+        EXPECT_EQ(port.Failure(), CIrdaPort::LinkFailure::TooLong) << listing;
+        // A RING every millisecond: 250 of them fill the bound.
+        EXPECT_LT(fake.MonotonicMs() - start, 1000) << listing;
+        port.TakeSkipped();
+    }
+}
+
 // The same against mrsms-phone on a pty, with real bytes on a sped-up real clock. The trickle
 // (a byte every 500 ms) needs a slower clock, so that its bytes come well inside the 5 s line
 // wait and only the deadline can end it.

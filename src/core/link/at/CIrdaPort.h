@@ -109,6 +109,7 @@ public:
     // and tells the control's progress ("reading SMS", entries so far of expectedEntries).
     // A final error line ends it at once with 0 and the port open (LastReply() tells which).
     // The silence time-out counts from the last line end; bounds default to ForListing(-1).
+    // Unsolicited lines skipped in it count towards maxChars (here and in ReadUntilOk).
     bool ReadListing(QString& out, int timeoutMs, UserInterface* ui = nullptr,
                      const ReadBounds& bounds = {});
     // Lines up to the final OK, joined without separators, lines before the first CR LF

@@ -229,6 +229,8 @@ bool CIrdaPort::ReadListing(QString& out, int timeoutMs, UserInterface* ui,
     int entries = 0;
     qsizetype lineStart = out.size();
     bool messageFollows = false;
+    // Unsolicited lines leave the listing but count towards its bound all the same.
+    qsizetype dropped = 0;
     LineState s;
     char b = 0;
     while (NextByte(b, silence, overall) == Next::Byte) {
@@ -237,7 +239,9 @@ bool CIrdaPort::ReadListing(QString& out, int timeoutMs, UserInterface* ui,
             m_lastReply = lines == 0
                               ? FirstLineReply(line, m_lastCommand)
                               : AtReply::Classify(line, AtReply::Mode::Answer, m_lastCommand);
+            const qsizetype lineChars = line.size();
             if (DropUnsolicited(out, lineStart, line, messageFollows)) {
+                dropped += lineChars;
                 silence = m_clock.MonotonicMs() + timeoutMs;
                 continue;
             }
@@ -250,7 +254,7 @@ bool CIrdaPort::ReadListing(QString& out, int timeoutMs, UserInterface* ui,
             }
             // line views out: looked at before out grows.
             const bool entry = line.contains(QLatin1String("+CMGL:"));
-            if (!Room(0, out.size() + kSeparator.size(), maxChars)) {
+            if (!Room(0, out.size() + kSeparator.size() + dropped, maxChars)) {
                 return false;
             }
             out.append(kSeparator);
@@ -268,7 +272,7 @@ bool CIrdaPort::ReadListing(QString& out, int timeoutMs, UserInterface* ui,
             continue;
         }
         if (IsPrintable(b)) {
-            if (!Room(out.size() - lineStart, out.size(), maxChars)) {
+            if (!Room(out.size() - lineStart, out.size() + dropped, maxChars)) {
                 return false;
             }
             out.append(QLatin1Char(b));
@@ -286,6 +290,7 @@ bool CIrdaPort::ReadUntilOk(QString& out, int timeoutMs, const ReadBounds& bound
     qint64 silence = m_clock.MonotonicMs() + timeoutMs;
     qsizetype lineStart = 0;
     bool messageFollows = false;
+    qsizetype dropped = 0; // unsolicited lines, as in ReadListing
     LineState s;
     bool started = false;
     char b = 0;
@@ -295,7 +300,9 @@ bool CIrdaPort::ReadUntilOk(QString& out, int timeoutMs, const ReadBounds& bound
         } else if (started && s.IsLineEnd(b)) {
             const QStringView line = QStringView(out).mid(lineStart);
             m_lastReply = AtReply::Classify(line, AtReply::Mode::Answer, m_lastCommand);
+            const qsizetype lineChars = line.size();
             if (DropUnsolicited(out, lineStart, line, messageFollows)) {
+                dropped += lineChars;
                 silence = m_clock.MonotonicMs() + timeoutMs;
                 s.Shift(b);
                 continue;
@@ -310,7 +317,7 @@ bool CIrdaPort::ReadUntilOk(QString& out, int timeoutMs, const ReadBounds& bound
             silence = m_clock.MonotonicMs() + timeoutMs;
         }
         if (started && IsPrintable(b)) {
-            if (!Room(out.size() - lineStart, out.size(), maxChars)) {
+            if (!Room(out.size() - lineStart, out.size() + dropped, maxChars)) {
                 return false;
             }
             out.append(QLatin1Char(b));
