@@ -98,6 +98,16 @@ TEST_F(Dialer, KeysBuildTheNumberUpToItsLimitWithATone) {
     EXPECT_EQ(d->Pad()->size(), d->Pad()->Skin().size());
     EXPECT_TRUE(d->Pad()->WhiteText());
     EXPECT_TRUE(boxes.BoxTexts().isEmpty()) << boxes.BoxTexts().join("; ").toStdString();
+    // At any device-pixel ratio (a run with QT_SCALE_FACTOR=2 checks 2) the picture is drawn
+    // scaled in step with the tap areas: a key's pixel lands where its tap area is.
+    const qreal ratio = d->Pad()->devicePixelRatioF();
+    if (qEnvironmentVariable("QT_SCALE_FACTOR") == QStringLiteral("2"))
+        EXPECT_EQ(ratio, 2.0);
+    const QImage drawn = d->Pad()->grab().toImage();
+    EXPECT_EQ(drawn.size(), d->Pad()->Skin().size() * ratio);
+    for (const QPoint key : {QPoint(12, 130), QPoint(150, 240), QPoint(200, 112)})
+        EXPECT_EQ(drawn.pixel(key * ratio), d->Pad()->Skin().pixel(key))
+            << key.x() << "," << key.y() << " at ratio " << ratio;
 
     TapAt(*d, 54, 138);  // "1", on the cell's corner
     TapAt(*d, 55, 138);  // between two keys
