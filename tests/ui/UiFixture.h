@@ -51,6 +51,9 @@ public:
     void SmsLog(QWidget*, const QString& path) override { logsShown.append(path); }
     void SmsOptions(QWidget*) override { ++smsOptionsShown; }
     void About(QWidget*) override { ++aboutShown; }
+    void SyncPhoneBook(QWidget*) override { opened.append(QStringLiteral("sync")); }
+    void ExportSms(QWidget*) override { opened.append(QStringLiteral("export")); }
+    void ImportSms(QWidget*) override { opened.append(QStringLiteral("import")); }
     void Settings(QWidget*, DesktopSession&, CMarvosa_smsView&) override { ++settingsShown; }
     void Sounds(QWidget*, DesktopSession&) override { ++soundsShown; }
 
@@ -60,6 +63,7 @@ public:
     QStringList contactNumbers;
     QStringList logsShown;
     int smsOptionsShown = 0;
+    QStringList opened;
     QString quickReplyText;
     bool quickReplyChosen = true;
     int searchField = 1;

@@ -35,6 +35,10 @@ public:
     virtual void SmsLog(QWidget* parent, const QString& logPath) = 0;
     // The message and template options sheet.
     virtual void SmsOptions(QWidget* parent) = 0;
+    // The phone book sync sheet, the export and the import of message files.
+    virtual void SyncPhoneBook(QWidget* parent) = 0;
+    virtual void ExportSms(QWidget* parent) = 0;
+    virtual void ImportSms(QWidget* parent) = 0;
     // The Settings sheet; applying it acts on the view.
     virtual void Settings(QWidget* parent, DesktopSession& session, CMarvosa_smsView& view) = 0;
     // The Sound dialog.

@@ -37,6 +37,9 @@ bool FrameCommands::Handles(int id) const {
     case CommandId::Help:
     case ViewLog:
     case SmsOptions:
+    case SyncPhoneBook:
+    case ExportSms:
+    case ImportSms:
     case CommandId::Settings:
     case Sounds:
     case About:
@@ -81,6 +84,16 @@ void FrameCommands::Run(int id) {
         break;
     case SmsOptions:
         m_dialogs.SmsOptions(m_frame);
+        break;
+    case SyncPhoneBook:
+        m_dialogs.SyncPhoneBook(m_frame);
+        break;
+    case ExportSms:
+        m_dialogs.ExportSms(m_frame);
+        break;
+    case ImportSms:
+        m_dialogs.ImportSms(m_frame);
+        m_view.RefreshFolder(); // whatever the import did, the list shows the store
         break;
     case CommandId::Settings:
         m_dialogs.Settings(m_frame, m_session, m_view);

@@ -6,6 +6,7 @@
 #include "compose/TemplateSheets.h"
 #include "contacts/CDlgAddContact.h"
 #include "contacts/CDlgContact.h"
+#include "contacts/CDlgSyncContact.h"
 #include "desktop/DesktopNotifier.h"
 #include "desktop/DesktopSession.h"
 #include "desktop/WindowUserInterface.h"
@@ -18,6 +19,8 @@
 #include "settings/CCePropertySheet.h"
 #include "settings/CDlgSound.h"
 #include "settings/CSettingsSheet.h"
+#include "transfer/CDlgExport.h"
+#include "transfer/CDlgImport.h"
 
 #include <QMessageBox>
 
@@ -81,6 +84,20 @@ void ProgramDialogs::SmsLog(QWidget* parent, const QString& logPath) {
 
 void ProgramDialogs::SmsOptions(QWidget* parent) {
     TemplateSheets::NewSmsOptionsSheet(m_session, parent)->exec();
+}
+
+void ProgramDialogs::SyncPhoneBook(QWidget* parent) {
+    CDlgSyncContact::NewSheet(m_session, parent)->exec();
+}
+
+void ProgramDialogs::ExportSms(QWidget* parent) {
+    CDlgExport dialog(m_session, parent);
+    dialog.exec();
+}
+
+void ProgramDialogs::ImportSms(QWidget* parent) {
+    CDlgImport dialog(m_session, parent);
+    dialog.exec();
 }
 
 void ProgramDialogs::Settings(QWidget* parent, DesktopSession& session, CMarvosa_smsView& view) {

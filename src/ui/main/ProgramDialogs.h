@@ -16,6 +16,9 @@ public:
     bool Search(QWidget* parent, int& field, QString& text) override;
     void SmsLog(QWidget* parent, const QString& logPath) override;
     void SmsOptions(QWidget* parent) override;
+    void SyncPhoneBook(QWidget* parent) override;
+    void ExportSms(QWidget* parent) override;
+    void ImportSms(QWidget* parent) override;
     void Settings(QWidget* parent, DesktopSession& session, CMarvosa_smsView& view) override;
     void Sounds(QWidget* parent, DesktopSession& session) override;
     void About(QWidget* parent) override;

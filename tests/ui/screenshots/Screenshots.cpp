@@ -8,6 +8,7 @@
 #include "contacts/CContactListCtrl.h"
 #include "contacts/CDlgAddContact.h"
 #include "contacts/CDlgContact.h"
+#include "contacts/CDlgSyncContact.h"
 #include "desktop/DesktopNotifier.h"
 #include "desktop/DesktopSession.h"
 #include "desktop/PhoneWorker.h"
@@ -27,12 +28,15 @@
 #include "settings/CDlgSound.h"
 #include "settings/CSetting.h"
 #include "settings/CSettingsSheet.h"
+#include "transfer/CDlgExport.h"
+#include "transfer/CDlgImport.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
@@ -192,6 +196,30 @@ void SaveContactDialogs(CMainFrame* frame, DesktopSession& session) {
     add.hide();
 }
 
+// The phone book sync page, the export, and the import with its progress line.
+void SaveTransferDialogs(CMainFrame* frame, DesktopSession& session) {
+    auto sync = CDlgSyncContact::NewSheet(session, frame);
+    sync->show();
+    sync->findChild<QLabel*>(QStringLiteral("m_strStatus"))
+        ->setText(QStringLiteral("reading phonebook no:3/12"));
+    Save(sync.get(), QStringLiteral("dialog-sync-phonebook"));
+    sync->hide();
+
+    CDlgExport exporter(session, frame);
+    exporter.show();
+    Save(&exporter, QStringLiteral("dialog-export"));
+    exporter.hide();
+
+    CDlgImport importer(session, frame);
+    importer.findChild<QLineEdit*>(QStringLiteral("m_edtPath"))
+        ->setText(QDir::homePath() + QStringLiteral("/MarvosaSms.bck.txt"));
+    importer.findChild<QLabel*>(QStringLiteral("m_lblProgress"))
+        ->setText(QStringLiteral("importing SMS line 12/40"));
+    importer.show();
+    Save(&importer, QStringLiteral("dialog-import"));
+    importer.hide();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -255,6 +283,7 @@ int main(int argc, char** argv) {
     SaveSettingsDialogs(frame, session);
     SaveContactDialogs(frame, session);
     g_failures += SaveExtrasDialogs(frame, session, g_out);
+    SaveTransferDialogs(frame, session);
 
     frame->close();
     return g_failures == 0 ? 0 : 1;

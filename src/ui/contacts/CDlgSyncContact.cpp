@@ -1,0 +1,162 @@
+#include "contacts/CDlgSyncContact.h"
+
+#include "contacts/CContactTable.h"
+#include "contacts/CPhonebookSync.h"
+#include "desktop/DesktopNotifier.h"
+#include "desktop/DesktopSession.h"
+#include "desktop/PhoneWorker.h"
+#include "desktop/WindowUserInterface.h"
+#include "link/at/CIrdaPort.h"
+#include "link/at/CSMSConnection.h"
+#include "profile/ProfileContext.h"
+#include "settings/CSetting.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The session's boxes, with the sync's status texts shown on the page as well.
+class PageStatusUi : public UserInterface {
+public:
+    PageStatusUi(UserInterface& boxes, QPointer<QLabel> label) : m_boxes(boxes), m_label(label) {}
+    MsgAnswer MessageBox(const QString& text, const QString& caption, MsgButtons buttons,
+                         MsgIcon icon) override {
+        return m_boxes.MessageBox(text, caption, buttons, icon);
+    }
+    void SetStatus(const QString& text) override {
+        m_boxes.SetStatus(text);
+        QPointer<QLabel> label = m_label;
+        QMetaObject::invokeMethod(
+            qApp,
+            [label, text] {
+                if (label) {
+                    label->setText(text);
+                }
+            },
+            Qt::QueuedConnection);
+    }
+    void SetWaitCursor(bool on) override { m_boxes.SetWaitCursor(on); }
+    void RefreshFolder() override { m_boxes.RefreshFolder(); }
+    void ShowFolder(const QString& folder) override { m_boxes.ShowFolder(folder); }
+
+private:
+    UserInterface& m_boxes;
+    QPointer<QLabel> m_label;
+};
+
+} // namespace
+
+CDlgSyncContact::CDlgSyncContact(DesktopSession& session, QWidget* parent)
+    : CPropertyPage(QStringLiteral("Sync PhoneBook"), parent), m_session(session) {
+    setObjectName(QStringLiteral("CDlgSyncContact"));
+    auto* group = new QGroupBox(QStringLiteral("Sync Type"), this);
+    m_rdoToPhone = new QRadioButton(QStringLiteral("PDA >> Mobile Phone"), group);
+    m_rdoToPhone->setObjectName(QStringLiteral("rdoPdaToPhone"));
+    m_rdoToPda = new QRadioButton(QStringLiteral("Mobile Phone >> PDA"), group);
+    m_rdoToPda->setObjectName(QStringLiteral("rdoPhoneToPda"));
+    m_rdoBoth = new QRadioButton(QStringLiteral("PDA <<->> Mobile Phone"), group);
+    m_rdoBoth->setObjectName(QStringLiteral("rdoBoth"));
+    auto* groupLayout = new QVBoxLayout(group);
+    groupLayout->addWidget(m_rdoToPhone);
+    groupLayout->addWidget(m_rdoToPda);
+    groupLayout->addWidget(m_rdoBoth);
+    m_chkConfirmReplace = new QCheckBox(QStringLiteral("Confirm before replacing a number"), this);
+    m_chkConfirmReplace->setObjectName(QStringLiteral("m_bConfirmReplace"));
+    m_chkConfirmAdd = new QCheckBox(QStringLiteral("Confirm before adding a contact"), this);
+    m_chkConfirmAdd->setObjectName(QStringLiteral("m_bConfirmAdd"));
+    auto* note = new QLabel(QStringLiteral("International Mode need '+'/plus sign"), this);
+    m_lblStatus = new QLabel(this);
+    m_lblStatus->setObjectName(QStringLiteral("m_strStatus"));
+    m_lblStatus->setAccessibleName(QStringLiteral("Sync status"));
+    m_lblStatus->setWordWrap(true);
+    m_btnSync = new QPushButton(QStringLiteral("Sync"), this);
+    m_btnSync->setObjectName(QStringLiteral("btnSync"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addWidget(m_chkConfirmReplace);
+    layout->addWidget(m_chkConfirmAdd);
+    layout->addWidget(note);
+    layout->addWidget(m_btnSync, 0, Qt::AlignLeft);
+    layout->addWidget(m_lblStatus);
+    layout->addStretch();
+    m_rdoToPhone->setChecked(true);
+    connect(m_btnSync, &QPushButton::clicked, this, &CDlgSyncContact::OnSync);
+}
+
+void CDlgSyncContact::Load() {
+    const CSetting settings(m_session.Paths());
+    m_chkConfirmReplace->setChecked(settings.GetIsConfirmReplaceSyncContact() != 0);
+    m_chkConfirmAdd->setChecked(settings.GetIsConfirmAddSyncContact() != 0);
+    // Stored as they are clicked, not when the sheet closes.
+    connect(m_chkConfirmReplace, &QCheckBox::toggled, this, [this](bool on) {
+        CSetting(m_session.Paths()).SetIsConfirmReplaceSyncContact(on ? 1 : 0);
+    });
+    connect(m_chkConfirmAdd, &QCheckBox::toggled, this, [this](bool on) {
+        CSetting(m_session.Paths()).SetIsConfirmAddSyncContact(on ? 1 : 0);
+    });
+}
+
+int CDlgSyncContact::Direction() const {
+    return m_rdoBoth->isChecked()    ? CPhonebookSync::Both
+           : m_rdoToPda->isChecked() ? CPhonebookSync::PhoneToPda
+                                     : CPhonebookSync::PdaToPhone;
+}
+
+void CDlgSyncContact::ShowStatus(const QString& text) {
+    m_lblStatus->setText(text);
+}
+
+void CDlgSyncContact::OnSync() {
+    if (m_bSyncing) {
+        return;
+    }
+    const auto direction = static_cast<CPhonebookSync::Direction>(Direction());
+    const bool confirmReplace = m_chkConfirmReplace->isChecked();
+    const bool confirmAdd = m_chkConfirmAdd->isChecked();
+    DesktopSession& session = m_session;
+    QPointer<QLabel> label(m_lblStatus);
+    m_bSyncing = true;
+    m_btnSync->setEnabled(false);
+    const bool started = m_session.Worker().Start(
+        QStringLiteral("Sync PhoneBook"),
+        [&session, label, direction, confirmReplace, confirmAdd](OperationControl& control) {
+            PageStatusUi ui(session.Ui(), label);
+            CContactTable* table = session.Profile().Contacts();
+            if (!table) {
+                ui.SetStatus(QStringLiteral("The address book cannot be read"));
+                return false;
+            }
+            std::unique_ptr<CSMSConnection> link = session.Profile().NewConnection();
+            link->SetControl(&control);
+            CIrdaPort port(session.GetClock());
+            CPhonebookSync sync(*link, port, session.Profile().AddressBook(), *table, ui,
+                                &session.Notifier());
+            return sync.SyncPhoneBook(direction, confirmReplace, confirmAdd);
+        },
+        this,
+        [this](bool) {
+            m_bSyncing = false;
+            m_btnSync->setEnabled(true);
+        });
+    if (!started) {
+        m_bSyncing = false;
+        m_btnSync->setEnabled(true);
+        ShowStatus(QStringLiteral("Busy: ") + m_session.Worker().CurrentName() +
+                   QStringLiteral(" is still running"));
+    }
+}
+
+std::unique_ptr<CCePropertySheet> CDlgSyncContact::NewSheet(DesktopSession& session,
+                                                            QWidget* parent) {
+    auto sheet = std::make_unique<CCePropertySheet>(QStringLiteral("Sync PhoneBook"), parent);
+    sheet->setObjectName(QStringLiteral("SyncPhoneBookSheet"));
+    sheet->AddPage(new CDlgSyncContact(session, sheet.get()));
+    return sheet;
+}

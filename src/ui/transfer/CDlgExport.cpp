@@ -1,0 +1,96 @@
+#include "transfer/CDlgExport.h"
+
+#include "app/CMarvosa_smsDoc.h"
+#include "desktop/DesktopSession.h"
+#include "desktop/PhoneWorker.h"
+#include "desktop/WindowUserInterface.h"
+#include "transfer/SmsExporter.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+CDlgExport::CDlgExport(DesktopSession& session, QWidget* parent)
+    : QDialog(parent), m_session(session) {
+    setObjectName(QStringLiteral("CDlgExport"));
+    setWindowTitle(QStringLiteral("Export"));
+    m_edtName = new QLineEdit(SmsExporter::DefaultFileName(), this);
+    m_edtName->setObjectName(QStringLiteral("m_edtName"));
+    m_edtName->setAccessibleName(QStringLiteral("File name"));
+    m_edtType = new QLineEdit(QStringLiteral("*.txt"), this);
+    m_edtType->setObjectName(QStringLiteral("m_edtType"));
+    m_edtType->setAccessibleName(QStringLiteral("Type"));
+    m_edtType->setEnabled(false);
+    m_edtLocation = new QLineEdit(QDir::homePath(), this);
+    m_edtLocation->setObjectName(QStringLiteral("m_edtLocation"));
+    m_edtLocation->setAccessibleName(QStringLiteral("Location"));
+    m_edtLocation->setMinimumWidth(300);
+    auto* browse = new QPushButton(QStringLiteral("..."), this);
+    browse->setObjectName(QStringLiteral("btnBrowse"));
+    browse->setToolTip(QStringLiteral("Choose the folder"));
+    browse->setAccessibleName(QStringLiteral("Choose the folder"));
+    auto* exportButton = new QPushButton(QStringLiteral("Export"), this);
+    exportButton->setObjectName(QStringLiteral("btnExport"));
+    exportButton->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("btnCancel"));
+
+    auto* location = new QHBoxLayout;
+    location->addWidget(m_edtLocation, 1);
+    location->addWidget(browse);
+    auto* form = new QFormLayout;
+    form->addRow(new QLabel(QStringLiteral("Save As"), this));
+    form->addRow(QStringLiteral("Name :"), m_edtName);
+    form->addRow(QStringLiteral("Type :"), m_edtType);
+    form->addRow(QStringLiteral("Location :"), location);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(exportButton);
+    buttons->addWidget(cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    connect(browse, &QPushButton::clicked, this, &CDlgExport::OnBrowse);
+    connect(exportButton, &QPushButton::clicked, this, &CDlgExport::OnExport);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    m_chooser = [](QWidget* owner, const QString& start) {
+        return QFileDialog::getExistingDirectory(owner, QStringLiteral("Choose Directory"), start);
+    };
+}
+
+QString CDlgExport::Location() const {
+    return m_edtLocation->text();
+}
+
+void CDlgExport::OnBrowse() {
+    const QString folder = m_chooser ? m_chooser(this, m_edtLocation->text()) : QString();
+    if (!folder.isEmpty()) {
+        m_edtLocation->setText(folder);
+    }
+}
+
+void CDlgExport::OnExport() {
+    const QString path = SmsExporter::ExportPath(m_edtLocation->text(), m_edtName->text());
+    if (path.isEmpty()) {
+        return;
+    }
+    if (!m_session.StoreFree()) {
+        m_session.Ui().MessageBox(QStringLiteral("Busy: ") + m_session.Worker().CurrentName() +
+                                      QStringLiteral(" is still running; export afterwards."),
+                                  QStringLiteral("Info"));
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    SmsExporter exporter(m_session.Ui());
+    const bool ok = exporter.Export(m_session.Store().Records(), path);
+    QApplication::restoreOverrideCursor();
+    if (ok) {
+        accept();
+    }
+}

@@ -1,0 +1,136 @@
+#include "transfer/CDlgImport.h"
+
+#include "app/CMarvosa_smsDoc.h"
+#include "desktop/DesktopNotifier.h"
+#include "desktop/DesktopSession.h"
+#include "desktop/PhoneWorker.h"
+#include "desktop/WindowUserInterface.h"
+#include "profile/ProfileContext.h"
+#include "transfer/SmsImporter.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+CDlgImport::CDlgImport(DesktopSession& session, QWidget* parent)
+    : QDialog(parent), m_session(session) {
+    setObjectName(QStringLiteral("CDlgImport"));
+    setWindowTitle(QStringLiteral("Import"));
+    m_rdoOwn = new QRadioButton(QStringLiteral("File Marvosa SMS ( *.txt )"), this);
+    m_rdoOwn->setObjectName(QStringLiteral("rdoOwn"));
+    m_rdoSimple = new QRadioButton(QStringLiteral("File Simple SMS ( *.txt )"), this);
+    m_rdoSimple->setObjectName(QStringLiteral("rdoSimple"));
+    m_rdoMPhone = new QRadioButton(QStringLiteral("File MPhone ( *.csv )"), this);
+    m_rdoMPhone->setObjectName(QStringLiteral("rdoMPhone"));
+    m_rdoOwn->setChecked(true);
+    m_edtPath = new QLineEdit(this);
+    m_edtPath->setObjectName(QStringLiteral("m_edtPath"));
+    m_edtPath->setAccessibleName(QStringLiteral("File"));
+    m_edtPath->setMinimumWidth(320);
+    auto* browse = new QPushButton(QStringLiteral("..."), this);
+    browse->setObjectName(QStringLiteral("btnBrowse"));
+    browse->setToolTip(QStringLiteral("Choose the file"));
+    browse->setAccessibleName(QStringLiteral("Choose the file"));
+    m_lblProgress = new QLabel(this);
+    m_lblProgress->setObjectName(QStringLiteral("m_lblProgress"));
+    m_lblProgress->setAccessibleName(QStringLiteral("Import progress"));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->setObjectName(QStringLiteral("buttons"));
+    m_btnOk = buttons->button(QDialogButtonBox::Ok);
+
+    auto* file = new QHBoxLayout;
+    file->addWidget(new QLabel(QStringLiteral("File"), this));
+    file->addWidget(m_edtPath, 1);
+    file->addWidget(browse);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("File Import Type :"), this));
+    layout->addWidget(m_rdoOwn);
+    layout->addWidget(m_rdoSimple);
+    layout->addWidget(m_rdoMPhone);
+    layout->addLayout(file);
+    layout->addWidget(m_lblProgress);
+    layout->addWidget(buttons);
+    connect(browse, &QPushButton::clicked, this, &CDlgImport::OnBrowse);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CDlgImport::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CDlgImport::reject);
+    m_chooser = [](QWidget* owner, const QString& pattern) {
+        return QFileDialog::getOpenFileName(owner, QStringLiteral("File Open"), QString(), pattern);
+    };
+    m_edtPath->setFocus();
+}
+
+int CDlgImport::Format() const {
+    return int(m_rdoMPhone->isChecked()   ? ImportFormat::MPhone
+               : m_rdoSimple->isChecked() ? ImportFormat::Simple
+                                          : ImportFormat::Own);
+}
+
+QString CDlgImport::Pattern() const {
+    return SmsImporter::FilePattern(static_cast<ImportFormat>(Format()));
+}
+
+void CDlgImport::OnBrowse() {
+    const QString path = m_chooser ? m_chooser(this, Pattern()) : QString();
+    if (!path.isEmpty()) {
+        m_edtPath->setText(path);
+    }
+}
+
+void CDlgImport::reject() {
+    if (!m_bImporting) {
+        QDialog::reject(); // the import, once started, ends before the dialog does
+    }
+}
+
+void CDlgImport::accept() {
+    if (m_bImporting) {
+        return;
+    }
+    const QString path = m_edtPath->text();
+    if (path.isEmpty()) {
+        m_session.Ui().MessageBox(QStringLiteral("Please fill the import filename"),
+                                  QStringLiteral("Info"));
+        return;
+    }
+    const auto format = static_cast<ImportFormat>(Format());
+    DesktopSession& session = m_session;
+    QPointer<QLabel> label(m_lblProgress);
+    m_bImporting = true;
+    m_btnOk->setEnabled(false);
+    const bool started = m_session.Worker().Start(
+        QStringLiteral("Import"),
+        [&session, label, path, format](OperationControl&) {
+            SmsImporter importer(session.Store(), session.Ui(), session.Profile().ContactNames(),
+                                 &session.Notifier());
+            importer.SetProgress([label](const QString& text) {
+                QMetaObject::invokeMethod(
+                    qApp,
+                    [label, text] {
+                        if (label) {
+                            label->setText(text);
+                        }
+                    },
+                    Qt::QueuedConnection);
+            });
+            return importer.Import(path, format);
+        },
+        this,
+        [this](bool) {
+            m_bImporting = false;
+            m_btnOk->setEnabled(true);
+            QDialog::accept();
+        });
+    if (!started) {
+        m_bImporting = false;
+        m_btnOk->setEnabled(true);
+        m_lblProgress->setText(QStringLiteral("Busy: ") + m_session.Worker().CurrentName() +
+                               QStringLiteral(" is still running"));
+    }
+}

@@ -1,0 +1,58 @@
+#include "UiFixture.h"
+#include "VirtualPhone.h"
+#include "contacts/CDlgSyncContact.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+class SyncContact : public UiTest {
+protected:
+    void WriteBook() {
+        QFile f(profile.Paths().File(QStringLiteral("contacts.vcf")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        f.write("BEGIN:VCARD\nVERSION:3.0\nFN:Ann Lee\nTEL;TYPE=CELL:0811\nEND:VCARD\n");
+    }
+};
+
+// The confirmations are stored as they are clicked; Sync runs on the worker against the phone,
+// shows its status on the page and writes the address book's number into the phone's book.
+TEST_F(SyncContact, SyncWritesThePhoneBookAndShowsItsStatus) {
+    WriteBook();
+    VirtualPhone phone;
+    ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+    Start(phone.Device());
+    auto sheet = CDlgSyncContact::NewSheet(Session(), Frame());
+    sheet->show();
+    QApplication::processEvents();
+    auto* page = sheet->findChild<CDlgSyncContact*>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(sheet->findChild<QRadioButton*>("rdoPdaToPhone")->isChecked());
+    auto* add = sheet->findChild<QCheckBox*>("m_bConfirmAdd");
+    add->click();
+    EXPECT_EQ(Settings().GetIsConfirmAddSyncContact(), 1) << "stored at once";
+    add->click();
+    EXPECT_EQ(Settings().GetIsConfirmAddSyncContact(), 0);
+
+    QTest::mouseClick(sheet->findChild<QPushButton*>("btnSync"), Qt::LeftButton);
+    EXPECT_TRUE(page->IsSyncing());
+    QTest::mouseClick(sheet->findChild<QPushButton*>("btnSync"), Qt::LeftButton); // ignored
+    ASSERT_TRUE(WaitIdle());
+    QApplication::processEvents();
+    EXPECT_FALSE(page->IsSyncing());
+    EXPECT_EQ(sheet->findChild<QLabel*>("m_strStatus")->text(),
+              QStringLiteral("sync contact finished"));
+    const QJsonArray entries = phone.PhonebookEntries(QStringLiteral("ME"));
+    ASSERT_EQ(entries.size(), 1) << QJsonDocument(entries).toJson().toStdString();
+    const QString entry = QString::fromUtf8(QJsonDocument(entries).toJson());
+    EXPECT_TRUE(entry.contains(QStringLiteral("Ann Lee/M"))) << entry.toStdString();
+    EXPECT_TRUE(entry.contains(QStringLiteral("0811"))) << entry.toStdString();
+}
+
+} // namespace
