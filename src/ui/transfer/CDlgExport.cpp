@@ -35,6 +35,7 @@ CDlgExport::CDlgExport(DesktopSession& session, QWidget* parent)
     browse->setObjectName(QStringLiteral("btnBrowse"));
     browse->setToolTip(QStringLiteral("Choose the folder"));
     browse->setAccessibleName(QStringLiteral("Choose the folder"));
+    browse->setFixedWidth(36);
     auto* exportButton = new QPushButton(QStringLiteral("Export"), this);
     exportButton->setObjectName(QStringLiteral("btnExport"));
     exportButton->setDefault(true);

@@ -38,6 +38,7 @@ CDlgImport::CDlgImport(DesktopSession& session, QWidget* parent)
     browse->setObjectName(QStringLiteral("btnBrowse"));
     browse->setToolTip(QStringLiteral("Choose the file"));
     browse->setAccessibleName(QStringLiteral("Choose the file"));
+    browse->setFixedWidth(36);
     m_lblProgress = new QLabel(this);
     m_lblProgress->setObjectName(QStringLiteral("m_lblProgress"));
     m_lblProgress->setAccessibleName(QStringLiteral("Import progress"));
