@@ -1,0 +1,132 @@
+#include "UiFixture.h"
+#include "app/TextTemplates.h"
+#include "compose/CDlgMyText.h"
+#include "compose/CDlgQuickReply.h"
+#include "compose/TemplateSheets.h"
+#include "desktop/WindowUserInterface.h"
+#include "main/CommandIds.h"
+
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+class TemplatePage : public UiTest {
+protected:
+    QString MyTextPath() const { return profile.Paths().MyTextPath(); }
+    QString QuickReplyPath() const { return profile.Paths().QuickReplyPath(); }
+    QStringList Items(QListWidget* list) const {
+        QStringList out;
+        for (int i = 0; i < list->count(); ++i) {
+            out.append(list->item(i)->text());
+        }
+        return out;
+    }
+};
+
+// Add puts a new text first, refuses one that begins a listed text, and the sheet writes the
+// list when it closes; a list emptied completely is a file of only the byte-order mark.
+TEST_F(TemplatePage, AddEditDeleteAndTheSheetWritesTheList) {
+    Start();
+    auto sheet = TemplateSheets::NewMyTextSheet(Session(), Frame());
+    auto* page = sheet->findChild<CDlgMyText*>();
+    ASSERT_NE(page, nullptr);
+    QStringList typed{QStringLiteral("Hi"), QStringLiteral("Zebra crossing"),
+                      QStringLiteral("Zebra!")};
+    page->SetTextEditor([&typed](QWidget*, QString& text) {
+        text = typed.takeFirst();
+        return true;
+    });
+    sheet->show();
+    QApplication::processEvents();
+    auto* list = sheet->findChild<QListWidget*>("m_lstText");
+    ASSERT_EQ(list->count(), 25) << "the defaults, made on first use";
+    auto* add = sheet->findChild<QPushButton*>("btnAdd");
+    QTest::mouseClick(add, Qt::LeftButton);
+    EXPECT_EQ(list->count(), 25) << "Hi begins \"Hi, how are you.\"";
+    QTest::mouseClick(add, Qt::LeftButton);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("Zebra crossing")) << "added first";
+    list->setCurrentRow(0);
+    QTest::mouseClick(sheet->findChild<QPushButton*>("btnEdit"), Qt::LeftButton);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("Zebra!"));
+    sheet->close();
+    QStringList stored = CTextTemplates::ReadTextList(MyTextPath());
+    EXPECT_EQ(stored.size(), 26);
+    EXPECT_TRUE(stored.contains(QStringLiteral("Zebra!")));
+
+    auto again = TemplateSheets::NewMyTextSheet(Session(), Frame());
+    again->show();
+    QApplication::processEvents();
+    list = again->findChild<QListWidget*>("m_lstText");
+    EXPECT_EQ(list->item(list->count() - 1)->text(), QStringLiteral("Zebra!"))
+        << "in its sorted place once opened again";
+    list->selectAll();
+    QTest::mouseClick(again->findChild<QPushButton*>("btnDelete"), Qt::LeftButton);
+    EXPECT_EQ(list->count(), 0);
+    again->close();
+    QFile f(MyTextPath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("\xFF\xFE", 2));
+}
+
+// The options sheet (the toolbar's command) carries both template pages.
+TEST_F(TemplatePage, OptionsSheetHasBothTemplatePages) {
+    Start();
+    auto sheet = TemplateSheets::NewSmsOptionsSheet(Session(), Frame());
+    QStringList titles;
+    for (int i = 0; i < sheet->Tabs()->count(); ++i) {
+        titles.append(sheet->Tabs()->tabText(i));
+    }
+    EXPECT_TRUE(titles.contains(QStringLiteral("MyText")));
+    EXPECT_TRUE(titles.contains(QStringLiteral("Quick Reply")));
+    Frame()->RunCommand(CommandId::SmsOptions);
+    EXPECT_EQ(dialogs.smsOptionsShown, 1);
+}
+
+TEST_F(TemplatePage, QuickReplyChoosesWithOneClickAndAnEmptyListChoosesNothing) {
+    Start();
+    {
+        CDlgQuickReply d(QuickReplyPath(), Session().Ui(), Frame());
+        d.show();
+        auto* list = d.findChild<QListWidget*>("m_lstReply");
+        ASSERT_EQ(list->count(), 5);
+        const QRect r = list->visualItemRect(list->item(2));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+        EXPECT_EQ(d.Chosen(), list->item(2)->text());
+    }
+    ASSERT_TRUE(CTextTemplates::WriteTextList(QuickReplyPath(), {}));
+    {
+        CDlgQuickReply d(QuickReplyPath(), Session().Ui(), Frame());
+        d.show();
+        EXPECT_EQ(d.findChild<QListWidget*>("m_lstReply")->count(), 0) << "no defaults again";
+        QTest::mouseClick(&d, Qt::LeftButton, {}, QPoint(3, 3));
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+        EXPECT_TRUE(d.Chosen().isEmpty());
+    }
+}
+
+// Quick Reply with nothing chosen sends nothing: no operation starts.
+TEST_F(TemplatePage, AnEmptyQuickReplySendsNothing) {
+    SeedStore({UiSms(Folder::Inbox(), "Ann", "call me")});
+    Start();
+    ClickRow(0);
+    dialogs.quickReplyText = QString();
+    dialogs.quickReplyChosen = true;
+    Q_EMIT View()->commandRequested(CommandId::QuickReply);
+    EXPECT_FALSE(Session().Worker().IsBusy());
+    int sent = 0;
+    for (const CSMS& r : Session().Store().Records()) {
+        sent += !r.IsInFolder(Folder::Inbox());
+    }
+    EXPECT_EQ(sent, 0);
+
+    dialogs.quickReplyText = QStringLiteral("later"); // the same command with a text does start
+    Q_EMIT View()->commandRequested(CommandId::QuickReply);
+    EXPECT_TRUE(Session().Worker().IsBusy());
+    EXPECT_TRUE(WaitIdle());
+}
+
+} // namespace
