@@ -277,7 +277,7 @@ void CDlgComposeSms::FillHistory() {
 }
 
 void CDlgComposeSms::FillTemplates() {
-    const QString path = m_session.Store().m_strMyTextPath;
+    const QString path = m_session.Paths().MyTextPath();
     m_cmbTemplate->clear();
     m_cmbTemplate->addItem(QStringLiteral("Text"));
     m_cmbTemplate->addItems(
@@ -361,7 +361,7 @@ void CDlgComposeSms::SaveToFolder(const QString& folder, int result) {
         return;
     }
     m_session.Notify().PlayTapSound();
-    if (!m_session.StoreFree()) {
+    if (!m_session.HasStore() || !m_session.StoreFree()) {
         m_lblStatus->setText(QStringLiteral("Busy: the message can be saved when the running "
                                             "operation has ended"));
         return;

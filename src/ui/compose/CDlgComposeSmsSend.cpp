@@ -52,9 +52,11 @@ void CDlgComposeSms::OnSend() {
         return; // one send at a time: a second click does nothing
     }
     m_session.Notify().PlayTapSound();
-    if (m_session.Worker().IsBusy()) {
-        m_lblStatus->setText(QStringLiteral("Busy: ") + m_session.Worker().CurrentName() +
-                             QStringLiteral(" is still running"));
+    if (m_session.Worker().IsBusy() || !m_session.HasStore()) {
+        m_lblStatus->setText(m_session.HasStore()
+                                 ? QStringLiteral("Busy: ") + m_session.Worker().CurrentName() +
+                                       QStringLiteral(" is still running")
+                                 : QStringLiteral("Busy: the messages are still being read"));
         return;
     }
     m_chkFlash->hide(); // its row shows the send's progress now

@@ -1,9 +1,9 @@
 #include "compose/TemplateSheets.h"
 
-#include "app/CMarvosa_smsDoc.h"
 #include "compose/CDlgMyText.h"
 #include "desktop/DesktopSession.h"
 #include "desktop/WindowUserInterface.h"
+#include "services/DataPaths.h"
 #include "settings/CCePropertySheet.h"
 #include "settings/CDlgSmsOpt.h"
 
@@ -18,17 +18,17 @@ std::unique_ptr<CCePropertySheet> NewSmsOptionsSheet(DesktopSession& session, QW
 }
 
 void AddTemplatePages(CCePropertySheet& sheet, DesktopSession& session) {
-    CMarvosa_smsDoc& store = session.Store();
+    const DataPaths& paths = session.Paths();
     sheet.AddPage(
-        new CDlgMyText(CTextTemplates::MyTextKind(), store.m_strMyTextPath, session.Ui(), &sheet));
-    sheet.AddPage(new CDlgMyText(CTextTemplates::QuickReplyKind(), store.m_strQuickReplyPath,
+        new CDlgMyText(CTextTemplates::MyTextKind(), paths.MyTextPath(), session.Ui(), &sheet));
+    sheet.AddPage(new CDlgMyText(CTextTemplates::QuickReplyKind(), paths.QuickReplyPath(),
                                  session.Ui(), &sheet));
 }
 
 std::unique_ptr<CCePropertySheet> NewMyTextSheet(DesktopSession& session, QWidget* parent) {
     auto sheet = std::make_unique<CCePropertySheet>(QStringLiteral("MyText"), parent);
     sheet->setObjectName(QStringLiteral("MyTextSheet"));
-    sheet->AddPage(new CDlgMyText(CTextTemplates::MyTextKind(), session.Store().m_strMyTextPath,
+    sheet->AddPage(new CDlgMyText(CTextTemplates::MyTextKind(), session.Paths().MyTextPath(),
                                   session.Ui(), sheet.get()));
     return sheet;
 }

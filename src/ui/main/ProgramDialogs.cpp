@@ -59,7 +59,7 @@ bool ProgramDialogs::AddToContact(QWidget* parent, const QString& number) {
 }
 
 bool ProgramDialogs::QuickReply(QWidget* parent, QString& text) {
-    CDlgQuickReply dialog(m_session.Store().m_strQuickReplyPath, m_session.Ui(), parent);
+    CDlgQuickReply dialog(m_session.Paths().QuickReplyPath(), m_session.Ui(), parent);
     if (dialog.exec() != QDialog::Accepted) {
         return false;
     }

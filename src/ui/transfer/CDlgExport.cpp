@@ -81,7 +81,7 @@ void CDlgExport::OnExport() {
     if (path.isEmpty()) {
         return;
     }
-    if (!m_session.StoreFree()) {
+    if (!m_session.HasStore() || !m_session.StoreFree()) {
         m_session.Ui().MessageBox(QStringLiteral("Busy: ") + m_session.Worker().CurrentName() +
                                       QStringLiteral(" is still running; export afterwards."),
                                   QStringLiteral("Info"));

@@ -100,6 +100,10 @@ void CDlgImport::accept() {
                                   QStringLiteral("Info"));
         return;
     }
+    if (!m_session.HasStore()) {
+        m_lblProgress->setText(QStringLiteral("Busy: the messages are still being read"));
+        return;
+    }
     const auto format = static_cast<ImportFormat>(Format());
     DesktopSession& session = m_session;
     QPointer<QLabel> label(m_lblProgress);
