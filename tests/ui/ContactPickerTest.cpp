@@ -6,6 +6,7 @@
 #include "contacts/CDlgContact.h"
 #include "contacts/ContactPickerRules.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -204,6 +205,22 @@ TEST_F(ContactPicker, MoreThanAHundredAsksFirst) {
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(boxes.boxes.size(), asked);
     EXPECT_EQ(d.Result().count(QLatin1Char(';')), 99);
+}
+
+// "Refresh Contacts" reads the address book again, keeping the ticks.
+TEST_F(ContactPicker, RefreshReadsTheBookAgain) {
+    WriteBook();
+    Start();
+    CDlgContact d(Session(), Frame());
+    d.show();
+    ASSERT_EQ(Listed(d).size(), 3);
+    Tick(d, 0);
+    WriteBook(2);
+    QAction* refresh = d.findChild<QAction*>("actRefreshContacts");
+    ASSERT_NE(refresh, nullptr);
+    refresh->trigger();
+    EXPECT_EQ(Listed(d).size(), 5);
+    EXPECT_EQ(Listed(d, true).size(), 1);
 }
 
 TEST_F(ContactPicker, DialerListGivesTheNumberOfTheRowClicked) {
