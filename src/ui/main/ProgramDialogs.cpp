@@ -22,15 +22,6 @@
 #include "transfer/CDlgExport.h"
 #include "transfer/CDlgImport.h"
 
-#include <QMessageBox>
-
-namespace {
-// Dialogs of features still being built say so instead of doing nothing silently.
-void NotYet(QWidget* parent, const QString& what) {
-    QMessageBox::information(parent, QStringLiteral("Info"),
-                             what + QStringLiteral(" is not part of this version yet."));
-}
-} // namespace
 
 void ProgramDialogs::Compose(QWidget* parent, const ComposeRequest& request) {
     CDlgComposeSms dialog(m_session, request.mode, request.hasSource ? &request.source : nullptr,
