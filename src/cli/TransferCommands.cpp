@@ -84,7 +84,7 @@ int RunExport(CliContext& ctx, const QStringList& argv) {
         return kExitFailed;
     const QString path = SmsExporter::WithTxtExtension(args.Positional().first());
     SmsExporter exporter(ctx.Ui());
-    if (!exporter.Export(store->Records(), path))
+    if (!exporter.Export(store->Records(), path, ctx.Paths().PlaceOf(path)))
         return kExitFailed;
     ctx.Out() << path << "\n";
     return kExitOk;

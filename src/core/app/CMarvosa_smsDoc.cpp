@@ -326,11 +326,12 @@ bool CMarvosa_smsDoc::WriteStoreFile() {
     }
     // The new file is written beside the old one and replaces it only once it is complete.
     QSaveFile file(m_strStorePath);
-    if (!file.open(QIODevice::WriteOnly)) {
-        m_ui.MessageBox(kCannotOpen, QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Error);
+    const QString refused = SecureFile::RefusedLink(m_strStorePath);
+    if (!refused.isEmpty() || !SecureFile::OpenAtomic(file, nullptr)) {
+        m_ui.MessageBox(refused.isEmpty() ? kCannotOpen : refused, QStringLiteral("Error"),
+                        MsgButtons::Ok, MsgIcon::Error);
         return false;
     }
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     FileSink fileSink(file);
     std::unique_ptr<ByteSink> filter = m_saveFilter ? m_saveFilter(fileSink) : nullptr;
     const bool written = StoreArchive::Write(m_smsStore, filter ? *filter : fileSink);

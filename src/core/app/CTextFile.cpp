@@ -1,6 +1,7 @@
 #include "CTextFile.h"
 
 #include "LineReader.h"
+#include "services/SecureFile.h"
 #include "services/UserInterface.h"
 
 #include <QFile>
@@ -106,16 +107,28 @@ bool CTextFile::ReadLines(const QString& path, QStringList& lines, bool unicode)
     return true;
 }
 
+// A link that is not ours to follow gets its own message, which names it.
+bool CTextFile::RefusedLink(const QString& path) {
+    const QString refused = SecureFile::RefusedLink(path);
+    if (refused.isEmpty())
+        return false;
+    m_lastError = refused;
+    Show(refused);
+    return true;
+}
+
 bool CTextFile::Create(const QString& path, const QByteArray& bytes) {
+    if (RefusedLink(path))
+        return false;
     QSaveFile file(path);
     // A file in a folder we may not create files in is still written, in place.
     file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly)) {
-        m_lastError = file.errorString().left(256);
+    QString why;
+    if (!SecureFile::OpenAtomic(file, &why)) {
+        m_lastError = why.left(256);
         Show(kCannotCreate);
         return false;
     }
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     if (file.write(bytes) != bytes.size() || !file.commit()) {
         m_lastError = file.errorString().left(256);
         file.cancelWriting();
@@ -125,6 +138,8 @@ bool CTextFile::Create(const QString& path, const QByteArray& bytes) {
 }
 
 bool CTextFile::Append(const QString& path, const QByteArray& bytes) {
+    if (RefusedLink(path))
+        return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
         m_lastError = file.errorString().left(256);

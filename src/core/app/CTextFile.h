@@ -22,7 +22,8 @@ public:
 
     // append false: (re)creates the file (owner-only) with the mark and the text, replacing
     // the old one only once the new one is complete. append true: adds the text to the end of
-    // an existing file. False when the file cannot be created, opened or fully written.
+    // an existing file. False when the file cannot be created, opened or fully written, or is a
+    // link that is not followed (see SecureFile).
     bool WriteText(const QString& path, const QString& text, bool append);
 
     QString LastError() const { return m_lastError; }
@@ -30,6 +31,7 @@ public:
 private:
     bool Create(const QString& path, const QByteArray& bytes);
     bool Append(const QString& path, const QByteArray& bytes);
+    bool RefusedLink(const QString& path);
     void Show(const QString& text);
 
     UserInterface* m_ui;

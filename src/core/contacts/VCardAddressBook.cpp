@@ -16,6 +16,9 @@ QString VCardAddressBook::DefaultPath(const DataPaths& paths) {
     return QFileInfo(named).isRelative() ? paths.File(named) : named;
 }
 
+VCardAddressBook::VCardAddressBook(const DataPaths& paths)
+    : m_path(DefaultPath(paths)), m_place(paths.PlaceOf(m_path)) {}
+
 bool VCardAddressBook::Load(VCardFile* file, QString* error) const {
     *file = VCardFile();
     QFile f(m_path);
@@ -40,7 +43,7 @@ bool VCardAddressBook::Load(VCardFile* file, QString* error) const {
 
 bool VCardAddressBook::Store(const QByteArray& bytes, QString* error) const {
     QString why;
-    if (SecureFile::WriteAtomic(m_path, bytes, &why))
+    if (SecureFile::WriteAtomic(m_path, bytes, &why, m_place))
         return true;
     *error = m_path + QStringLiteral(": ") + why;
     return false;

@@ -3,6 +3,8 @@
 #include "AddressBookContact.h"
 #include "VCardFile.h"
 
+#include "services/SecureFile.h"
+
 #include <QString>
 #include <vector>
 
@@ -12,7 +14,12 @@ class DataPaths;
 // replaced atomically (owner-only) with only the changed lines different.
 class VCardAddressBook {
 public:
-    explicit VCardAddressBook(const QString& path) : m_path(path) {}
+    // A book at path; place says whether it is one of the profile's files (see SecureFile).
+    explicit VCardAddressBook(const QString& path,
+                              SecureFile::Place place = SecureFile::Place::Profile)
+        : m_path(path), m_place(place) {}
+    // The profile's book: DefaultPath, a named place when that lies outside the profile.
+    explicit VCardAddressBook(const DataPaths& paths);
     // The file named by the ContactsFile setting, else contacts.vcf in the data folder.
     static QString DefaultPath(const DataPaths& paths);
 
@@ -33,4 +40,5 @@ private:
     bool Store(const QByteArray& bytes, QString* error) const;
 
     QString m_path;
+    SecureFile::Place m_place;
 };

@@ -45,7 +45,7 @@ ProfileContext::OpenStore(int lockWaitMs, const std::function<void(const QString
 
 VCardAddressBook& ProfileContext::AddressBook() {
     if (!m_book)
-        m_book = std::make_unique<VCardAddressBook>(VCardAddressBook::DefaultPath(m_paths));
+        m_book = std::make_unique<VCardAddressBook>(m_paths);
     return *m_book;
 }
 

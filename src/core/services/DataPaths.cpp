@@ -7,6 +7,10 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+
 namespace {
 QString Stripped(QString dir) {
     while (dir.size() > 1 && dir.endsWith(QLatin1Char('/')))
@@ -21,16 +25,6 @@ QString XdgDir(const char* variable, const QString& fallbackBelowHome) {
     return QDir::homePath() + fallbackBelowHome;
 }
 
-bool MakePrivateDir(const QString& dir, QString* error) {
-    QDir d;
-    if (!QFileInfo(dir).isDir() && !d.mkpath(dir)) {
-        if (error)
-            *error = QStringLiteral("cannot create the folder %1").arg(dir);
-        return false;
-    }
-    QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return true;
-}
 } // namespace
 
 DataPaths DataPaths::Resolve(const QString& explicitDir) {
@@ -79,7 +73,47 @@ QString DataPaths::ShareDir() const {
     return QStringLiteral("/usr/share/marvosa-sms");
 }
 
+bool DataPaths::MakePrivateFolder(const QString& dir, QString* error) {
+    // The missing levels, from the deepest up to the first one there.
+    QStringList missing;
+    QString level = QDir::cleanPath(QDir(dir).absolutePath());
+    while (!QFileInfo(level).exists() && !QFileInfo(level).isSymLink()) {
+        missing.prepend(level);
+        const QString up = QFileInfo(level).absolutePath();
+        if (up == level)
+            break;
+        level = up;
+    }
+    for (const QString& folder : missing) {
+        if (::mkdir(QFile::encodeName(folder).constData(), S_IRWXU) != 0 && errno != EEXIST) {
+            if (error)
+                *error = QStringLiteral("cannot create the folder %1: %2")
+                             .arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
+            return false;
+        }
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    if (!QFileInfo(dir).isDir()) {
+        if (error)
+            *error = QStringLiteral("cannot create the folder %1: not a folder").arg(dir);
+        return false;
+    }
+    return true;
+}
+
 bool DataPaths::EnsureFolders(QString* error) const {
-    return MakePrivateDir(m_dataDir, error) &&
-           (m_configDir == m_dataDir || MakePrivateDir(m_configDir, error));
+    return MakePrivateFolder(m_dataDir, error) &&
+           (m_configDir == m_dataDir || MakePrivateFolder(m_configDir, error));
+}
+
+SecureFile::Place DataPaths::PlaceOf(const QString& path) const {
+    const QFileInfo folder(QFileInfo(path).absolutePath());
+    for (const QString& own : {m_dataDir, m_configDir}) {
+        const QFileInfo ownInfo(own);
+        if (QDir::cleanPath(folder.absoluteFilePath()) == QDir::cleanPath(own) ||
+            (folder.exists() && ownInfo.exists() &&
+             folder.canonicalFilePath() == ownInfo.canonicalFilePath()))
+            return SecureFile::Place::Profile;
+    }
+    return SecureFile::Place::Named;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SecureFile.h"
+
 #include <QString>
 
 // Where the program keeps its files: the data folder ($XDG_DATA_HOME/marvosa-sms, or the folder
@@ -25,8 +27,15 @@ public:
     // The folder of the shipped sounds and skins when the data folder has none.
     QString ShareDir() const;
 
-    // Creates the data and config folders (0700) when missing. False when that fails.
+    // Whether a file at path is one of the profile's (it lies in the data or registry folder)
+    // or a place the user named elsewhere.
+    SecureFile::Place PlaceOf(const QString& path) const;
+
+    // Creates the data and config folders when missing, each level made 0700; folders that are
+    // there already keep their mode. False when that fails.
     bool EnsureFolders(QString* error = nullptr) const;
+    // Creates dir and the missing folders above it, each 0700; existing ones are left alone.
+    static bool MakePrivateFolder(const QString& dir, QString* error = nullptr);
 
 private:
     QString m_dataDir;

@@ -3,18 +3,40 @@
 #include <QByteArray>
 #include <QString>
 
+class QSaveFile;
+
 // Files that hold messages, contacts, logs or the password digest are the user's alone (0600),
 // and whole-file writes replace the old file only once the new one is complete.
+//
+// A file of the profile's folders that is a symbolic link is written through (the link's target
+// is replaced, the link stays) only when nobody but the user can have made it: the link and its
+// folder belong to the user and nobody else may write to that folder. Otherwise the write is
+// refused with a message naming the link, where it leads and why. Only files in the profile's
+// folders, reached without a link, have their mode set; a file elsewhere keeps the mode it has
+// (a file made new is 0600 wherever it is).
 namespace SecureFile {
 
-// Writes bytes to a new file beside path and renames it over path. On failure the old file is
-// untouched and error says why.
-bool WriteAtomic(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+enum class Place {
+    Profile, // a file of the data or registry folder
+    Named,   // a path the user named outside them (a ContactsFile, an export): written as named
+};
 
-// Creates or appends to a file with owner-only permissions (for logs).
+// Why a write to path is refused, or empty when it may go ahead.
+QString RefusedLink(const QString& path, Place place = Place::Profile);
+
+// Opens file (its file name set) for an atomic write after the link check, with the mode rule
+// above. False with error saying why when refused or when it cannot be opened.
+bool OpenAtomic(QSaveFile& file, QString* error, Place place = Place::Profile);
+
+// Writes bytes to a new file beside path (or the file its link leads to) and renames it over
+// that file. On failure the old file is untouched and error says why.
+bool WriteAtomic(const QString& path, const QByteArray& bytes, QString* error = nullptr,
+                 Place place = Place::Profile);
+
+// Creates (owner-only) or appends to a file of the profile, for logs.
 bool Append(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
-// Sets owner read/write only.
+// Sets owner read/write only; a link is left alone, so that no file outside is changed.
 void MakePrivate(const QString& path);
 
 } // namespace SecureFile

@@ -1,5 +1,6 @@
 #include "RegistryFile.h"
 
+#include "services/DataPaths.h"
 #include "services/FileLock.h"
 #include "services/SecureFile.h"
 
@@ -84,16 +85,7 @@ DocumentPtr LoadLocked(const QString& path, QString* error) {
 }
 
 bool EnsureFolder(const QString& path, QString* error) {
-    const QString dir = QFileInfo(path).absolutePath();
-    if (QFileInfo(dir).isDir())
-        return true;
-    if (!QDir().mkpath(dir)) {
-        if (error)
-            *error = QStringLiteral("cannot create the folder %1").arg(dir);
-        return false;
-    }
-    QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return true;
+    return DataPaths::MakePrivateFolder(QFileInfo(path).absolutePath(), error);
 }
 
 } // namespace

@@ -64,14 +64,15 @@ QByteArray SmsExporter::FileBytes(const std::list<CSMS>& records, int* lines) {
     return bytes;
 }
 
-bool SmsExporter::Export(const std::list<CSMS>& records, const QString& path) {
+bool SmsExporter::Export(const std::list<CSMS>& records, const QString& path,
+                         SecureFile::Place place) {
     if (path.isEmpty())
         return false;
     m_ui.SetWaitCursor(true);
     int lines = 0;
     const QByteArray bytes = FileBytes(records, &lines);
     QString error;
-    if (lines > 0 && !SecureFile::WriteAtomic(path, bytes, &error)) {
+    if (lines > 0 && !SecureFile::WriteAtomic(path, bytes, &error, place)) {
         m_ui.SetWaitCursor(false);
         m_ui.MessageBox(QStringLiteral("Could not create the file!"), QStringLiteral("Error"),
                         MsgButtons::Ok, MsgIcon::Error);

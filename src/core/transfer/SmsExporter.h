@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/SecureFile.h"
+
 #include "app/CSMS.h"
 
 #include <QByteArray>
@@ -29,8 +31,10 @@ public:
 
     // Writes the file once, replacing an old one only when the new one is complete, and tells
     // the user the store's record count. With no line to write no file is made. False when
-    // the file could not be written (the user was told why; an old file is untouched).
-    bool Export(const std::list<CSMS>& records, const QString& path);
+    // the file could not be written (the user was told why; an old file is untouched). place
+    // says whether path is a file of the profile's folders (see SecureFile).
+    bool Export(const std::list<CSMS>& records, const QString& path,
+                SecureFile::Place place = SecureFile::Place::Profile);
 
 private:
     UserInterface& m_ui;

@@ -1,0 +1,132 @@
+// The files of a data folder as the command line writes them: links followed only when nobody
+// else can have made them, and folders made or left with the right modes.
+#include "CliRunner.h"
+#include "TempProfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+int ModeOf(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+QByteArray Utf16(const QString& text) {
+    QByteArray bytes("\xFF\xFE", 2);
+    for (QChar c : text)
+        bytes.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    return bytes;
+}
+
+QByteArray Read(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The profile's template list, contacts and store are links to files kept elsewhere (0644).
+class LinkedProfileCli : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : {"MyText.dat", "contacts.vcf", "MarvosaSms.dat"}) {
+            const QString target = elsewhere.filePath(QString::fromLatin1(name));
+            QFile f(target);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(name == QByteArray("MyText.dat") ? Utf16(QStringLiteral("Kept")) : "");
+            f.close();
+            ASSERT_TRUE(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner |
+                                                          QFile::ReadGroup | QFile::ReadOther));
+            ASSERT_TRUE(QFile::link(target, profile.File(QString::fromLatin1(name))));
+        }
+        // An empty store file is no store: a valid empty one, written the way a save writes it.
+        QFile store(elsewhere.filePath("MarvosaSms.dat"));
+        ASSERT_TRUE(store.open(QIODevice::WriteOnly));
+        store.write(QByteArray(2, '\0'));
+        store.close();
+        import = elsewhere.filePath("in.txt");
+        QFile in(import);
+        ASSERT_TRUE(in.open(QIODevice::WriteOnly));
+        in.write(Utf16(QStringLiteral("Inbox\t01/01/06  10:00:01\t+5\tFive\tok\r\n")));
+    }
+    QString Outside(const char* name) const {
+        return elsewhere.filePath(QString::fromLatin1(name));
+    }
+
+    TempProfile profile;
+    QTemporaryDir elsewhere;
+    QString import;
+};
+
+TEST_F(LinkedProfileCli, LinksInAFolderOthersMayWriteToAreRefusedByName) {
+    ASSERT_EQ(::chmod(QFile::encodeName(profile.Dir()).constData(), 0770), 0);
+    const QByteArray myText = Read(Outside("MyText.dat"));
+
+    CliRun run = RunCli(profile, {"templates", "mytext", "--add", "Hello"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_TRUE(
+        run.err.contains(profile.File("MyText.dat") + " is a link to " + Outside("MyText.dat")))
+        << run.err.toStdString();
+    EXPECT_EQ(Read(Outside("MyText.dat")), myText);
+
+    run = RunCli(profile, {"add-contact", "--first", "Ann", "--last", "Lee", "--number", "+49"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_TRUE(run.err.contains(profile.File("contacts.vcf") + " is a link to"))
+        << run.err.toStdString();
+    EXPECT_TRUE(Read(Outside("contacts.vcf")).isEmpty());
+
+    run = RunCli(profile, {"import", import});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_TRUE(run.err.contains(profile.File("MarvosaSms.dat") + " is a link to"))
+        << run.err.toStdString();
+    EXPECT_EQ(Read(Outside("MarvosaSms.dat")), QByteArray(2, '\0'));
+
+    for (const char* name : {"MyText.dat", "contacts.vcf", "MarvosaSms.dat"}) {
+        EXPECT_TRUE(QFileInfo(profile.File(name)).isSymLink()) << name;
+        EXPECT_EQ(ModeOf(Outside(name)), 0644) << name;
+    }
+}
+
+TEST_F(LinkedProfileCli, TheUsersOwnLinksInAPrivateFolderAreWrittenThrough) {
+    CliRun run = RunCli(profile, {"templates", "mytext", "--add", "Hello"});
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_EQ(Read(Outside("MyText.dat")), Utf16(QStringLiteral("Hello\r\nKept")));
+
+    run = RunCli(profile, {"add-contact", "--first", "Ann", "--last", "Lee", "--number", "+49"});
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_TRUE(Read(Outside("contacts.vcf")).contains("+49"));
+
+    run = RunCli(profile, {"import", import});
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_GT(Read(Outside("MarvosaSms.dat")).size(), 2);
+
+    for (const char* name : {"MyText.dat", "contacts.vcf", "MarvosaSms.dat"}) {
+        EXPECT_TRUE(QFileInfo(profile.File(name)).isSymLink()) << name;
+        EXPECT_EQ(ModeOf(Outside(name)), 0644) << name << ": not chmod'ed outside the folder";
+    }
+}
+
+TEST(ProfileFolderCli, DataDirFoldersAreMade0700AndAGivenFolderIsLeftAsItIs) {
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    QProcess p;
+    p.start(QStringLiteral(MRSMS_CLI_BIN),
+            {"--data-dir", dir.filePath("new/profile"), "templates", "mytext"});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_EQ(ModeOf(dir.filePath("new")), 0700);
+    EXPECT_EQ(ModeOf(dir.filePath("new/profile")), 0700);
+
+    // A folder that the user gave and that is there already: a read-only command keeps its mode.
+    p.start(QStringLiteral(MRSMS_CLI_BIN), {"--data-dir", dir.path(), "list"});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_EQ(ModeOf(dir.path()), 0755);
+}
+
+} // namespace
