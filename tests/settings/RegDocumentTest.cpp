@@ -228,6 +228,32 @@ TEST(RegDocumentTest, RewritingIsStable) {
               QStringLiteral("☺"));
 }
 
+// Found by fuzzing: an ANSI file whose rewritten bytes happen to be valid UTF-8 ("Ã©") would be
+// read back as UTF-8 ("é"); such a file is written as UTF-8 instead.
+TEST(RegDocumentTest, AnsiBytesThatReadAsUtf8AreWrittenAsUtf8) {
+    std::optional<RegDocument> ansi =
+        RegDocument::Parse("REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\A]\r\n\"t\"=\"caf\xE9\"\r\n");
+    ASSERT_TRUE(ansi);
+    const QString key = QStringLiteral("HKEY_LOCAL_MACHINE\\A");
+    ASSERT_TRUE(
+        ansi->SetValue(key, RegValue::Sz(QStringLiteral("u"), QStringLiteral("\u00C3\u00A9"))));
+    ASSERT_TRUE(ansi->SetValue(key, RegValue::Sz(QStringLiteral("t"), QStringLiteral("x"))));
+    const std::optional<RegDocument> back = RegDocument::Parse(ansi->Serialize());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->FindValue(key, QStringLiteral("u"))->Text(), QStringLiteral("\u00C3\u00A9"));
+    EXPECT_EQ(back->Serialize(), ansi->Serialize());
+    // The fuzzer's own input: a UTF-8 mark before a byte that is no UTF-8.
+    std::optional<RegDocument> doc = RegDocument::Parse("\xEF\xBB\xBF\xA0");
+    ASSERT_TRUE(doc);
+    const RegValue name = RegValue::Sz(QStringLiteral("t\u00EF\u00BB\u00BF"), QStringLiteral("v"));
+    ASSERT_TRUE(doc->SetValue(key, name));
+    const std::optional<RegDocument> reread = RegDocument::Parse(doc->Serialize());
+    ASSERT_TRUE(reread);
+    const RegValue* found = reread->FindValue(key, name.name);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->Text(), QStringLiteral("v"));
+}
+
 TEST(RegDocumentTest, LaterEntriesWinAndDeletionsAreNoKeys) {
     const QString text = QStringLiteral("REGEDIT4\n[%1]\n\"a\"=\"first\"\n[%1]\n\"a\"=\"second\"\n"
                                         "[-%1\\Old]\n\"b\"=\"gone\"\n")

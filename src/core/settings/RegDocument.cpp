@@ -72,6 +72,18 @@ std::optional<QString> DecodeText(const QByteArray& bytes, RegDocument::Encoding
     return text;
 }
 
+// Whether 8-bit bytes with characters beyond ASCII also make valid UTF-8, which the reader
+// would prefer.
+bool ReadsAsOtherUtf8(const QByteArray& bytes) {
+    const bool ascii =
+        std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
+    if (ascii)
+        return false;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    (void)QString(utf8(bytes));
+    return !utf8.hasError();
+}
+
 } // namespace
 
 RegValue RegValue::Sz(const QString& name, const QString& text) {
@@ -205,11 +217,15 @@ QByteArray RegDocument::Serialize() const {
     case Encoding::Utf8Bom:
         return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
     case Encoding::Latin1: {
-        // Kept byte for byte while every character fits; UTF-8 once one does not.
+        // Kept byte for byte while every character fits and the bytes cannot be taken for
+        // UTF-8 when read again (which they would be, "Ã©" coming back as "é"); else UTF-8.
         const bool fits =
             std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0xFF; });
-        if (fits)
-            return text.toLatin1();
+        if (fits) {
+            const QByteArray latin1 = text.toLatin1();
+            if (!ReadsAsOtherUtf8(latin1))
+                return latin1;
+        }
         break;
     }
     case Encoding::Utf8:
