@@ -57,6 +57,15 @@ bool CliContext::FinishStore() {
     return store->SaveStore();
 }
 
+NameLookup CliContext::ContactNames() {
+    QString error;
+    if (!m_profile.Contacts(&error) && !m_contactsErrorShown) {
+        m_contactsErrorShown = true;
+        m_err << "mrsms-cli: " << error << Qt::endl;
+    }
+    return m_profile.ContactNames();
+}
+
 bool CliContext::EnsureDataFolder() {
     QString error;
     if (m_profile.EnsureFolders(&error))

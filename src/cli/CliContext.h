@@ -40,7 +40,8 @@ public:
 
     // Names from the user's address book, read on first use; numbers stay numbers when there
     // is no address book or it cannot be read.
-    NameLookup ContactNames() { return m_profile.ContactNames(); }
+    // An address book that cannot be read is named, with what is wrong, once on stderr.
+    NameLookup ContactNames();
 
     // Makes the data folder; false after saying why.
     bool EnsureDataFolder();
@@ -55,4 +56,5 @@ private:
     QTextStream m_out;
     QTextStream m_err;
     bool m_storeChanged = false;
+    bool m_contactsErrorShown = false;
 };

@@ -129,4 +129,18 @@ TEST(ProfileFolderCli, DataDirFoldersAreMade0700AndAGivenFolderIsLeftAsItIs) {
     EXPECT_EQ(ModeOf(dir.path()), 0755);
 }
 
+// A command that only looks names up keeps the fixed box and adds the file and what is wrong.
+TEST(ProfileFolderCli, AnUnreadableAddressBookIsNamedWithItsLine) {
+    TempProfile profile;
+    ASSERT_TRUE(profile.Write("contacts.vcf", QByteArray("BEGIN:VCARD\r\nFN:A\r\nNOTE:a\0b", 27)));
+    ASSERT_TRUE(profile.Write("in.csv", "Hi,x,+1,2006/01/02 03:04:05\r\n"));
+    const CliRun run = RunCli(profile, {"import", "--format", "mphone", profile.File("in.csv")});
+    EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("Error Login Outlook Contact")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(profile.File("contacts.vcf") +
+                                 ": line 3: not a vCard text file (NUL byte"))
+        << run.err.toStdString();
+    EXPECT_EQ(run.err.count("line 3: not a vCard"), 1);
+}
+
 } // namespace

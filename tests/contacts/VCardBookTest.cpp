@@ -72,7 +72,8 @@ TEST(AddressBookFiles, DamagedFilesFailWithTheirReason) {
     struct Bad {
         const char* file;
         const char* reason;
-    } cases[] = {{"bad/unclosed.vcf", "line 1 has no END:VCARD"}, {"bad/utf16.vcf", "NUL byte"}};
+    } cases[] = {{"bad/unclosed.vcf", "line 1 has no END:VCARD"},
+                 {"bad/utf16.vcf", "line 1: not a vCard text file (NUL byte"}};
     for (const Bad& c : cases) {
         VCardFile file;
         QString error;
@@ -87,6 +88,39 @@ TEST(AddressBookFiles, DamagedFilesFailWithTheirReason) {
         EXPECT_TRUE(ui.SawBox("Error Login Outlook Contact", "ERROR"));
         EXPECT_TRUE(table.LastError().contains(QLatin1String(c.reason)));
     }
+}
+
+// A line over 1 MiB, as written or once unfolded, is not read into memory: the book is refused
+// with the line, and nothing is written over it.
+TEST(AddressBookFiles, LinesOverTheLimitRefuseTheBookWithTheLine) {
+    const QByteArray card = "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ann\r\n";
+    const QByteArray piece(600 * 1024, 'x');
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* says;
+    } cases[] = {
+        {"physical", card + "NOTE:" + piece + piece + "\r\nEND:VCARD\r\n",
+         "line 4 is longer than 1048576 bytes"},
+        {"folded", card + "NOTE:" + piece + "\r\n " + piece + "\r\nEND:VCARD\r\n",
+         "the property that begins on line 4 is longer than 1048576 bytes"},
+        {"nul", card + "TEL:1\r\n" + QByteArray("NOTE:a\0b", 8) + "\r\nEND:VCARD\r\n",
+         "line 5: not a vCard text file (NUL byte at offset"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VCardFile file;
+        QString error;
+        EXPECT_FALSE(VCardReader::Read(c.bytes, &file, &error));
+        EXPECT_TRUE(error.startsWith(QLatin1String(c.says))) << error.toStdString();
+        EXPECT_TRUE(file.cards.empty());
+    }
+    // Just below the limit the card reads.
+    VCardFile file;
+    QString error;
+    ASSERT_TRUE(VCardReader::Read(card + "NOTE:" + piece + "\r\nEND:VCARD\r\n", &file, &error))
+        << error.toStdString();
+    EXPECT_EQ(file.cards.size(), 1u);
 }
 
 TEST(AddressBookFiles, MissingFileIsAnEmptyBook) {

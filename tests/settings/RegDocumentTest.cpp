@@ -278,6 +278,44 @@ TEST(RegDocumentTest, RefusesWhatIsNoRegistryFile) {
     EXPECT_TRUE(RegDocument::Parse("\r\n\r\n"));
 }
 
+// A value over 64 KiB, or a line over 1 MiB, is no setting: the file is refused with the line,
+// so that it is neither read in part nor written over. A value that large is not set either.
+TEST(RegDocumentTest, ValuesAndLinesOverTheirLimitsAreRefusedWithTheLine) {
+    const QString head = QStringLiteral("Windows Registry Editor Version 5.00\r\n\r\n[%1]\r\n"
+                                        "\"a\"=\"1\"\r\n")
+                             .arg(kSetting);
+    RegDocument writer;
+    const QByteArray limit(RegDocument::kMaxValueBytes, 'x');
+    ASSERT_TRUE(writer.SetValue(kSetting, RegValue{QStringLiteral("big"), kRegBinary, limit}));
+    EXPECT_FALSE(writer.SetValue(
+        kSetting, RegValue{QStringLiteral("huge"), kRegBinary, limit + QByteArray(1, 'x')}));
+    const std::optional<RegDocument> atLimit = RegDocument::Parse(writer.Serialize());
+    ASSERT_TRUE(atLimit) << "what is written at the limit reads back";
+    EXPECT_EQ(atLimit->FindValue(kSetting, QStringLiteral("big"))->data, limit);
+
+    const struct {
+        const char* name;
+        QString text;
+        const char* says;
+    } cases[] = {
+        {"long text", QStringLiteral("\"t\"=\"%1\"\r\n").arg(QString(40000, u'y')),
+         "line 5: the value \"t\" is larger than 65536 bytes"},
+        {"long hex",
+         QStringLiteral("\"h\"=hex:%1\\\r\n  00\r\n").arg(QStringLiteral("00,").repeated(70000)),
+         "line 5: the value \"h\" is larger than 65536 bytes"},
+        {"long line", QStringLiteral("; %1\r\n").arg(QString(1100000, u'z')),
+         "line 5 is longer than 1048576 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QByteArray& bytes : {(head + c.text).toUtf8(), Utf16Le(head + c.text)}) {
+            QString error;
+            EXPECT_FALSE(RegDocument::Parse(bytes, &error));
+            EXPECT_EQ(error, QString::fromLatin1(c.says));
+        }
+    }
+}
+
 TEST(RegDocumentTest, KeyPathsThatWouldBreakTheFileAreRefused) {
     RegDocument doc;
     for (const QString& bad :

@@ -2,7 +2,12 @@
 
 #include "VCardText.h"
 
+#include <algorithm>
+
 namespace {
+
+// A longer line is no contact: reading it would only take memory.
+constexpr qsizetype kMaxLineBytes = qsizetype(1) << 20;
 
 struct PhysicalLine {
     qsizetype begin;
@@ -114,6 +119,7 @@ private:
     const QByteArray& m_bytes;
     std::vector<PhysicalLine> m_lines;
     VCardFile* m_file;
+    size_t m_tooLongFrom = 0; // the first line of a property over the limit, plus one
 };
 
 size_t Parser::ReadProperty(size_t i, VCardCard& card) {
@@ -141,6 +147,10 @@ size_t Parser::ReadProperty(size_t i, VCardCard& card) {
             break;
         }
         ++j;
+        if (logical.size() > kMaxLineBytes) {
+            m_tooLongFrom = i + 1;
+            return j;
+        }
     }
     colon = FindValueColon(logical);
     if (colon < 0)
@@ -159,6 +169,13 @@ size_t Parser::ReadProperty(size_t i, VCardCard& card) {
 }
 
 bool Parser::Run(QString* error) {
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        if (m_lines[i].contentEnd - m_lines[i].begin > kMaxLineBytes) {
+            *error =
+                QStringLiteral("line %1 is longer than %2 bytes").arg(i + 1).arg(kMaxLineBytes);
+            return false;
+        }
+    }
     bool inCard = false;
     int nested = 0;
     size_t cardLine = 0;
@@ -189,6 +206,13 @@ bool Parser::Run(QString* error) {
             inCard = false;
         } else if (nested == 0) {
             i = ReadProperty(i, card);
+            if (m_tooLongFrom > 0) {
+                *error = QStringLiteral("the property that begins on line %1 is longer than %2 "
+                                        "bytes")
+                             .arg(m_tooLongFrom)
+                             .arg(kMaxLineBytes);
+                return false;
+            }
         }
     }
     if (inCard) {
@@ -265,7 +289,10 @@ bool VCardReader::Read(const QByteArray& bytes, VCardFile* file, QString* error)
     *file = VCardFile();
     const qsizetype nul = bytes.indexOf('\0');
     if (nul >= 0) {
-        *error = QStringLiteral("not a vCard text file (NUL byte at offset %1)").arg(nul);
+        const qsizetype line = std::count(bytes.constBegin(), bytes.constBegin() + nul, '\n') + 1;
+        *error = QStringLiteral("line %1: not a vCard text file (NUL byte at offset %2)")
+                     .arg(line)
+                     .arg(nul);
         return false;
     }
     file->bytes = bytes;

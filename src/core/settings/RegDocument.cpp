@@ -72,6 +72,25 @@ std::optional<QString> DecodeText(const QByteArray& bytes, RegDocument::Encoding
     return text;
 }
 
+// The number (from 1) of the first line longer than limit bytes, or 0. UTF-16 lines end at LF
+// followed by a zero byte; a line's length is then counted in bytes too.
+qsizetype LineOverLimit(const QByteArray& bytes, qsizetype limit) {
+    const bool utf16 = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+    qsizetype start = 0;
+    qsizetype line = 1;
+    while (start < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', start);
+        if (end < 0)
+            end = bytes.size();
+        if (end - start > limit)
+            return line;
+        start = end + 1;
+        if (!utf16 || (end % 2 == (bytes.startsWith("\xFF\xFE") ? 0 : 1)))
+            ++line; // the LF of a UTF-16LE line end sits at an even offset
+    }
+    return 0;
+}
+
 // Whether 8-bit bytes with characters beyond ASCII also make valid UTF-8, which the reader
 // would prefer.
 bool ReadsAsOtherUtf8(const QByteArray& bytes) {
@@ -139,6 +158,12 @@ std::optional<RegDocument> RegDocument::Parse(const QByteArray& bytes, QString* 
     RegDocument doc;
     if (bytes.isEmpty())
         return doc;
+    // Checked on the bytes, before the text is decoded and split into copies of them.
+    if (const qsizetype line = LineOverLimit(bytes, kMaxLineBytes)) {
+        if (error)
+            *error = QStringLiteral("line %1 is longer than %2 bytes").arg(line).arg(kMaxLineBytes);
+        return std::nullopt;
+    }
     const std::optional<QString> text = DecodeText(bytes, &doc.m_encoding);
     const QStringList lines = SplitLines(*text, &doc.m_eol);
     int first = 0;
@@ -159,11 +184,12 @@ std::optional<RegDocument> RegDocument::Parse(const QByteArray& bytes, QString* 
     }
     doc.m_header = header;
     doc.m_preamble.clear();
-    doc.ParseBody(lines, first + 1);
+    if (!doc.ParseBody(lines, first + 1, error))
+        return std::nullopt;
     return doc;
 }
 
-void RegDocument::ParseBody(const QStringList& lines, int first) {
+bool RegDocument::ParseBody(const QStringList& lines, int first, QString* error) {
     QVector<Line>* target = &m_preamble;
     bool inDeletion = false;
     for (int i = first; i < lines.size(); ++i) {
@@ -181,18 +207,33 @@ void RegDocument::ParseBody(const QStringList& lines, int first) {
         }
         Line line;
         line.source.append(raw);
+        const int entryLine = i + 1;
+        // Hex text takes three characters a byte, and its continuation lines a few more.
+        qsizetype entryChars = raw.size();
         if (RegValueText::ContinuesOnNextLine(raw)) {
-            while (i + 1 < lines.size() && line.source.last().trimmed().endsWith(QLatin1Char('\\')))
+            while (i + 1 < lines.size() && entryChars <= 4 * kMaxValueBytes &&
+                   line.source.last().trimmed().endsWith(QLatin1Char('\\'))) {
                 line.source.append(lines.at(++i));
+                entryChars += line.source.last().size();
+            }
         }
         if (!inDeletion && target != &m_preamble) {
             if (std::optional<RegValue> v = RegValueText::Parse(JoinContinued(line.source))) {
+                if (v->data.size() > kMaxValueBytes || entryChars > 4 * kMaxValueBytes) {
+                    if (error)
+                        *error = QStringLiteral("line %1: the value \"%2\" is larger than %3 bytes")
+                                     .arg(entryLine)
+                                     .arg(v->name.left(60))
+                                     .arg(kMaxValueBytes);
+                    return false;
+                }
                 line.isValue = true;
                 line.value = *v;
             }
         }
         target->append(line);
     }
+    return true;
 }
 
 QByteArray RegDocument::Serialize() const {
@@ -304,7 +345,8 @@ const RegValue* RegDocument::FindValue(const QString& keyPath, const QString& na
 }
 
 bool RegDocument::SetValue(const QString& keyPath, const RegValue& value) {
-    if (!IsValidKeyPath(keyPath) || !RegValueText::IsValidName(value.name))
+    if (!IsValidKeyPath(keyPath) || !RegValueText::IsValidName(value.name) ||
+        value.data.size() > kMaxValueBytes)
         return false;
     for (int i = m_sections.size() - 1; i >= 0; --i) {
         Section& s = m_sections[i];

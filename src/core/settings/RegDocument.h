@@ -40,10 +40,16 @@ class RegDocument {
 public:
     enum class Encoding { Utf16Le, Utf8Bom, Utf8, Latin1 };
 
+    // The largest value data a file may hold or be given (a signature, a path, a number are far
+    // smaller), and the longest line of the file in bytes.
+    static constexpr qsizetype kMaxValueBytes = 64 * 1024;
+    static constexpr qsizetype kMaxLineBytes = qsizetype(1) << 20;
+
     // An empty registry: the header line only (written UTF-16LE with CR LF, as regedit does).
     RegDocument();
     // Reads UTF-16LE or UTF-8 text, with or without a byte-order mark; empty bytes give an
-    // empty registry. Fails only when the header line is not a registry header.
+    // empty registry. Fails when the header line is not a registry header, or a line or a
+    // value is over its limit (error names the line).
     static std::optional<RegDocument> Parse(const QByteArray& bytes, QString* error = nullptr);
     QByteArray Serialize() const;
 
@@ -52,7 +58,8 @@ public:
     // Adds sections for the key and its missing parents below the hive. False if already there.
     bool CreateKey(const QString& path);
     const RegValue* FindValue(const QString& keyPath, const QString& name) const;
-    // Sets a value, creating the key when missing. False when nothing changed.
+    // Sets a value, creating the key when missing. False when nothing changed, or when its data
+    // is over kMaxValueBytes.
     bool SetValue(const QString& keyPath, const RegValue& value);
     // Names of the direct subkeys, sorted without case.
     QStringList Subkeys(const QString& keyPath) const;
@@ -76,7 +83,8 @@ private:
     };
 
     static QStringList SplitLines(const QString& text, QString* eol);
-    void ParseBody(const QStringList& lines, int first);
+    // False with error naming the line when an entry is over its limit.
+    bool ParseBody(const QStringList& lines, int first, QString* error);
     int LastSection(const QString& path) const;
     Section& AppendSection(const QString& path);
 
