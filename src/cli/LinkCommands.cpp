@@ -33,6 +33,7 @@ int RunReceive(CliContext& ctx, const QStringList& argv) {
     if (!store) {
         return kExitFailed;
     }
+    ctx.ContactNames(); // an unreadable address book is named before the phone is asked
     const std::unique_ptr<CSMSConnection> link = ctx.Profile().NewReceiveConnection();
     const int before = store->Count();
     int added = 0;

@@ -2,6 +2,7 @@
 // else can have made them, and folders made or left with the right modes.
 #include "CliRunner.h"
 #include "TempProfile.h"
+#include "VirtualPhone.h"
 
 #include <QDir>
 #include <QFile>
@@ -141,6 +142,12 @@ TEST(ProfileFolderCli, AnUnreadableAddressBookIsNamedWithItsLine) {
                                  ": line 3: not a vCard text file (NUL byte"))
         << run.err.toStdString();
     EXPECT_EQ(run.err.count("line 3: not a vCard"), 1);
+
+    VirtualPhone phone;
+    ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+    const CliRun receive = RunCli(profile, {"--device", phone.Device(), "receive"});
+    EXPECT_TRUE(receive.err.contains(profile.File("contacts.vcf") + ": line 3: not a vCard"))
+        << receive.err.toStdString();
 }
 
 } // namespace
