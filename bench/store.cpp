@@ -1,5 +1,6 @@
 // Loading and saving a store of 100,000 messages of 160 characters, next to reading and writing
 // the same bytes without decoding or encoding them.
+#include "BenchMessage.h"
 #include "app/CMarvosa_smsDoc.h"
 #include "app/StoreArchive.h"
 #include "services/DataPaths.h"
@@ -20,25 +21,10 @@ namespace {
 constexpr int kRecords = 100000;
 constexpr int kContacts = 2000; // each with a name and a number that repeat across the store
 
-QString TwoDigits(int n) {
-    return QString::number(n % 100).rightJustified(2, QLatin1Char('0'));
-}
-
 std::list<CSMS> MakeRecords() {
     std::list<CSMS> records;
-    const QString alphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyz ABCDEFGHIJ0123456789.,");
     for (int i = 0; i < kRecords; ++i) {
-        CSMS r;
-        r.m_strDay = TwoDigits(1 + i % 28);
-        r.m_strMonth = TwoDigits(1 + (i / 28) % 12);
-        r.m_strYear = QStringLiteral("26");
-        r.m_strHour = TwoDigits(i % 24);
-        r.m_strMinute = TwoDigits(i % 60);
-        r.m_strSecond = TwoDigits((i * 7) % 60);
-        QString text(160, Qt::Uninitialized);
-        for (int c = 0; c < 160; ++c)
-            text[c] = alphabet[(i * 31 + c * 7) % alphabet.size()];
-        r.m_strText = text;
+        CSMS r = BenchMessage(i);
         const int contact = i % kContacts;
         if (i % 3) {
             r.m_strFolder = QStringLiteral("Inbox");

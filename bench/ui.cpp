@@ -1,6 +1,7 @@
 // The desktop program with a store of 100,000 messages, offscreen: start-up to the first
 // painted window, showing a folder with its first paint, sorting by each column, scrolling a
 // page. Memory of the running program is printed at the end.
+#include "BenchMessage.h"
 #include "TempProfile.h"
 #include "app/CMarvosa_smsDoc.h"
 #include "desktop/DesktopSession.h"
@@ -23,29 +24,13 @@ namespace {
 
 constexpr int kRecords = 100000;
 
-QString TwoDigits(int n) {
-    return QString::number(n % 100).rightJustified(2, QLatin1Char('0'));
-}
-
 TempProfile* g_profile = nullptr;
 
 void MakeStore(const DataPaths& paths) {
     RecordingUserInterface quiet;
     CMarvosa_smsDoc doc(paths, quiet);
-    const QString alphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyz ABCDEFGHIJ0123456789.,");
     for (int i = 0; i < kRecords; ++i) {
-        CSMS r;
-        r.m_strDay = TwoDigits(1 + i % 28);
-        r.m_strMonth = TwoDigits(1 + (i / 28) % 12);
-        r.m_strYear = QStringLiteral("26");
-        r.m_strHour = TwoDigits(i % 24);
-        r.m_strMinute = TwoDigits(i % 60);
-        r.m_strSecond = TwoDigits((i * 7) % 60);
-        QString text(160, Qt::Uninitialized);
-        for (int c = 0; c < 160; ++c) {
-            text[c] = alphabet[(i * 31 + c * 7) % alphabet.size()];
-        }
-        r.m_strText = text;
+        CSMS r = BenchMessage(i);
         r.m_strFrom = QStringLiteral("Sender %1").arg(i % 500);
         r.m_strFromNumber = QStringLiteral("+62812%1").arg(i % 500, 6, 10, QLatin1Char('0'));
         r.m_strFolder = QStringLiteral("Inbox");

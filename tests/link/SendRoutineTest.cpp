@@ -647,4 +647,19 @@ TEST_F(OutboxTest, SendAndReceiveWaitsTwoSecondsThenReceives) {
     EXPECT_EQ(receivedAt, 2000);
 }
 
+// Two queued copies of one message written in the same second: sending the second one by its
+// id files that one in Sent and leaves the first where it was. (Without Sent, equal copies go
+// with the message as they always did, so that the Outbox does not send them twice.)
+TEST_F(SendRoutineTest, TheRecordNamedByItsIdIsTheOneFiled) {
+    CSetting(profile.Paths()).SetIsSaveToSent(1);
+    const RecordId first = store.AddRecord(OutboxRecord("Ann", "+6281234567890", "same")).m_nId;
+    const RecordId second = store.AddRecord(OutboxRecord("Ann", "+6281234567890", "same")).m_nId;
+    ASSERT_TRUE(routine.SendSilent(*store.Record(second)));
+    ASSERT_NE(store.Record(first), nullptr);
+    EXPECT_TRUE(store.Record(first)->IsInFolder(Folder::Outbox()));
+    ASSERT_NE(store.Record(second), nullptr);
+    EXPECT_TRUE(store.Record(second)->IsInFolder(Folder::Sent()));
+    EXPECT_EQ(store.Count(), 2);
+}
+
 } // namespace

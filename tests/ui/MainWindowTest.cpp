@@ -3,11 +3,13 @@
 #include "main/CommandIds.h"
 #include "main/SmsListModel.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QToolButton>
 
 namespace {
@@ -286,6 +288,36 @@ TEST_F(MainWindow, CloseSavesTheLayout) {
     Frame()->close();
     EXPECT_EQ(Settings().GetColumnWidths().colPen, 333);
     EXPECT_EQ(Settings().GetNoFilterShowSms(), 1);
+}
+
+// Tests, screen readers and automation find every control of the main screen by its name.
+TEST_F(MainWindow, EveryControlHasAnObjectNameAndAnAccessibleName) {
+    Start();
+    QStringList unnamed;
+    for (QWidget* w : View()->findChildren<QWidget*>()) {
+        const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) ||
+                             qobject_cast<QAbstractItemView*>(w) ||
+                             qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QLabel*>(w) ||
+                             qobject_cast<QProgressBar*>(w);
+        // Parts Qt makes inside a control (a combo's list, a table's header) are the control's.
+        QWidget* p = w->parentWidget();
+        const bool inner = qobject_cast<QAbstractScrollArea*>(p) ||
+                           (p && qobject_cast<QAbstractScrollArea*>(p->parentWidget())) ||
+                           qobject_cast<QComboBox*>(p) ||
+                           (p && p->inherits("QComboBoxPrivateContainer"));
+        if (control && !inner && (w->objectName().isEmpty() || w->accessibleName().isEmpty())) {
+            unnamed << QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') +
+                           w->objectName();
+        }
+    }
+    EXPECT_EQ(unnamed, QStringList());
+    for (QAction* a : Frame()->findChildren<QAction*>()) {
+        if (!a->isSeparator() && !a->text().isEmpty() && !a->menu()) {
+            EXPECT_FALSE(a->objectName().isEmpty())
+                << "action " << a->text().toStdString() << " of "
+                << a->parent()->metaObject()->className();
+        }
+    }
 }
 
 } // namespace

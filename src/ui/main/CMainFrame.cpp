@@ -104,6 +104,7 @@ void CMainFrame::BuildToolBar() {
     m_commandBar = addToolBar(QStringLiteral("Command bar"));
     m_commandBar->setObjectName(QStringLiteral("commandBar"));
     m_commandBar->setMovable(false);
+    m_commandBar->toggleViewAction()->setObjectName(QStringLiteral("actShowCommandBar"));
     m_commandBar->setIconSize(QSize(16, 16));
     const struct {
         const char* name;
