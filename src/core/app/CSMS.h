@@ -44,6 +44,10 @@ public:
 };
 
 namespace Folder {
+// Folder names compare without regard to case.
+inline bool Same(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 inline QString Inbox() {
     return QStringLiteral("Inbox");
 }

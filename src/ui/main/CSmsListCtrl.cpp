@@ -19,20 +19,16 @@ struct MenuEntry {
     const char* objectName;
 };
 
-bool IsFolder(const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
 // Commands greyed for a folder (the menu offers only what the folder's messages allow).
 QList<int> DisabledFor(const QString& folder) {
     using namespace CommandId;
-    if (IsFolder(folder, Folder::Inbox())) {
+    if (Folder::Same(folder, Folder::Inbox())) {
         return {Modify, SendSelected, CopyDestNumber, Resend, ReCompose};
     }
-    if (IsFolder(folder, Folder::Outbox()) || IsFolder(folder, Folder::Drafts())) {
+    if (Folder::Same(folder, Folder::Outbox()) || Folder::Same(folder, Folder::Drafts())) {
         return {Reply, CopySenderNumber, Resend, ReplyWithQuote, ForwardWithSender};
     }
-    if (IsFolder(folder, Folder::Sent())) {
+    if (Folder::Same(folder, Folder::Sent())) {
         return {Reply, Modify, SendSelected, CopySenderNumber, ReplyWithQuote, ForwardWithSender};
     }
     return {};
@@ -181,11 +177,11 @@ void CSmsListCtrl::mouseDoubleClickEvent(QMouseEvent* e) {
     }
     SelectRow(under.row());
     const QString folder = m_model->CurrentQuery().folder;
-    if (IsFolder(folder, Folder::Inbox())) {
+    if (Folder::Same(folder, Folder::Inbox())) {
         Q_EMIT commandRequested(CommandId::Reply);
-    } else if (IsFolder(folder, Folder::Sent())) {
+    } else if (Folder::Same(folder, Folder::Sent())) {
         Q_EMIT commandRequested(CommandId::ReCompose);
-    } else if (IsFolder(folder, Folder::Drafts()) || IsFolder(folder, Folder::Outbox())) {
+    } else if (Folder::Same(folder, Folder::Drafts()) || Folder::Same(folder, Folder::Outbox())) {
         Q_EMIT commandRequested(CommandId::Modify);
     }
 }

@@ -51,13 +51,13 @@ int CommandFor(int function) {
 }
 
 QString NextFolder(const QString& folder) {
-    if (folder.compare(Folder::Inbox(), Qt::CaseInsensitive) == 0) {
+    if (Folder::Same(folder, Folder::Inbox())) {
         return Folder::Outbox();
     }
-    if (folder.compare(Folder::Outbox(), Qt::CaseInsensitive) == 0) {
+    if (Folder::Same(folder, Folder::Outbox())) {
         return Folder::Sent();
     }
-    if (folder.compare(Folder::Sent(), Qt::CaseInsensitive) == 0) {
+    if (Folder::Same(folder, Folder::Sent())) {
         return Folder::Drafts();
     }
     return Folder::Inbox();

@@ -22,7 +22,6 @@
 #include "transfer/CDlgExport.h"
 #include "transfer/CDlgImport.h"
 
-
 void ProgramDialogs::Compose(QWidget* parent, const ComposeRequest& request) {
     CDlgComposeSms dialog(m_session, request.mode, request.hasSource ? &request.source : nullptr,
                           request.quote, request.showSender, request.signature, parent);

@@ -107,7 +107,7 @@ void SmsListModel::SortItems() {
     } else {
         // Each text is folded once (plain ASCII without a table lookup), then compared as is.
         std::vector<QString> folded(n);
-        const bool inbox = m_query.folder.compare(Folder::Inbox(), Qt::CaseInsensitive) == 0;
+        const bool inbox = Folder::Same(m_query.folder, Folder::Inbox());
         for (int i = 0; i < n; ++i) {
             const CSMS& r = m_items[i];
             folded[i] = Folded(column == 4 ? r.m_strText : inbox ? r.m_strFrom : r.m_strToName);

@@ -5,10 +5,10 @@ namespace SmsListRules {
 namespace {
 
 bool IsInbox(const QString& folder) {
-    return folder.compare(Folder::Inbox(), Qt::CaseInsensitive) == 0;
+    return Folder::Same(folder, Folder::Inbox());
 }
 bool IsSent(const QString& folder) {
-    return folder.compare(Folder::Sent(), Qt::CaseInsensitive) == 0;
+    return Folder::Same(folder, Folder::Sent());
 }
 
 QString PartyName(const CSMS& r, const QString& folder) {

@@ -22,10 +22,6 @@
 
 namespace {
 
-bool IsFolder(const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
 // The send routine over the profile's device, with the sent sound: made on the worker for one
 // operation.
 struct Sending {
@@ -173,7 +169,7 @@ void ViewCommands::Compose(const QString& mode, bool needsSelection, bool inboxO
     DialogFactory::ComposeRequest request;
     request.mode = mode;
     if (needsSelection) {
-        if (inboxOnly && !IsFolder(m_view.CurrentFolder(), Folder::Inbox())) {
+        if (inboxOnly && !Folder::Same(m_view.CurrentFolder(), Folder::Inbox())) {
             return;
         }
         if (!m_view.SelectedItem(request.source)) {
@@ -290,7 +286,7 @@ void ViewCommands::Call() {
     }
     const QString folder = m_view.CurrentFolder();
     QString number;
-    if (IsFolder(folder, Folder::Inbox())) {
+    if (Folder::Same(folder, Folder::Inbox())) {
         number = item.m_strFromNumber;
     } else if (!folder.isEmpty()) {
         number = item.m_strToNumber;
