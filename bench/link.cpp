@@ -1,16 +1,18 @@
 // Retrieval of 250 messages from the virtual phone on a pseudo-terminal, throttled to the
 // byte rate of a 115200-baud line (11520 bytes per second), into an empty store and into one
-// already holding 100,000 records. Reports the wall time against the line time (bytes received
-// / 11520) and the CPU time this process spent.
+// already holding 100,000 records, read from its file as at start-up. Reports the wall time
+// against the line time (bytes received / 11520) and the CPU time this process spent.
 #include "TempProfile.h"
 #include "VirtualPhone.h"
 #include "app/CMarvosa_smsDoc.h"
+#include "app/StoreArchive.h"
 #include "link/at/CIrdaPort.h"
 #include "link/at/CSMSConnection.h"
 #include "services/Clock.h"
 #include "services/UserInterface.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <list>
@@ -120,7 +122,9 @@ double CpuSeconds() {
 
 // Argument: the records in the store before the retrieval.
 void BM_Retrieve250(benchmark::State& state) {
-    const std::list<CSMS> before = StoredRecords(static_cast<int>(state.range(0)));
+    // The store as the program has it: read from its file at start-up.
+    const QByteArray storeFile =
+        StoreArchive::Encode(StoredRecords(static_cast<int>(state.range(0))));
     VirtualPhone phone(BenchState(), {"--slow", QString::number(kLineBytesPerSecond)});
     if (!phone.Start()) {
         state.SkipWithError(phone.Error().toStdString().c_str());
@@ -136,8 +140,16 @@ void BM_Retrieve250(benchmark::State& state) {
         QuietUi ui;
         SystemClock clock;
         CMarvosa_smsDoc store(profile.Paths(), ui);
-        for (const CSMS& r : before)
-            store.AddRecord(r);
+        QFile file(profile.Paths().StorePath());
+        if (!file.open(QIODevice::WriteOnly) || file.write(storeFile) != storeFile.size()) {
+            state.SkipWithError("the store file could not be written");
+            return;
+        }
+        file.close();
+        if (!store.LoadStore()) {
+            state.SkipWithError("the store file could not be read");
+            return;
+        }
         CSMSConnection link(profile.Paths(), ui, clock);
         link.SetDevice(phone.Device());
         const double cpu0 = CpuSeconds();

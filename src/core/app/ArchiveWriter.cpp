@@ -9,6 +9,7 @@ ArchiveWriter::ArchiveWriter(ByteSink& sink, qsizetype bufferSize)
 void ArchiveWriter::Flush() {
     if (m_ok && m_used > 0)
         m_ok = m_sink.Write(m_buffer.get(), m_used);
+    m_flushed += m_used;
     m_used = 0;
 }
 
@@ -19,6 +20,7 @@ void ArchiveWriter::RawAfterFlush(const void* data, qsizetype size) {
         return;
     if (size > m_capacity) {
         m_ok = m_sink.Write(static_cast<const char*>(data), size);
+        m_flushed += size;
         return;
     }
     std::memcpy(m_buffer.get(), data, size);

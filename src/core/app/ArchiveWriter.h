@@ -32,6 +32,8 @@ public:
 
     bool Finish(); // flushes; false when the sink refused any write
     bool Ok() const { return m_ok; }
+    // Bytes taken so far, whether or not they have reached the sink yet.
+    qint64 Written() const { return m_flushed + m_used; }
 
 private:
     void Raw(const void* data, qsizetype size) {
@@ -49,5 +51,6 @@ private:
     qsizetype m_capacity;
     std::unique_ptr<char[]> m_buffer;
     qsizetype m_used = 0;
+    qint64 m_flushed = 0;
     bool m_ok = true;
 };

@@ -62,6 +62,7 @@ void CMarvosa_smsDoc::TakeRecords(std::list<CSMS>& records, bool replace) {
         m_smsStore.clear();
     m_smsStore.splice(m_smsStore.end(), records);
     m_index.Clear();
+    m_fileSync.Forget();
     Tell([](StoreObserver& o) { o.StoreReset(); });
 }
 
@@ -152,6 +153,7 @@ bool CMarvosa_smsDoc::RemoveRecord(RecordId id) {
     Tell([&ids](StoreObserver& o) { o.RecordsAboutToBeRemoved(ids); });
     m_index.Removing(*it);
     m_smsStore.erase(it);
+    m_fileSync.Forget();
     Tell([&ids](StoreObserver& o) { o.RecordsRemoved(ids); });
     return true;
 }
@@ -173,6 +175,7 @@ int CMarvosa_smsDoc::RemoveFolder(const QString& folder) {
             ++it;
         }
     }
+    m_fileSync.Forget();
     Tell([&ids](StoreObserver& o) { o.RecordsRemoved(ids); });
     return static_cast<int>(ids.size());
 }
@@ -197,6 +200,8 @@ bool CMarvosa_smsDoc::ChangeRecord(RecordId id, int changes,
     it->m_pOriginal = nullptr;
     if (identity)
         m_index.Changed(*it);
+    if (changed)
+        m_fileSync.Forget();
     if (changed && !m_observers.empty()) {
         const StoredRecord now{id, *it};
         Tell([&now, changes](StoreObserver& o) { o.RecordChanged(now, changes); });
@@ -252,7 +257,10 @@ bool CMarvosa_smsDoc::LoadStore() {
     }
     QString error;
     std::list<CSMS> loaded;
-    const bool read = StoreArchive::Read(file, file.size(), loaded, &error, m_lastId + 1);
+    StoreFileSync::Stamp stamp;
+    const bool stamped = StoreFileSync::StampOf(file.handle(), stamp);
+    StoreArchive::Layout layout;
+    const bool read = StoreArchive::Read(file, file.size(), loaded, &error, m_lastId + 1, &layout);
     const bool ioError = file.error() != QFileDevice::NoError;
     file.close();
     if (!read) {
@@ -264,7 +272,10 @@ bool CMarvosa_smsDoc::LoadStore() {
         return false;
     }
     m_lastId += RecordId(loaded.size());
+    const bool wasEmpty = m_smsStore.empty();
     TakeRecords(loaded, false);
+    if (wasEmpty && stamped)
+        m_fileSync.Matched(layout, stamp);
     return true;
 }
 
@@ -324,6 +335,16 @@ bool CMarvosa_smsDoc::WriteStoreFile() {
         }
         m_saveRefused = false; // the unread file is gone from its place: nothing to overwrite
     }
+    QString why;
+    switch (m_fileSync.Append(m_strStorePath, m_smsStore, m_saveFilter, &why)) {
+    case StoreFileSync::Outcome::Appended:
+        return true;
+    case StoreFileSync::Outcome::Failed:
+        SaveFailed(why);
+        return false;
+    case StoreFileSync::Outcome::Rewrite:
+        break;
+    }
     // The new file is written beside the old one and replaces it only once it is complete.
     QSaveFile file(m_strStorePath);
     const QString refused = SecureFile::RefusedLink(m_strStorePath);
@@ -334,18 +355,27 @@ bool CMarvosa_smsDoc::WriteStoreFile() {
     }
     FileSink fileSink(file);
     std::unique_ptr<ByteSink> filter = m_saveFilter ? m_saveFilter(fileSink) : nullptr;
-    const bool written = StoreArchive::Write(m_smsStore, filter ? *filter : fileSink);
+    StoreArchive::Layout layout;
+    const bool written = StoreArchive::Write(m_smsStore, filter ? *filter : fileSink, &layout);
     if (!written || !file.commit()) {
-        const QString why =
-            written ? file.errorString()
-                    : (file.error() != QFileDevice::NoError ? file.errorString()
-                                                            : QStringLiteral("write failed"));
+        why = written ? file.errorString()
+                      : (file.error() != QFileDevice::NoError ? file.errorString()
+                                                              : QStringLiteral("write failed"));
         file.cancelWriting();
-        m_ui.MessageBox(QStringLiteral("mrSMS file cannot be saved (%1). The file on disk is "
-                                       "unchanged; the messages are still in memory.")
-                            .arg(why),
-                        QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Error);
+        SaveFailed(why);
         return false;
     }
+    StoreFileSync::Stamp stamp;
+    if (StoreFileSync::StampOf(m_strStorePath, stamp))
+        m_fileSync.Matched(layout, stamp);
+    else
+        m_fileSync.Forget(); // written through a link: the next save writes it whole again
     return true;
+}
+
+void CMarvosa_smsDoc::SaveFailed(const QString& why) {
+    m_ui.MessageBox(QStringLiteral("mrSMS file cannot be saved (%1). The file on disk is "
+                                   "unchanged; the messages are still in memory.")
+                        .arg(why),
+                    QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Error);
 }

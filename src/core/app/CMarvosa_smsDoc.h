@@ -3,6 +3,7 @@
 #include "ByteSink.h"
 #include "CSMS.h"
 #include "RecordIndex.h"
+#include "StoreFileSync.h"
 #include "StoreObserver.h"
 #include "services/DataPaths.h"
 
@@ -28,7 +29,7 @@ public:
         AlreadyStored,
     };
     // Placed between the store writer and the file; a test uses it to fail a save part-way.
-    using SaveFilter = std::function<std::unique_ptr<ByteSink>(ByteSink& file)>;
+    using SaveFilter = StoreFileSync::SinkFilter;
 
     CMarvosa_smsDoc(const DataPaths& paths, UserInterface& ui);
     ~CMarvosa_smsDoc();
@@ -72,8 +73,9 @@ public:
     // damaged: the user is told, the store starts empty and the file is set aside, never
     // overwritten (see StoreReadFailed).
     bool LoadStore();
-    // Writes the store file atomically. False (after telling the user) when it could not be
-    // written; memory is kept.
+    // Writes the store file: records only added since the file was last read or written are
+    // appended to it, anything else writes a new file that replaces the old one once complete.
+    // False (after telling the user) when it could not be written; memory is kept.
     bool SaveStore();
     // Writes the store file as SaveStore does without a save handler.
     bool WriteStoreFile();
@@ -105,6 +107,7 @@ private:
     UserInterface& m_ui;
     std::list<CSMS> m_smsStore;
     mutable RecordIndex m_index{m_smsStore};
+    StoreFileSync m_fileSync; // what the file holds of m_smsStore
     std::vector<StoreObserver*> m_observers;
     RecordId m_lastId = 0;
 
@@ -112,6 +115,7 @@ private:
     bool ChangeRecord(RecordId id, int changes, const std::function<bool(CSMS&)>& change);
     template <typename Call> void Tell(Call call);
     bool SetAside(const QString& problem);
+    void SaveFailed(const QString& why);
     QString FreeSetAsideName() const;
 
     SaveFilter m_saveFilter;

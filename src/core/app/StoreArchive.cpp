@@ -5,6 +5,7 @@
 #include "Cp1252.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -194,7 +195,8 @@ public:
     }
 
     // next() gives the record to read into, each time a fresh one.
-    template <typename Next> bool ReadAll(Next next, quint32& count, QString* error);
+    template <typename Next>
+    bool ReadAll(Next next, quint32& count, QString* error, StoreArchive::Layout* layout = nullptr);
 
 private:
     bool ReadCount(quint32& count);
@@ -358,9 +360,12 @@ bool StoreReader::ReadRecord(CSMS& r) {
     return true;
 }
 
-template <typename Next> bool StoreReader::ReadAll(Next next, quint32& count, QString* error) {
+template <typename Next>
+bool StoreReader::ReadAll(Next next, quint32& count, QString* error, StoreArchive::Layout* layout) {
     count = 0;
+    qint64 countBytes = 0;
     if (ReadCount(count)) {
+        countBytes = m_in.Offset();
         for (m_record = 1; m_record <= count; ++m_record) {
             if (!ReadRecord(next()))
                 break;
@@ -371,10 +376,17 @@ template <typename Next> bool StoreReader::ReadAll(Next next, quint32& count, QS
             *error = (m_record >= 1 && m_record <= count ? Where() : QString()) + m_in.Error();
         return false;
     }
+    if (layout) {
+        layout->count = count;
+        layout->countBytes = countBytes;
+        layout->schema = m_table.SchemaOf(1); // the index the first record's class takes
+        layout->recordsEnd = m_in.Offset();
+    }
     return true;
 }
 
-bool ReadList(StoreReader&& reader, std::list<CSMS>& out, QString* error, RecordId firstId) {
+bool ReadList(StoreReader&& reader, std::list<CSMS>& out, QString* error, RecordId firstId,
+              StoreArchive::Layout* layout = nullptr) {
     std::list<CSMS> records;
     quint32 count = 0;
     // Numbered while each record is still in the cache.
@@ -385,7 +397,7 @@ bool ReadList(StoreReader&& reader, std::list<CSMS>& out, QString* error, Record
             r.m_nId = id++;
         return r;
     };
-    if (!reader.ReadAll(next, count, error))
+    if (!reader.ReadAll(next, count, error, layout))
         return false;
     out.splice(out.end(), records);
     return true;
@@ -398,8 +410,8 @@ bool StoreArchive::Read(const QByteArray& bytes, std::list<CSMS>& records, QStri
 }
 
 bool StoreArchive::Read(QIODevice& device, qint64 size, std::list<CSMS>& records, QString* error,
-                        RecordId firstId) {
-    return ReadList(StoreReader(ArchiveReader(device, size)), records, error, firstId);
+                        RecordId firstId, Layout* layout) {
+    return ReadList(StoreReader(ArchiveReader(device, size)), records, error, firstId, layout);
 }
 
 bool StoreArchive::Check(QIODevice& device, qint64 size, quint32& count, QString* error) {
@@ -411,29 +423,64 @@ bool StoreArchive::Check(QIODevice& device, qint64 size, quint32& count, QString
     return StoreReader(ArchiveReader(device, size)).ReadAll(next, count, error);
 }
 
-bool StoreArchive::Write(const std::list<CSMS>& records, ByteSink& sink) {
+namespace {
+void WriteBody(ArchiveWriter& out, const CSMS& r) {
+    for (const StringField& f : kStrings)
+        out.WideString(r.*f.member);
+    for (const IntField& f : kInts)
+        out.I32(r.*f.member);
+}
+} // namespace
+
+bool StoreArchive::Write(const std::list<CSMS>& records, ByteSink& sink, Layout* layout) {
     ArchiveWriter out(sink);
-    out.Count(static_cast<quint32>(records.size()));
-    bool first = true;
-    for (const CSMS& r : records) {
-        if (first) {
-            out.U16(kNewClassTag);
-            out.U16(kSchema);
-            out.U16(sizeof(kClassName) - 1);
-            for (const char* c = kClassName; *c; ++c)
-                out.U8(static_cast<quint8>(*c));
-            first = false;
-        } else {
-            out.U16(kClassTag | 1);
-        }
-        for (const StringField& f : kStrings)
-            out.WideString(r.*f.member);
-        for (const IntField& f : kInts)
-            out.I32(r.*f.member);
+    const quint32 count = static_cast<quint32>(records.size());
+    out.Count(count);
+    const qint64 countBytes = out.Written();
+    if (!records.empty()) {
+        out.U16(kNewClassTag);
+        out.U16(kSchema);
+        out.U16(sizeof(kClassName) - 1);
+        for (const char* c = kClassName; *c; ++c)
+            out.U8(static_cast<quint8>(*c));
+        WriteBody(out, records.front());
+    }
+    for (auto it = std::next(records.begin(), records.empty() ? 0 : 1); it != records.end(); ++it) {
+        out.U16(kClassTag | 1);
+        WriteBody(out, *it);
         if (!out.Ok())
             return false;
     }
-    return out.Finish();
+    if (!out.Finish())
+        return false;
+    if (layout)
+        *layout = Layout{count, countBytes, records.empty() ? -1 : int(kSchema), out.Written()};
+    return true;
+}
+
+bool StoreArchive::WriteFollowing(std::list<CSMS>::const_iterator first,
+                                  std::list<CSMS>::const_iterator last, ByteSink& sink,
+                                  qint64* written) {
+    ArchiveWriter out(sink);
+    for (auto it = first; it != last; ++it) {
+        out.U16(kClassTag | 1);
+        WriteBody(out, *it);
+        if (!out.Ok())
+            return false;
+    }
+    if (!out.Finish())
+        return false;
+    if (written)
+        *written = out.Written();
+    return true;
+}
+
+QByteArray StoreArchive::CountBytes(quint32 count) {
+    ByteArraySink sink;
+    ArchiveWriter out(sink);
+    out.Count(count);
+    out.Finish();
+    return sink.Bytes();
 }
 
 QByteArray StoreArchive::Encode(const std::list<CSMS>& records) {
