@@ -17,6 +17,7 @@
 #include <chrono>
 #include <list>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -145,6 +146,8 @@ void BM_Retrieve250(benchmark::State& state) {
             state.SkipWithError("the store file could not be written");
             return;
         }
+        file.flush();
+        ::fsync(file.handle()); // on disk long since, as a store file is
         file.close();
         if (!store.LoadStore()) {
             state.SkipWithError("the store file could not be read");

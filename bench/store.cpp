@@ -15,6 +15,7 @@
 #include <malloc.h>
 #include <map>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -152,15 +153,75 @@ void BM_RawRead(benchmark::State& state) {
     Finish(state);
 }
 
+// What any load into these records costs before reading a byte: the allocations a loaded store
+// holds (a list node, the text and the key of each record; the other strings are shared), each
+// written once, on the same kind of memory as BM_LoadStore. The floor under BM_LoadStore.
+void BM_HeapFloor(benchmark::State& state) {
+    struct Held {
+        std::unique_ptr<char[]> node;
+        QString text;
+        QString key;
+    };
+    const qsizetype textUnits = Data().records.front().m_strText.size();
+    const qsizetype keyUnits = Data().records.front().MakeKey().size();
+    for (auto _ : state) {
+        std::list<Held> held;
+        for (int i = 0; i < kRecords; ++i) {
+            Held h{std::unique_ptr<char[]>(new char[sizeof(CSMS)]), QString(textUnits, QChar(' ')),
+                   QString(keyUnits, QChar('0'))};
+            h.node[0] = 1;
+            held.push_back(std::move(h));
+        }
+        benchmark::DoNotOptimize(held.back().text.size());
+        state.PauseTiming();
+        held.clear();
+        FreshMemory(state);
+        state.ResumeTiming();
+    }
+    Finish(state);
+}
+
 void BM_SaveStore(benchmark::State& state) {
     RecordingUserInterface ui;
     CMarvosa_smsDoc doc(Data().paths, ui);
     doc.SetRecords(Data().records);
     for (auto _ : state) {
+        state.PauseTiming();
+        // A changed record: the file is written whole, not appended to.
+        const CSMS& first = doc.Records().front();
+        doc.MarkRead(first.m_nId, !first.m_bRead);
+        state.ResumeTiming();
         if (!doc.SaveStore())
             state.SkipWithError("save failed");
     }
     Finish(state);
+}
+
+// The save after a retrieval of 250 messages into the store read from its file: the new
+// records are appended.
+void BM_SaveAfterAdding250(benchmark::State& state) {
+    RecordingUserInterface ui;
+    QTemporaryDir dir;
+    const DataPaths paths = DataPaths::InFolder(dir.path());
+    paths.EnsureFolders();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile f(paths.StorePath());
+        f.open(QIODevice::WriteOnly);
+        f.write(Data().bytes);
+        f.flush();
+        ::fsync(f.handle()); // on disk long since, as a store file is
+        f.close();
+        CMarvosa_smsDoc doc(paths, ui);
+        if (!doc.LoadStore())
+            state.SkipWithError("load failed");
+        for (int i = 0; i < 250; ++i)
+            doc.AddRecord(BenchMessage(kRecords + i));
+        state.ResumeTiming();
+        if (!doc.SaveStore())
+            state.SkipWithError("save failed");
+    }
+    state.SetItemsProcessed(state.iterations() * 250);
 }
 
 // The same replacement SaveStore makes (new file, flushed to disk, renamed), without encoding.
@@ -208,7 +269,9 @@ BENCHMARK(BM_LoadStore)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(
 BENCHMARK(BM_BuildLookups)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawRead)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_DecodeOnly)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_HeapFloor)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_SaveStore)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_SaveAfterAdding250)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_RawWriteReplace)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_RawWritePlain)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_EncodeOnly)->Unit(benchmark::kMillisecond)->MinTime(2);
@@ -262,6 +325,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     PrintRatio(reporter, "BM_LoadStore/1", "BM_RawRead/1");
     PrintRatio(reporter, "BM_LoadStore/0", "BM_RawRead/0");
+    PrintRatio(reporter, "BM_HeapFloor/1", "BM_RawRead/1");
     PrintRatio(reporter, "BM_SaveStore", "BM_RawWriteReplace");
     PrintRatio(reporter, "BM_SaveStore", "BM_RawWritePlain");
     benchmark::Shutdown();
