@@ -184,9 +184,10 @@ void CDlgDialer::Dial() {
     const QString device = s.Profile().DeviceOverride();
     const bool started = s.Worker().Start(
         QStringLiteral("Dial"),
-        [&s, number, device](OperationControl&) {
+        [&s, number, device](OperationControl& control) {
             PhoneOperations phone(s.Paths(), s.Ui(), s.GetClock());
             phone.SetDevice(device);
+            phone.SetControl(&control);
             return phone.Dial(number);
         },
         this,

@@ -167,17 +167,15 @@ QString CDlgConnection::LinkDevice() const {
     return override.isEmpty() ? CSetting(m_session.Paths()).GetConnection() : override;
 }
 
-bool CDlgConnection::RunOnWorker(const QString& name, std::function<bool()> work,
+bool CDlgConnection::RunOnWorker(const QString& name, PhoneWorker::Work work,
                                  std::function<void(bool)> done) {
     SetPhoneButtonsEnabled(false);
-    return m_session.Worker().Start(
-        name, [work](OperationControl&) { return work(); }, this,
-        [this, done](bool ok) {
-            SetPhoneButtonsEnabled(true);
-            if (done) {
-                done(ok);
-            }
-        });
+    return m_session.Worker().Start(name, std::move(work), this, [this, done](bool ok) {
+        SetPhoneButtonsEnabled(true);
+        if (done) {
+            done(ok);
+        }
+    });
 }
 
 void CDlgConnection::OnTest() {
@@ -189,8 +187,9 @@ void CDlgConnection::OnTest() {
     DesktopSession& s = m_session;
     RunOnWorker(
         QStringLiteral("Test Connection"),
-        [&s, device, display] {
+        [&s, device, display](OperationControl& control) {
             PhoneOperations phone(s.Paths(), s.Ui(), s.GetClock());
+            phone.SetControl(&control);
             return phone.TestConnection(device, display);
         },
         [this, device](bool ok) {
@@ -206,9 +205,10 @@ void CDlgConnection::OnReadSmsc() {
     auto number = std::make_shared<QString>();
     RunOnWorker(
         QStringLiteral("Read SMSC"),
-        [&s, device, number] {
+        [&s, device, number](OperationControl& control) {
             PhoneOperations phone(s.Paths(), s.Ui(), s.GetClock());
             phone.SetDevice(device);
+            phone.SetControl(&control);
             return phone.ReadSmsc(*number);
         },
         [this, number](bool ok) {
@@ -224,9 +224,10 @@ void CDlgConnection::OnWriteSmsc() {
     const QString typed = m_strSMSC->text().trimmed();
     RunOnWorker(
         QStringLiteral("Write SMSC"),
-        [&s, device, typed] {
+        [&s, device, typed](OperationControl& control) {
             PhoneOperations phone(s.Paths(), s.Ui(), s.GetClock());
             phone.SetDevice(device);
+            phone.SetControl(&control);
             return phone.WriteSmsc(typed);
         },
         [this, typed](bool ok) {

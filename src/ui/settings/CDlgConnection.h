@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desktop/PhoneWorker.h"
 #include "settings/CCePropertySheet.h"
 #include "settings/PortChoices.h"
 
@@ -41,8 +42,7 @@ private:
     void OnWriteSmsc();
     void OnHelp();
     void SetPhoneButtonsEnabled(bool on);
-    bool RunOnWorker(const QString& name, std::function<bool()> work,
-                     std::function<void(bool)> done);
+    bool RunOnWorker(const QString& name, PhoneWorker::Work work, std::function<void(bool)> done);
     QString LinkDevice() const;
 
     DesktopSession& m_session;

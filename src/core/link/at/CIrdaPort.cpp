@@ -38,8 +38,13 @@ bool CIrdaPort::Open(const QString& deviceName) {
     Close();
     m_failure = LinkFailure::None;
     m_lastError.clear();
-    std::unique_ptr<PortDevice> device = OpenPortDevice(deviceName, m_demoStateFile, &m_lastError);
+    const auto cancelled = [this] { return m_control && m_control->Cancelled(); };
+    std::unique_ptr<PortDevice> device =
+        OpenPortDevice(deviceName, m_demoStateFile, &m_lastError, cancelled);
     if (!device) {
+        if (cancelled()) {
+            m_failure = LinkFailure::Cancelled;
+        }
         return false;
     }
     m_device = std::move(device);

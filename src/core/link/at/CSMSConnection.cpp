@@ -99,6 +99,9 @@ bool CSMSConnection::OpenLink(CIrdaPort& port) {
     m_lostReported = false;
     m_lastFailure.clear();
     if (!port.Open(device)) {
+        if (ReportIfLost(port)) {
+            return false; // cancelled while connecting: said on the status line
+        }
         const QString why =
             QStringLiteral("Cannot open ") + device + QStringLiteral(": ") + port.LastError();
         WriteLog(why, true);

@@ -10,9 +10,9 @@ constexpr int kConnectTimeoutMs = 5000;
 }
 
 std::unique_ptr<PortDevice> OpenPortDevice(const QString& name, const QString& demoStateFile,
-                                           QString* error) {
+                                           QString* error, const std::function<bool()>& cancelled) {
     if (name.startsWith(QLatin1String("tcp:"), Qt::CaseInsensitive)) {
-        return TcpDevice::Connect(name.mid(4), kConnectTimeoutMs, error);
+        return TcpDevice::Connect(name.mid(4), kConnectTimeoutMs, error, cancelled);
     }
     if (const DeviceRegistry::Factory factory = DeviceRegistry::Find(name)) {
         return factory(name, demoStateFile, error);

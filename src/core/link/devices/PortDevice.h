@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 #include <memory>
 
 // One open byte device to the phone: a serial line, a TCP connection or the in-process demo
@@ -26,6 +27,8 @@ public:
 // Opens the device a name stands for: "tcp:HOST:PORT", a name a front end registered
 // (DeviceRegistry: "demo:", whose state file is then demoStateFile), or a serial device path;
 // the old handheld names "BTCn:" and "COMn:" are mapped first. Null with the reason in error
-// when it cannot be opened.
+// when it cannot be opened. An open that waits (a TCP connect) asks cancelled at every slice
+// and gives up, with the reason "cancelled", once it says yes.
 std::unique_ptr<PortDevice> OpenPortDevice(const QString& name, const QString& demoStateFile,
-                                           QString* error);
+                                           QString* error,
+                                           const std::function<bool()>& cancelled = {});

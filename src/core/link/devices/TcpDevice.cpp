@@ -1,7 +1,102 @@
 #include "link/devices/TcpDevice.h"
 
+#include <QElapsedTimer>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kSliceMs = 100;
+
+QString ErrnoText(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Waits for a non-blocking connect to end: 1 connected, 0 failed (why set), -1 out of time or
+// cancelled (why set).
+int AwaitConnect(int fd, QElapsedTimer& clock, int timeoutMs,
+                 const std::function<bool()>& cancelled, QString& why) {
+    for (;;) {
+        if (cancelled && cancelled()) {
+            why = QStringLiteral("cancelled");
+            return -1;
+        }
+        const qint64 left = timeoutMs - clock.elapsed();
+        if (left <= 0) {
+            why = QStringLiteral("the connection timed out");
+            return -1;
+        }
+        pollfd p{fd, POLLOUT, 0};
+        const int n = ::poll(&p, 1, int(qMin<qint64>(left, kSliceMs)));
+        if (n < 0 && errno != EINTR) {
+            why = ErrnoText(errno);
+            return 0;
+        }
+        if (n > 0) {
+            int error = 0;
+            socklen_t size = sizeof(error);
+            if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0)
+                error = errno;
+            if (error == 0)
+                return 1;
+            why = ErrnoText(error);
+            return 0;
+        }
+    }
+}
+
+// A connected socket to host:port, each of its addresses tried in turn within one time limit;
+// -1 with why when none answers. The Qt socket's own wait cannot be cut short, this one can.
+int ConnectSocket(const QString& host, quint16 port, int timeoutMs,
+                  const std::function<bool()>& cancelled, QString& why) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_ADDRCONFIG;
+    addrinfo* found = nullptr;
+    const int looked = ::getaddrinfo(host.toUtf8().constData(),
+                                     QByteArray::number(port).constData(), &hints, &found);
+    if (looked != 0) {
+        why = QString::fromLocal8Bit(::gai_strerror(looked));
+        return -1;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    int connected = -1;
+    for (const addrinfo* a = found; a && connected < 0; a = a->ai_next) {
+        const int fd =
+            ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
+        if (fd < 0) {
+            why = ErrnoText(errno);
+            continue;
+        }
+        int state = ::connect(fd, a->ai_addr, a->ai_addrlen) == 0 ? 1 : 0;
+        if (state == 0 && errno == EINPROGRESS)
+            state = AwaitConnect(fd, clock, timeoutMs, cancelled, why);
+        else if (state == 0)
+            why = ErrnoText(errno);
+        if (state == 1) {
+            connected = fd;
+        } else {
+            ::close(fd);
+            if (state < 0)
+                break; // out of time or cancelled: no further address
+        }
+    }
+    ::freeaddrinfo(found);
+    return connected;
+}
+
+} // namespace
+
 std::unique_ptr<TcpDevice> TcpDevice::Connect(const QString& hostAndPort, int timeoutMs,
-                                              QString* error) {
+                                              QString* error,
+                                              const std::function<bool()>& cancelled) {
     const int colon = hostAndPort.lastIndexOf(QLatin1Char(':'));
     bool portOk = false;
     const int port = colon > 0 ? hostAndPort.mid(colon + 1).toInt(&portOk) : 0;
@@ -15,11 +110,16 @@ std::unique_ptr<TcpDevice> TcpDevice::Connect(const QString& hostAndPort, int ti
     if (host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']'))) {
         host = host.mid(1, host.size() - 2);
     }
+    QString why;
+    const int fd = ConnectSocket(host, static_cast<quint16>(port), timeoutMs, cancelled, why);
     auto device = std::unique_ptr<TcpDevice>(new TcpDevice);
-    device->m_socket.connectToHost(host, static_cast<quint16>(port));
-    if (!device->m_socket.waitForConnected(timeoutMs)) {
+    if (fd < 0 || !device->m_socket.setSocketDescriptor(fd)) {
+        if (fd >= 0) {
+            why = device->m_socket.errorString();
+            ::close(fd);
+        }
         if (error) {
-            *error = QStringLiteral("%1: %2").arg(hostAndPort, device->m_socket.errorString());
+            *error = QStringLiteral("%1: %2").arg(hostAndPort, why);
         }
         return nullptr;
     }

@@ -7,9 +7,11 @@
 // A serial-over-TCP bridge (ser2net, an emulator, mrsms-phone --tcp), used in blocking mode.
 class TcpDevice : public PortDevice {
 public:
-    // "HOST:PORT". Null with the reason in error when it cannot connect within timeoutMs.
+    // "HOST:PORT". Null with the reason in error when it cannot connect within timeoutMs, or
+    // when cancelled (asked every slice of the wait) says so.
     static std::unique_ptr<TcpDevice> Connect(const QString& hostAndPort, int timeoutMs,
-                                              QString* error);
+                                              QString* error,
+                                              const std::function<bool()>& cancelled = {});
 
     qint64 Read(char* buffer, qint64 max) override;
     qint64 Write(const char* data, qint64 count) override;

@@ -42,9 +42,16 @@ bool PhoneOperations::TestConnection(const QString& device, const QString& displ
     CSMSConnection link(m_paths, m_ui, m_clock);
     CIrdaPort port(m_clock);
     link.WriteLog(QStringLiteral("Tes %1 %2").arg(displayName, device), false);
+    link.SetControl(m_control);
+    port.SetControl(m_control);
     // The chosen entry is opened as it is, not the stored Connection.
     port.SetDemoStateFile(CSMSConnection::DemoStateFile(m_paths));
     if (!port.Open(device)) {
+        if (link.ReportIfLost(port)) {
+            m_lastFailure = link.LastFailure();
+            m_ui.SetWaitCursor(false);
+            return false;
+        }
         const QString why =
             QStringLiteral("Cannot open ") + device + QStringLiteral(": ") + port.LastError();
         link.WriteLog(why, true);
@@ -108,6 +115,7 @@ bool PhoneOperations::ReadSmsc(QString& number) {
     CSMSConnection link(m_paths, m_ui, m_clock);
     CIrdaPort port(m_clock);
     link.SetDevice(Device());
+    link.SetControl(m_control);
     QString info;
     bool ok = link.OpenLink(port) && port.SendCommand(QStringLiteral("AT+CSCA?"), kSmscWaitMs);
     if (ok) {
@@ -152,6 +160,7 @@ bool PhoneOperations::WriteSmsc(const QString& typed) {
     CSMSConnection link(m_paths, m_ui, m_clock);
     CIrdaPort port(m_clock);
     link.SetDevice(Device());
+    link.SetControl(m_control);
     const QString type =
         digits.startsWith(QLatin1Char('0')) ? QStringLiteral("161") : QStringLiteral("145");
     const QString command = QStringLiteral("AT+CSCA=\"") + digits + QStringLiteral("\",") + type;
@@ -187,11 +196,13 @@ bool PhoneOperations::Dial(const QString& number) {
     CSMSConnection link(m_paths, m_ui, m_clock);
     CIrdaPort port(m_clock);
     link.SetDevice(Device());
+    link.SetControl(m_control);
     bool ok = false;
     if (link.OpenLink(port)) {
         ok = link.Exchange(port, QStringLiteral("atd") + checked + QStringLiteral(";"), nullptr,
                            true);
-        if (!ok) {
+        // A Stop says nothing about what the phone supports.
+        if (!ok && port.Failure() != CIrdaPort::LinkFailure::Cancelled) {
             m_ui.MessageBox(QStringLiteral("sorry your mobilephone do not support this feature"),
                             QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Error);
         }

@@ -7,6 +7,7 @@
 class CIrdaPort;
 class CSMSConnection;
 class Clock;
+class OperationControl;
 class UserInterface;
 
 // The connection page's phone operations and the dialer's dial, each one user command with a
@@ -17,6 +18,9 @@ public:
 
     // Device used instead of the Connection setting (mrsms-cli --device).
     void SetDevice(const QString& device) { m_device = device; }
+    // Cancel of the running command: seen at every wait slice, a cancelled command ends with
+    // "Cancelled" on the status line and no box. Null: never cancelled.
+    void SetControl(OperationControl* control) { m_control = control; }
 
     // "Test Connection" on device (shown as displayName in the log): AT and the model; on
     // success shows "connected to mobilephone, Type:..." and stores device as Connection.
@@ -45,4 +49,5 @@ private:
     Clock& m_clock;
     QString m_device;
     QString m_lastFailure;
+    OperationControl* m_control = nullptr;
 };
