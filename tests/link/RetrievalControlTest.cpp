@@ -122,4 +122,26 @@ const CancelCase kCancels[] = {
 INSTANTIATE_TEST_SUITE_P(Steps, RetrievalCancels, ::testing::ValuesIn(kCancels),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Stop just after the listing was asked for, on a slow line: the retrieval that follows at once
+// reads every message.
+TEST_F(RetrievalTest, RetrievalRightAfterAStopMidListingReadsEverything) {
+    QJsonArray me;
+    for (int i = 1; i <= 24; ++i)
+        me.append(VirtualPhone::Message(i, 1, QString::fromLatin1(i % 2 ? kAnn : kBudi)));
+    VirtualPhone phone(VirtualPhone::State(me, {}), {"--slow", "2400"});
+    ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+    OperationControl cancel;
+    cancel.SetProgressSink([&cancel](const OperationProgress& p) {
+        if (p.step.startsWith(QLatin1String("Reading the phone memory")) && p.total > 0)
+            cancel.Cancel();
+    });
+    control = &cancel;
+    EXPECT_FALSE(Receive(phone));
+    EXPECT_EQ(failure, QStringLiteral("Reading the phone memory (ME) failed: cancelled"));
+    control = nullptr;
+    EXPECT_TRUE(Receive(phone)) << failure.toStdString() << " | "
+                                << ui.BoxTexts().join('|').toStdString();
+    EXPECT_EQ(store.Count(), 2) << "the two texts, each stored once";
+}
+
 } // namespace
