@@ -113,9 +113,10 @@ void BM_LoadStore(benchmark::State& state) {
     Finish(state);
 }
 
-// The store's three lookups (by id, by sender and text, by key), built on first use: the time
-// of building them all for a loaded store and the heap they take.
-void BM_BuildLookups(benchmark::State& state) {
+// The store's three lookups, built on first use: the time of building one for a loaded store
+// (argument: 0 by id, 1 by sender and text as the retrieval's duplicate test asks, 2 by key as
+// the import asks) and the heap it takes.
+void BM_BuildLookup(benchmark::State& state) {
     RecordingUserInterface ui;
     CMarvosa_smsDoc doc(Data().paths, ui);
     if (!doc.LoadStore() || doc.Count() != kRecords)
@@ -127,9 +128,16 @@ void BM_BuildLookups(benchmark::State& state) {
         doc.SetRecords(loaded); // a reset drops the lookups
         const double heapBefore = HeapInUse();
         state.ResumeTiming();
-        benchmark::DoNotOptimize(doc.Record(doc.Records().front().m_nId));
-        benchmark::DoNotOptimize(doc.IsAlreadyStored(probe));
-        benchmark::DoNotOptimize(doc.HasKey(probe.m_strKey));
+        switch (state.range(0)) {
+        case 0:
+            benchmark::DoNotOptimize(doc.Record(doc.Records().front().m_nId));
+            break;
+        case 1:
+            benchmark::DoNotOptimize(doc.IsAlreadyStored(probe));
+            break;
+        default:
+            benchmark::DoNotOptimize(doc.HasKey(probe.m_strKey));
+        }
         state.PauseTiming();
         state.counters["heap_B_per_record"] = (HeapInUse() - heapBefore) / kRecords;
         state.ResumeTiming();
@@ -266,7 +274,7 @@ void BM_DecodeOnly(benchmark::State& state) {
 }
 
 BENCHMARK(BM_LoadStore)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_BuildLookups)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildLookup)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawRead)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_DecodeOnly)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_HeapFloor)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2);
