@@ -4,6 +4,7 @@
 #include "CliCommand.h"
 #include "CliContext.h"
 #include "RecordPrinter.h"
+#include "StopOnSignal.h"
 
 #include "contacts/AddContactForm.h"
 #include "contacts/CContactTable.h"
@@ -12,6 +13,7 @@
 #include "contacts/VCardAddressBook.h"
 #include "link/at/CIrdaPort.h"
 #include "link/at/CSMSConnection.h"
+#include "services/OperationControl.h"
 #include "settings/CSetting.h"
 
 #include <QJsonArray>
@@ -158,6 +160,9 @@ int RunPhonebook(CliContext& ctx, const QStringList& argv) {
     const bool confirmAdd =
         args.Has(QStringLiteral("confirm-add")) || setting.GetIsConfirmAddSyncContact() != 0;
     const std::unique_ptr<CSMSConnection> link = ctx.Profile().NewConnection();
+    OperationControl control;
+    const StopOnSignal stop(control);
+    link->SetControl(&control);
     CIrdaPort port(ctx.GetClock());
     CPhonebookSync sync(*link, port, *t.book, *t.table, ctx.Ui(), &ctx.GetNotifier());
     const bool finished = sync.SyncPhoneBook(static_cast<CPhonebookSync::Direction>(direction),

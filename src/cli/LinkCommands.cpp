@@ -4,9 +4,11 @@
 #include "CliCommand.h"
 #include "CliContext.h"
 #include "RecordPrinter.h"
+#include "StopOnSignal.h"
 
 #include "link/at/CSMSConnection.h"
 #include "link/operations/PhoneOperations.h"
+#include "services/OperationControl.h"
 
 #include <iterator>
 
@@ -35,6 +37,11 @@ int RunReceive(CliContext& ctx, const QStringList& argv) {
     }
     ctx.ContactNames(); // an unreadable address book is named before the phone is asked
     const std::unique_ptr<CSMSConnection> link = ctx.Profile().NewReceiveConnection();
+    // A signal ends the retrieval as a Stop does: what was read is stored and saved, nothing
+    // more leaves the phone.
+    OperationControl control;
+    const StopOnSignal stop(control);
+    link->SetControl(&control);
     const int before = store->Count();
     int added = 0;
     const bool ok = link->ReadMessages(*store, &added);
@@ -72,6 +79,9 @@ int RunSmsc(CliContext& ctx, const QStringList& argv) {
     }
     PhoneOperations phone(ctx.Paths(), ctx.Ui(), ctx.GetClock());
     phone.SetDevice(ctx.Device());
+    OperationControl control;
+    const StopOnSignal stop(control);
+    phone.SetControl(&control);
     if (args.Has(QStringLiteral("write"))) {
         const QString number = args.Value(QStringLiteral("write"));
         if (!phone.WriteSmsc(number)) {
@@ -101,6 +111,9 @@ int RunTestConnection(CliContext& ctx, const QStringList& argv) {
     }
     const QString device = ctx.Profile().Device();
     PhoneOperations phone(ctx.Paths(), ctx.Ui(), ctx.GetClock());
+    OperationControl control;
+    const StopOnSignal stop(control);
+    phone.SetControl(&control);
     if (!phone.TestConnection(device, device)) {
         TellReason(ctx, phone.LastFailure());
         return kExitFailed;
@@ -122,6 +135,9 @@ int RunDial(CliContext& ctx, const QStringList& argv) {
     }
     PhoneOperations phone(ctx.Paths(), ctx.Ui(), ctx.GetClock());
     phone.SetDevice(ctx.Device());
+    OperationControl control;
+    const StopOnSignal stop(control);
+    phone.SetControl(&control);
     if (!phone.Dial(args.Positional().first())) {
         TellReason(ctx, phone.LastFailure());
         return kExitFailed;

@@ -2,6 +2,7 @@
 #include "CliArgs.h"
 #include "CliCommand.h"
 #include "CliContext.h"
+#include "StopOnSignal.h"
 
 #include "link/operations/OutboxSender.h"
 #include "link/operations/SendRoutine.h"
@@ -9,44 +10,7 @@
 #include "services/OperationControl.h"
 #include "settings/CNotify.h"
 
-#include <atomic>
-#include <csignal>
-
 namespace {
-
-// Ctrl-C (or a TERM from a service manager) while sending asks the run to stop before its next
-// part, so that it files what went out; a second one ends the program at once.
-std::atomic<OperationControl*> g_running{nullptr};
-
-extern "C" void CancelRunning(int) {
-    if (OperationControl* control = g_running.load()) {
-        control->Cancel();
-    }
-}
-
-class StopOnSignal {
-public:
-    explicit StopOnSignal(OperationControl& control) {
-        g_running.store(&control);
-        struct sigaction action {};
-        action.sa_handler = CancelRunning;
-        action.sa_flags = SA_RESETHAND;
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGINT, &action, &m_int);
-        sigaction(SIGTERM, &action, &m_term);
-    }
-    ~StopOnSignal() {
-        sigaction(SIGINT, &m_int, nullptr);
-        sigaction(SIGTERM, &m_term, nullptr);
-        g_running.store(nullptr);
-    }
-    StopOnSignal(const StopOnSignal&) = delete;
-    StopOnSignal& operator=(const StopOnSignal&) = delete;
-
-private:
-    struct sigaction m_int {};
-    struct sigaction m_term {};
-};
 
 // The send routine as both commands run it: over the run's device, with the sent sound, and
 // stopped by a signal between parts.

@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QThread>
+#include <csignal>
 #include <gtest/gtest.h>
 
 namespace {
@@ -155,6 +156,45 @@ TEST(LinkCli, ReceiveAndSendAtTheSameTimeKeepBothRecords) {
         texts.append(v.toObject().value("text").toString());
     EXPECT_TRUE(texts.contains("Hello from Ann")) << texts.join('|').toStdString();
     EXPECT_TRUE(texts.contains("meanwhile")) << texts.join('|').toStdString();
+}
+
+// SIGTERM (a service manager, cron's timeout) while the SIM is being listed on a slow line:
+// the run stops there, keeps what it read from the phone memory in the store file, and
+// deletes nothing from the phone.
+TEST(LinkCli, SignalDuringReceiveStoresWhatWasReadAndDeletesNothing) {
+    TempProfile profile;
+    CSetting(profile.Paths()).SetIsHapus(1);
+    QJsonArray sm;
+    for (int i = 1; i <= 20; ++i)
+        sm.append(VirtualPhone::Message(i, 1, kAnn));
+    VirtualPhone phone(VirtualPhone::State(QJsonArray{VirtualPhone::Message(1, 1, kAnn)}, sm),
+                       {"--slow", "400"});
+    ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+    QProcess cli;
+    cli.start(MRSMS_CLI_BIN, {"--data-dir", profile.Dir(), "--device", phone.Device(), "receive"});
+    ASSERT_TRUE(cli.waitForStarted());
+    QElapsedTimer waited;
+    waited.start();
+    const auto log = [&profile] {
+        const QByteArray bytes = profile.Read(QStringLiteral("logMaroSms.txt"));
+        return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()),
+                                  bytes.size() / 2);
+    };
+    while (!log().contains(QLatin1String("AT+CPMS=\"SM\"")) && waited.elapsed() < 60000)
+        QThread::msleep(10);
+    ASSERT_TRUE(log().contains(QLatin1String("AT+CPMS=\"SM\""))) << log().toStdString();
+    ::kill(static_cast<pid_t>(cli.processId()), SIGTERM);
+    ASSERT_TRUE(cli.waitForFinished(60000));
+    EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(cli.exitCode(), 1);
+    const QString err = QString::fromUtf8(cli.readAllStandardError());
+    EXPECT_TRUE(err.contains(QLatin1String("cancelled"))) << err.toStdString();
+    EXPECT_EQ(QString::fromUtf8(cli.readAllStandardOutput()).section('\n', 0, 0),
+              QStringLiteral("1 new SMS"));
+    EXPECT_EQ(phone.MessageIndexes("ME"), QList<int>{1});
+    EXPECT_EQ(phone.MessageIndexes("SM").size(), 20);
+    const CliRun list = RunCli(profile, {"list"});
+    EXPECT_TRUE(list.out.contains(QLatin1String("Hello from Ann"))) << list.out.toStdString();
 }
 
 } // namespace
