@@ -1,5 +1,7 @@
 #include "settings/PasswordDigest.h"
+#include "TempProfile.h"
 #include "settings/LoginDelay.h"
+#include "settings/LoginWaitFile.h"
 
 #include <gtest/gtest.h>
 
@@ -122,6 +124,44 @@ TEST(LoginDelay, ReadyOnlyAfterTheWait) {
     EXPECT_FALSE(delay.Ready(3499));
     EXPECT_TRUE(delay.Ready(3500));
     EXPECT_EQ(delay.Failures(), 2);
+}
+
+TEST(LoginWaitFile, RemainingWaitNeverExceedsTheWholeWait) {
+    const QDateTime last(QDate(2026, 12, 23), QTime(10, 0), Qt::UTC);
+    const struct {
+        int failures;
+        qint64 sinceMs; // from the last failure to now; negative: the clock was set back
+        qint64 remaining;
+    } cases[] = {{0, 0, 0},    {1, 0, 1000},       {1, 400, 600},
+                 {3, 5000, 0}, {3, -100000, 4000}, {50, 1000, 29000}};
+    for (const auto& c : cases) {
+        const LoginWaitFile::State state{c.failures, last};
+        EXPECT_EQ(LoginWaitFile::RemainingMs(state, last.addMSecs(c.sinceMs)), c.remaining)
+            << c.failures << " " << c.sinceMs;
+    }
+}
+
+TEST(LoginWaitFile, KeepsTheCountAndIgnoresWhatItDidNotWrite) {
+    TempProfile profile;
+    const LoginWaitFile file(profile.Paths());
+    EXPECT_EQ(file.Read().failures, 0);
+    const QDateTime last(QDate(2026, 12, 23), QTime(10, 0, 1, 250), Qt::UTC);
+    ASSERT_TRUE(file.Write({3, last}));
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                      QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    EXPECT_EQ(QFileInfo(file.Path()).permissions() & others, QFile::Permissions()) << "0600";
+    EXPECT_EQ(file.Read().failures, 3);
+    EXPECT_EQ(file.Read().lastFailure, last);
+    for (const char* text : {"failures x\nlast 2026-12-23T10:00:00Z\n", "failures 3\n",
+                             "failures -2\nlast 2026-12-23T10:00:00Z\n", ""}) {
+        QFile f(file.Path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+        f.close();
+        EXPECT_EQ(file.Read().failures, 0) << text;
+    }
+    file.Clear();
+    EXPECT_FALSE(QFileInfo::exists(file.Path()));
 }
 
 } // namespace

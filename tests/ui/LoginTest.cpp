@@ -110,6 +110,37 @@ TEST_F(LoginTest, HandheldDigestIsAcceptedAndReplacedByTheNewForm) {
               PasswordDigest::Match::Wrong);
 }
 
+// Quitting and starting again buys no guess: the next dialog waits out what is left of the
+// wait, and a right password ends the count.
+TEST_F(LoginTest, WrongPasswordsStillCountInTheNextRun) {
+    StorePassword(QStringLiteral("2468"));
+    for (int n = 0; n < 2; ++n) {
+        dialog->PasswordEdit()->setText(QStringLiteral("1111"));
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->LoginButton()->isEnabled(), 10000);
+        QTest::mouseClick(dialog->LoginButton(), Qt::LeftButton);
+        clock.Advance(n == 0 ? 1000 : 500);
+    }
+    dialog = MakeDialog(false); // the second wait (2 s) has 1.5 s left
+    EXPECT_FALSE(dialog->LoginButton()->isEnabled());
+    EXPECT_EQ(dialog->LoginButton()->text(), QStringLiteral("Login (2)"));
+    clock.Advance(1499);
+    QTest::qWait(250);
+    EXPECT_FALSE(dialog->LoginButton()->isEnabled());
+    clock.Advance(1);
+    QTRY_VERIFY_WITH_TIMEOUT(dialog->LoginButton()->isEnabled(), 10000);
+    dialog->PasswordEdit()->setText(QStringLiteral("1111"));
+    QTest::mouseClick(dialog->LoginButton(), Qt::LeftButton);
+    dialog = MakeDialog(false); // the third failure: 4 s
+    EXPECT_EQ(dialog->LoginButton()->text(), QStringLiteral("Login (4)"));
+    clock.Advance(4000);
+    QTRY_VERIFY_WITH_TIMEOUT(dialog->LoginButton()->isEnabled(), 10000);
+    dialog->PasswordEdit()->setText(QStringLiteral("2468"));
+    QTest::mouseClick(dialog->LoginButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    dialog = MakeDialog(false);
+    EXPECT_TRUE(dialog->LoginButton()->isEnabled());
+}
+
 TEST_F(LoginTest, NoSavedPasswordAdmitsNobody) {
     for (const char* typed : {"", "0", "1234"}) {
         dialog->PasswordEdit()->setText(QLatin1String(typed));

@@ -10,6 +10,11 @@ public:
     static constexpr qint64 kMaxMs = 30000;
 
     void RecordFailure(qint64 nowMs);
+    // Takes up failures counted earlier (another run) whose wait ends at readyAtMs.
+    void Restore(int failures, qint64 readyAtMs) {
+        m_failures = failures;
+        m_readyAtMs = readyAtMs;
+    }
     bool Ready(qint64 nowMs) const { return nowMs >= m_readyAtMs; }
     qint64 RemainingMs(qint64 nowMs) const;
     int Failures() const { return m_failures; }

@@ -1,5 +1,7 @@
 #include "settings/CDlgLogin.h"
 
+#include "settings/LoginWaitFile.h"
+
 #include "services/Clock.h"
 #include "services/UserInterface.h"
 #include "settings/CSetting.h"
@@ -80,7 +82,20 @@ CDlgLogin::CDlgLogin(const DataPaths& paths, UserInterface& ui, Clock& clock, bo
 
     m_waitTimer.setInterval(kWaitPollMs);
     connect(&m_waitTimer, &QTimer::timeout, this, &CDlgLogin::UpdateLoginButton);
+    RestoreWait();
     m_edtPassword->setFocus();
+}
+
+// Wrong passwords of an earlier run still count: quitting and starting again buys no guess.
+void CDlgLogin::RestoreWait() {
+    const LoginWaitFile::State state = LoginWaitFile(m_paths).Read();
+    if (state.failures <= 0)
+        return;
+    const qint64 remaining = LoginWaitFile::RemainingMs(state, m_clock.Now().toUTC());
+    m_delay.Restore(state.failures, m_clock.MonotonicMs() + remaining);
+    UpdateLoginButton();
+    if (remaining > 0)
+        m_waitTimer.start();
 }
 
 QPushButton* CDlgLogin::MakeKey(const QString& text, const QString& name) {
@@ -126,10 +141,12 @@ void CDlgLogin::OnLogin() {
         settings.SetPassword(PasswordDigest::Make(typed));
     }
     if (match != PasswordDigest::Match::Wrong) {
+        LoginWaitFile(m_paths).Clear();
         accept();
         return;
     }
     m_delay.RecordFailure(m_clock.MonotonicMs());
+    LoginWaitFile(m_paths).Write({m_delay.Failures(), m_clock.Now().toUTC()});
     UpdateLoginButton();
     m_waitTimer.start();
     m_ui.MessageBox(QStringLiteral("wrong password , please try again"), QStringLiteral("Info"),

@@ -12,8 +12,9 @@ class QPushButton;
 class UserInterface;
 
 // The password asked at start while the lock is on: a large keypad, Login and Quit. A wrong
-// password makes the next Login wait longer (LoginDelay on the given clock). A right password
-// still kept in the handheld's form is stored anew in today's form.
+// password makes the next Login wait longer (LoginDelay on the given clock), also in the next
+// run of the program (LoginWaitFile). A right password still kept in the handheld's form is
+// stored anew in today's form.
 class CDlgLogin : public QDialog {
     Q_OBJECT
 public:
@@ -29,6 +30,7 @@ private:
     void BackSpace();
     void OnLogin();
     void UpdateLoginButton();
+    void RestoreWait();
     QPushButton* MakeKey(const QString& text, const QString& name);
 
     DataPaths m_paths;
