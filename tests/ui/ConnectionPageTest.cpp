@@ -206,6 +206,24 @@ TEST_F(ConnectionPage, SilentPhoneKeepsTheSheetResponsive) {
     EXPECT_EQ(Settings().GetConnection(), QStringLiteral("/dev/ttyUSB9"));
 }
 
+// Closing the sheet while its test waits on a silent phone stops the test at its next wait
+// instead of leaving it to run out its time-outs with nobody to tell.
+TEST_F(ConnectionPage, ClosingTheSheetStopsItsCommand) {
+    VirtualPhone phone(VirtualPhone::State({}, {}), {"--silent-after", "0"});
+    ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+    Settings().SetTimeout(QStringLiteral("30000"));
+    Start();
+    OpenSheet({{phone.Device(), "silent phone"}});
+    auto* port = In<QComboBox>("m_cbPort");
+    port->setCurrentIndex(port->findData(phone.Device()));
+    Click("btnTestConnection");
+    ASSERT_TRUE(Session().Worker().IsBusy());
+    sheet->reject();
+    sheet.reset();
+    ASSERT_TRUE(WaitIdle(10000)) << "a 30 s time-out was waited out";
+    EXPECT_TRUE(boxes.boxes.isEmpty()) << boxes.BoxTexts().join('|').toStdString();
+}
+
 // A link that cannot be opened stops at its own message; no time-out message follows.
 TEST_F(ConnectionPage, SmscOnAPortThatCannotOpenShowsOnlyTheLinksMessage) {
     Settings().SetConnection(profile.File(QStringLiteral("no-such-tty")));

@@ -44,7 +44,13 @@ CDlgConnection::CDlgConnection(DesktopSession& session, PortLister ports, QWidge
     setObjectName(QStringLiteral("CDlgConnection"));
 }
 
-CDlgConnection::~CDlgConnection() = default;
+// A command of this page still running when the sheet closes has nobody left to tell: it is
+// stopped at its next wait.
+CDlgConnection::~CDlgConnection() {
+    if (m_running) {
+        m_session.Worker().RequestStop();
+    }
+}
 
 QList<PortChoices::Port> CDlgConnection::SystemPorts() {
     QList<PortChoices::Port> ports;
@@ -170,12 +176,14 @@ QString CDlgConnection::LinkDevice() const {
 bool CDlgConnection::RunOnWorker(const QString& name, PhoneWorker::Work work,
                                  std::function<void(bool)> done) {
     SetPhoneButtonsEnabled(false);
-    return m_session.Worker().Start(name, std::move(work), this, [this, done](bool ok) {
+    m_running = m_session.Worker().Start(name, std::move(work), this, [this, done](bool ok) {
+        m_running = false;
         SetPhoneButtonsEnabled(true);
         if (done) {
             done(ok);
         }
     });
+    return m_running;
 }
 
 void CDlgConnection::OnTest() {

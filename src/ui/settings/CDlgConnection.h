@@ -55,4 +55,5 @@ private:
     QCheckBox* m_chkDelete = nullptr;
     QCheckBox* m_chkSaveToSent = nullptr;
     QList<QPushButton*> m_phoneButtons;
+    bool m_running = false; // a command of this page is on the worker
 };
