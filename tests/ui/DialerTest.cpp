@@ -338,4 +338,18 @@ TEST_F(Dialer, APhoneThatRefusesTheDialIsTold) {
     EXPECT_TRUE(phone->Calls().isEmpty());
 }
 
+// Closed while the phone says nothing to the dial: the dial stops at its next wait, and the
+// phone is not said to lack the feature.
+TEST_F(Dialer, ClosingWhileDialingStopsTheDial) {
+    VirtualPhone phone(VirtualPhone::State({}, {}), {"--silent-after", "0"});
+    ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+    Settings().SetTimeout(QStringLiteral("30000"));
+    Start(phone.Device());
+    auto d = Open(QStringLiteral("+6281234567"), true);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Session().Worker().IsBusy(); }, 10000));
+    d.reset();
+    ASSERT_TRUE(WaitIdle(10000)) << "a 30 s time-out was waited out";
+    EXPECT_TRUE(boxes.BoxTexts().isEmpty()) << boxes.BoxTexts().join("; ").toStdString();
+}
+
 } // namespace

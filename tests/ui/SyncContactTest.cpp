@@ -55,4 +55,22 @@ TEST_F(SyncContact, SyncWritesThePhoneBookAndShowsItsStatus) {
     EXPECT_TRUE(entry.contains(QStringLiteral("0811"))) << entry.toStdString();
 }
 
+// Closing the sheet while the phone book is read from a silent phone stops the sync at its
+// next wait.
+TEST_F(SyncContact, ClosingTheSheetStopsTheSync) {
+    WriteBook();
+    VirtualPhone phone(VirtualPhone::State({}, {}), {"--silent-after", "1"});
+    ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+    Settings().SetTimeout(QStringLiteral("30000"));
+    Start(phone.Device());
+    auto sheet = CDlgSyncContact::NewSheet(Session(), Frame());
+    sheet->show();
+    QApplication::processEvents();
+    QTest::mouseClick(sheet->findChild<QPushButton*>("btnSync"), Qt::LeftButton);
+    ASSERT_TRUE(Session().Worker().IsBusy());
+    sheet.reset();
+    ASSERT_TRUE(WaitIdle(10000)) << "a 30 s time-out was waited out";
+    EXPECT_TRUE(boxes.BoxTexts().isEmpty()) << boxes.BoxTexts().join("; ").toStdString();
+}
+
 } // namespace

@@ -160,3 +160,10 @@ std::unique_ptr<CCePropertySheet> CDlgSyncContact::NewSheet(DesktopSession& sess
     sheet->AddPage(new CDlgSyncContact(session, sheet.get()));
     return sheet;
 }
+
+// Closed while its phone work runs: nobody is left to tell, so it stops at its next wait.
+CDlgSyncContact::~CDlgSyncContact() {
+    if (m_bSyncing) {
+        m_session.Worker().RequestStop();
+    }
+}

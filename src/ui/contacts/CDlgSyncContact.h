@@ -16,6 +16,7 @@ class CDlgSyncContact : public CPropertyPage {
     Q_OBJECT
 public:
     explicit CDlgSyncContact(DesktopSession& session, QWidget* parent = nullptr);
+    ~CDlgSyncContact() override;
 
     void Load() override;
     bool IsSyncing() const { return m_bSyncing; }

@@ -205,3 +205,10 @@ void CDlgDialer::Dial() {
     m_bDialing = true;
     setCursor(Qt::WaitCursor);
 }
+
+// Closed while its phone work runs: nobody is left to tell, so it stops at its next wait.
+CDlgDialer::~CDlgDialer() {
+    if (m_bDialing) {
+        m_session.Worker().RequestStop();
+    }
+}

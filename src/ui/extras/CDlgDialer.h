@@ -20,6 +20,7 @@ public:
     // autoDial: dial by itself one second after opening.
     CDlgDialer(DesktopSession& session, const QString& number, bool autoDial,
                QWidget* parent = nullptr);
+    ~CDlgDialer() override;
 
     void SetNumberEditor(NumberEditor editor) { m_editor = std::move(editor); }
     void SetTonePlayer(TonePlayer player) { m_tone = std::move(player); }
