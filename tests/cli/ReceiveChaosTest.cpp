@@ -1,6 +1,7 @@
 // Retrieval with deletes under random faults and kill -9, round after round: every message is
 // on the phone or in the store, never twice, and the parts of a linked message end in one
-// record in sequence order. A fixed seed makes every run the same rounds.
+// record in sequence order. A fixed seed makes every run the same rounds; MRSMS_CHAOS_SEED
+// gives other rounds when run by hand.
 #include "CliRunner.h"
 #include "TempProfile.h"
 #include "VirtualPhone.h"
@@ -197,7 +198,10 @@ protected:
     }
 
     TempProfile profile;
-    QRandomGenerator rng{kSeed};
+    const quint32 seed = qEnvironmentVariableIsSet("MRSMS_CHAOS_SEED")
+                             ? quint32(qEnvironmentVariableIntValue("MRSMS_CHAOS_SEED"))
+                             : kSeed;
+    QRandomGenerator rng{seed};
     QList<Message> messages;
     QMap<QPair<QString, int>, QVector<int>> onPhone; // (memory, index) -> id, seq, total
     QSet<QString> placed;
@@ -208,6 +212,7 @@ protected:
 };
 
 TEST_F(ReceiveChaos, NothingLostNothingTwiceUnderFaultsAndKills) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
     QElapsedTimer t;
     t.start();
     for (int round = 1; round <= kRounds + 2; ++round) {
@@ -226,8 +231,9 @@ TEST_F(ReceiveChaos, NothingLostNothingTwiceUnderFaultsAndKills) {
     // Two clean runs at the end take everything: the phone is empty, every part stored once.
     EXPECT_TRUE(onPhone.isEmpty()) << onPhone.size() << " left on the phone";
     EXPECT_EQ(stored, placed.size());
-    std::cout << lastId << " messages, " << placed.size() << " parts in " << kRounds << " rounds ("
-              << killed << " runs killed, " << ended << " ended), " << t.elapsed() << " ms\n";
+    std::cout << "seed " << seed << ": " << lastId << " messages, " << placed.size() << " parts in "
+              << kRounds << " rounds (" << killed << " runs killed, " << ended << " ended), "
+              << t.elapsed() << " ms\n";
 }
 
 } // namespace
