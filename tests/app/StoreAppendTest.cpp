@@ -170,6 +170,27 @@ TEST_F(StoreAppend, FilesAnAppendCannotFollowAreWrittenWhole) {
     }
 }
 
+// The handheld wrote 8-bit strings: those records stay as they are, the new ones follow in
+// this program's form, and the file reads back whole.
+TEST_F(StoreAppend, HandheldFileKeepsItsRecordsAndGainsTheNewOnes) {
+    // Day "22", five empty times, sender "Bob", text "Hi!", four empty strings, five numbers.
+    const QByteArray handheld = Hex("01 00 FF FF 02 00 04 00 43 53 4D 53") +
+                                Hex("02 32 32 00 00 00 00 00 03 42 6F 62 03 48 69 21") +
+                                QByteArray(4 + 20, '\0');
+    auto doc = Loaded(handheld);
+    ASSERT_EQ(doc->Count(), 1);
+    ASSERT_EQ(doc->Records().front().m_strText, QStringLiteral("Hi!"));
+    Add(*doc, Records(2));
+    ASSERT_TRUE(doc->SaveStore());
+    const QByteArray bytes = OnDisk();
+    EXPECT_EQ(bytes.mid(2, handheld.size() - 2), handheld.mid(2));
+    EXPECT_EQ(bytes.left(2), Hex("03 00"));
+    const std::list<CSMS> back = Reloaded();
+    ASSERT_EQ(back.size(), 3u);
+    EXPECT_EQ(back.front().m_strFrom, QStringLiteral("Bob"));
+    EXPECT_EQ(back.back().m_strText, QStringLiteral("text 1"));
+}
+
 // Another program replaced or appended to the file since it was read: this save writes what
 // memory holds, as every whole save does (merging is the shared store's business).
 TEST_F(StoreAppend, FileChangedByAnotherProgramIsNotAppendedTo) {
