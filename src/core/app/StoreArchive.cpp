@@ -430,6 +430,18 @@ void WriteBody(ArchiveWriter& out, const CSMS& r) {
     for (const IntField& f : kInts)
         out.I32(r.*f.member);
 }
+
+// Every record after the first names the class the first one declared (index 1).
+bool WriteFollowingRecords(ArchiveWriter& out, std::list<CSMS>::const_iterator first,
+                           std::list<CSMS>::const_iterator last) {
+    for (auto it = first; it != last; ++it) {
+        out.U16(kClassTag | 1);
+        WriteBody(out, *it);
+        if (!out.Ok())
+            return false;
+    }
+    return out.Finish();
+}
 } // namespace
 
 bool StoreArchive::Write(const std::list<CSMS>& records, ByteSink& sink, Layout* layout) {
@@ -445,13 +457,8 @@ bool StoreArchive::Write(const std::list<CSMS>& records, ByteSink& sink, Layout*
             out.U8(static_cast<quint8>(*c));
         WriteBody(out, records.front());
     }
-    for (auto it = std::next(records.begin(), records.empty() ? 0 : 1); it != records.end(); ++it) {
-        out.U16(kClassTag | 1);
-        WriteBody(out, *it);
-        if (!out.Ok())
-            return false;
-    }
-    if (!out.Finish())
+    const auto following = std::next(records.begin(), records.empty() ? 0 : 1);
+    if (!WriteFollowingRecords(out, following, records.end()))
         return false;
     if (layout)
         *layout = Layout{count, countBytes, records.empty() ? -1 : int(kSchema), out.Written()};
@@ -462,13 +469,7 @@ bool StoreArchive::WriteFollowing(std::list<CSMS>::const_iterator first,
                                   std::list<CSMS>::const_iterator last, ByteSink& sink,
                                   qint64* written) {
     ArchiveWriter out(sink);
-    for (auto it = first; it != last; ++it) {
-        out.U16(kClassTag | 1);
-        WriteBody(out, *it);
-        if (!out.Ok())
-            return false;
-    }
-    if (!out.Finish())
+    if (!WriteFollowingRecords(out, first, last))
         return false;
     if (written)
         *written = out.Written();
