@@ -57,7 +57,6 @@ int ConnectSocket(const QString& host, quint16 port, int timeoutMs,
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
-    hints.ai_flags = AI_ADDRCONFIG;
     addrinfo* found = nullptr;
     const int looked = ::getaddrinfo(host.toUtf8().constData(),
                                      QByteArray::number(port).constData(), &hints, &found);
