@@ -72,7 +72,8 @@ int RunStoreCheck(CliContext& ctx, const QStringList& argv) {
     // Read as a stream, keeping no record: a large file costs no more memory than a small one.
     quint32 count = 0;
     QString error;
-    const bool read = StoreArchive::Check(file, file.size(), count, &error);
+    StoreArchive::Layout layout;
+    const bool read = StoreArchive::Check(file, file.size(), count, &error, &layout);
     if (file.error() != QFileDevice::NoError) {
         ctx.Err() << path << ": cannot be read: " << file.errorString() << Qt::endl;
         return kExitFailed;
@@ -82,6 +83,11 @@ int RunStoreCheck(CliContext& ctx, const QStringList& argv) {
         return kExitFailed;
     }
     ctx.Out() << count << " records\n";
+    if (layout.recordsEnd < file.size()) {
+        ctx.Out() << (file.size() - layout.recordsEnd)
+                  << " bytes after the last record are not part of the store (left by a save that "
+                     "did not finish; the next save drops them)\n";
+    }
     return kExitOk;
 }
 

@@ -195,6 +195,15 @@ TEST_F(StoreCli, StoreCheckCountsOrSaysWhatIsDamagedAndChangesNothing) {
     EXPECT_EQ(profile.Read("cut.dat"), cut);
     EXPECT_EQ(QDir(profile.Dir()).entryList({"*.unreadable*"}), QStringList());
 
+    // What a save cut short between its new records and their count leaves: readable, with a
+    // tail that is named.
+    ASSERT_TRUE(profile.Write("tail.dat", Store() + QByteArray(37, 'x')));
+    r = Run({"store-check", profile.File("tail.dat")});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("3 records\n37 bytes after the last record are not part of "
+                                    "the store (left by a save that did not finish; the next "
+                                    "save drops them)\n"));
+
     EXPECT_EQ(Run({"store-check", profile.File("none.dat")}).code, 1);
     for (const char* notAFile : {"/dev/zero", "/tmp"}) {
         r = Run({"store-check", notAFile});

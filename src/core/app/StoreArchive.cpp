@@ -414,13 +414,14 @@ bool StoreArchive::Read(QIODevice& device, qint64 size, std::list<CSMS>& records
     return ReadList(StoreReader(ArchiveReader(device, size)), records, error, firstId, layout);
 }
 
-bool StoreArchive::Check(QIODevice& device, qint64 size, quint32& count, QString* error) {
+bool StoreArchive::Check(QIODevice& device, qint64 size, quint32& count, QString* error,
+                         Layout* layout) {
     CSMS scratch;
     const auto next = [&scratch]() -> CSMS& {
         scratch = CSMS();
         return scratch;
     };
-    return StoreReader(ArchiveReader(device, size)).ReadAll(next, count, error);
+    return StoreReader(ArchiveReader(device, size)).ReadAll(next, count, error, layout);
 }
 
 namespace {

@@ -33,7 +33,8 @@ bool Read(QIODevice& device, qint64 size, std::list<CSMS>& records, QString* err
           RecordId firstId = 0, Layout* layout = nullptr);
 // Reads every record as Read does but keeps none: memory stays the same whatever the size of
 // the file. Gives the number of records in count.
-bool Check(QIODevice& device, qint64 size, quint32& count, QString* error = nullptr);
+bool Check(QIODevice& device, qint64 size, quint32& count, QString* error = nullptr,
+           Layout* layout = nullptr);
 
 // Writes the records, head to tail, with schema 2. False when the sink refused a write.
 bool Write(const std::list<CSMS>& records, ByteSink& sink, Layout* layout = nullptr);
