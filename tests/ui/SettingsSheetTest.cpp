@@ -1,9 +1,13 @@
 #include "UiFixture.h"
+#include "desktop/DesktopNotifier.h"
 #include "main/CommandIds.h"
 #include "settings/CColourPicker.h"
 #include "settings/CDlgButtonMapper.h"
+#include "settings/CDlgSound.h"
 #include "settings/CSettingsSheet.h"
 #include "settings/SkinList.h"
+#include "transfer/CDlgExport.h"
+#include "transfer/CDlgImport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -272,6 +276,34 @@ TEST_F(SettingsSheet, ButtonPageWritesEachMappingAtOnce) {
     EXPECT_EQ(CDlgButtonMapper::FunctionOfLine(QStringLiteral("no dash here")), -1);
     EXPECT_EQ(CDlgButtonMapper::FunctionOfLine(QStringLiteral("Button 1 : -Sync Send+Receive-")),
               3);
+}
+
+// The font chosen on the Font page reaches the main screen's labels and the windows that follow
+// it; the Connection box takes it for its caption only.
+TEST_F(SettingsSheet, TheListFontReachesTheWindowsThatFollowIt) {
+    Settings().SetFontSize(13);
+    Start();
+    for (const char* name : {"m_lblNew", "m_cbDisplaySms", "m_btnViewLog", "m_lblTulisanLog"}) {
+        QWidget* w = View()->findChild<QWidget*>(QLatin1String(name));
+        ASSERT_NE(w, nullptr) << name;
+        EXPECT_EQ(w->font().pointSize(), 13) << name;
+    }
+    Open();
+    ShowPage(QStringLiteral("General"));
+    EXPECT_EQ(In<QCheckBox>("chkShowSplash")->font().pointSize(), 13);
+    ShowPage(QStringLiteral("Settings"));
+    EXPECT_EQ(In<QComboBox>("m_cbPort")->parentWidget()->font().pointSize(), 13);
+    EXPECT_NE(In<QComboBox>("m_cbPort")->font().pointSize(), 13);
+    EXPECT_NE(In<QPushButton>("btnReadSmsc")->font().pointSize(), 13);
+
+    CDlgExport exporter(Session(), Frame());
+    CDlgImport importer(Session(), Frame());
+    CDlgSound sound(profile.Paths(), Session().Notifier(), Frame());
+    for (QDialog* d : std::initializer_list<QDialog*>{&exporter, &importer, &sound}) {
+        const QList<QPushButton*> buttons = d->findChildren<QPushButton*>();
+        ASSERT_FALSE(buttons.isEmpty()) << d->objectName().toStdString();
+        EXPECT_EQ(buttons.first()->font().pointSize(), 13) << d->objectName().toStdString();
+    }
 }
 
 } // namespace

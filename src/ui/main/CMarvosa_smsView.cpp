@@ -7,6 +7,7 @@
 #include "main/CSmsListCtrl.h"
 #include "main/CommandIds.h"
 #include "main/IconFactory.h"
+#include "main/ListFont.h"
 #include "main/MappedFunctions.h"
 #include "main/SmsListRules.h"
 #include "settings/CNotify.h"
@@ -374,20 +375,26 @@ void CMarvosa_smsView::SetPreviewLimit(int characters) {
 }
 
 void CMarvosa_smsView::ApplyFont() {
-    CSetting s(m_session.Paths());
-    QFont f = QApplication::font();
-    const QString face = s.GetFontFace();
-    if (!face.isEmpty()) {
-        f.setFamily(face);
-    }
-    if (s.GetFontSize() > 0) {
-        f.setPointSize(s.GetFontSize());
-    }
-    f.setStyleStrategy(s.GetIsClearType() ? QFont::PreferAntialias : QFont::NoAntialias);
-    for (QWidget* w : {static_cast<QWidget*>(m_lstSms), static_cast<QWidget*>(m_edtPreview)}) {
+    const QFont f = ListFont::FromSettings(m_session.Paths());
+    const QList<QWidget*> controls = {m_lstSms,
+                                      m_edtPreview,
+                                      m_chkInbox,
+                                      m_chkOutbox,
+                                      m_chkSent,
+                                      m_chkDrafts,
+                                      m_lblNew,
+                                      m_lblIntJumPesanBaru,
+                                      m_lblJumPesanTotal,
+                                      m_lblIntJumPesanTotal,
+                                      m_lblFilterDisplaySms,
+                                      m_cbDisplaySms,
+                                      m_btnViewLog,
+                                      m_lblTulisanLog};
+    for (QWidget* w : controls) {
         w->setFont(f);
     }
     m_lstSms->verticalHeader()->setDefaultSectionSize(QFontMetrics(f).height() + 6);
+    m_btnViewLog->setMaximumWidth(m_btnViewLog->sizeHint().width());
 }
 
 int CMarvosa_smsView::SplitY() const {

@@ -5,6 +5,7 @@
 #include "desktop/WindowUserInterface.h"
 #include "link/devices/DeviceNames.h"
 #include "link/operations/PhoneOperations.h"
+#include "main/ListFont.h"
 #include "profile/ProfileContext.h"
 #include "settings/CSetting.h"
 
@@ -102,6 +103,12 @@ void CDlgConnection::Load() {
     auto* portRow = new QHBoxLayout(connection);
     portRow->addWidget(m_cbPort, 1);
     portRow->addWidget(test);
+    // The caption is drawn with the list font; what the box holds keeps the page's.
+    QFont pageFont = font();
+    pageFont.setResolveMask(QFont::AllPropertiesResolved); // set, not inherited from the box
+    connection->setFont(ListFont::FromSettings(m_session.Paths()));
+    m_cbPort->setFont(pageFont);
+    test->setFont(pageFont);
 
     auto* centre = new QGroupBox(QStringLiteral("Service Centre"), this);
     m_strSMSC = new QLineEdit(centre);

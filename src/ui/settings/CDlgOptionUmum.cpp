@@ -1,5 +1,6 @@
 #include "settings/CDlgOptionUmum.h"
 
+#include "main/ListFont.h"
 #include "settings/CSetting.h"
 
 #include <QCheckBox>
@@ -27,6 +28,7 @@ QCheckBox* CDlgOptionUmum::Check(const QString& text, const QString& name, int v
 }
 
 void CDlgOptionUmum::Load() {
+    setFont(ListFont::FromSettings(m_paths));
     CSetting s(m_paths);
     m_chkGetWhenActive = Check(QStringLiteral("Retrieve SMS when app active"),
                                QStringLiteral("chkGetSmsWhenActive"), s.GetIsGetSmsWhenActive());

@@ -1,5 +1,6 @@
 #include "settings/CDlgPilihFont.h"
 
+#include "main/ListFont.h"
 #include "settings/CSetting.h"
 
 #include <QCheckBox>
@@ -20,6 +21,7 @@ CDlgPilihFont::CDlgPilihFont(const DataPaths& paths, SettingsEffects effects, QW
 }
 
 void CDlgPilihFont::Load() {
+    setFont(ListFont::FromSettings(m_paths));
     CSetting s(m_paths);
     const QString face = s.GetFontFace();
     m_size = s.GetFontSize();

@@ -1,5 +1,6 @@
 #include "settings/CDlgSmsOpt.h"
 
+#include "main/ListFont.h"
 #include "settings/CSetting.h"
 
 #include <QCheckBox>
@@ -33,6 +34,7 @@ QCheckBox* CDlgSmsOpt::Check(const QString& text, const QString& name, int value
 }
 
 void CDlgSmsOpt::Load() {
+    setFont(ListFont::FromSettings(m_paths));
     CSetting s(m_paths);
     auto* signatureLabel = new QLabel(QStringLiteral("Signature SMS"), this);
     m_edtSignature = new QPlainTextEdit(s.GetSignature(), this);

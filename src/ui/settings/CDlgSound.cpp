@@ -1,5 +1,7 @@
 #include "settings/CDlgSound.h"
 
+#include "main/ListFont.h"
+
 #include "services/Notifier.h"
 #include "settings/CSetting.h"
 
@@ -37,6 +39,7 @@ CDlgSound::CDlgSound(const DataPaths& paths, Notifier& notifier, QWidget* parent
                      FileChooser chooser)
     : QDialog(parent), m_paths(paths), m_notifier(notifier),
       m_chooser(chooser ? std::move(chooser) : FileChooser(&ChooseWav)) {
+    setFont(ListFont::FromSettings(m_paths));
     setObjectName(QStringLiteral("CDlgSound"));
     setWindowTitle(QStringLiteral("Sound"));
     CSetting s(m_paths);

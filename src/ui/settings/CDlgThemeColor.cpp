@@ -1,5 +1,6 @@
 #include "settings/CDlgThemeColor.h"
 
+#include "main/ListFont.h"
 #include "settings/CColourPicker.h"
 #include "settings/CSetting.h"
 #include "settings/SkinList.h"
@@ -24,6 +25,7 @@ QStringList CDlgThemeColor::SkinFolders() const {
 }
 
 void CDlgThemeColor::Load() {
+    setFont(ListFont::FromSettings(m_paths));
     CSetting s(m_paths);
     m_picker = new CColourPicker(this);
     m_picker->setObjectName(QStringLiteral("btnColor"));

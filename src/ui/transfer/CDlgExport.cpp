@@ -1,5 +1,7 @@
 #include "transfer/CDlgExport.h"
 
+#include "main/ListFont.h"
+
 #include "app/CMarvosa_smsDoc.h"
 #include "desktop/DesktopSession.h"
 #include "desktop/PhoneWorker.h"
@@ -19,6 +21,7 @@
 CDlgExport::CDlgExport(DesktopSession& session, QWidget* parent)
     : QDialog(parent), m_session(session) {
     setObjectName(QStringLiteral("CDlgExport"));
+    setFont(ListFont::FromSettings(m_session.Paths()));
     setWindowTitle(QStringLiteral("Export"));
     m_edtName = new QLineEdit(SmsExporter::DefaultFileName(), this);
     m_edtName->setObjectName(QStringLiteral("m_edtName"));

@@ -1,5 +1,7 @@
 #include "transfer/CDlgImport.h"
 
+#include "main/ListFont.h"
+
 #include "app/CMarvosa_smsDoc.h"
 #include "desktop/DesktopNotifier.h"
 #include "desktop/DesktopSession.h"
@@ -22,6 +24,7 @@
 CDlgImport::CDlgImport(DesktopSession& session, QWidget* parent)
     : QDialog(parent), m_session(session) {
     setObjectName(QStringLiteral("CDlgImport"));
+    setFont(ListFont::FromSettings(m_session.Paths()));
     setWindowTitle(QStringLiteral("Import"));
     m_rdoOwn = new QRadioButton(QStringLiteral("File Marvosa SMS ( *.txt )"), this);
     m_rdoOwn->setObjectName(QStringLiteral("rdoOwn"));
