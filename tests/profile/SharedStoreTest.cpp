@@ -147,6 +147,41 @@ TEST(SharedStore, SaveMergesWhatAnotherProgramWroteMeanwhile) {
     EXPECT_FALSE(shared.FileChanged());
 }
 
+// Both programs only add: the other one appends to the file in place (same inode), and this
+// one's save must see that and merge rather than append after records it never read.
+TEST(SharedStore, TwoProgramsThatOnlyAddKeepEachOthersRecords) {
+    TempProfile profile;
+    RecordingUserInterface ui;
+    {
+        CMarvosa_smsDoc seed(profile.Paths(), ui);
+        seed.AddRecord(Sms("Ann", "a"));
+        ASSERT_TRUE(seed.SaveStore());
+    }
+    CMarvosa_smsDoc gui(profile.Paths(), ui);
+    ASSERT_TRUE(gui.LoadStore());
+    StoreLock lock(profile.Paths());
+    SharedStore shared(gui, lock, ui);
+    shared.Loaded();
+    gui.SetSaveHandler([&] { return shared.Save(0); });
+    for (const char* text : {"cron 1", "cron 2"}) {
+        CMarvosa_smsDoc cli(profile.Paths(), ui);
+        ASSERT_TRUE(cli.LoadStore());
+        cli.AddRecord(Sms("Cron", text));
+        ASSERT_TRUE(cli.SaveStore());
+    }
+    EXPECT_TRUE(shared.FileChanged());
+    gui.AddRecord(Sms("Me", "here"));
+    ASSERT_TRUE(gui.SaveStore());
+    gui.AddRecord(Sms("Me", "here again")); // now the file is as this program last wrote it
+    ASSERT_TRUE(gui.SaveStore());
+
+    CMarvosa_smsDoc check(profile.Paths(), ui);
+    ASSERT_TRUE(check.LoadStore());
+    EXPECT_EQ(Texts(check.Records()), (QStringList{"a", "cron 1", "cron 2", "here", "here again"}));
+    EXPECT_EQ(Texts(gui.Records()), Texts(check.Records()));
+    EXPECT_TRUE(ui.boxes.isEmpty());
+}
+
 TEST(SharedStore, ReloadTakesTheirRecordsAndKeepsOurUnsavedChange) {
     TempProfile profile;
     RecordingUserInterface ui;
