@@ -4,6 +4,8 @@
 #include "main/SmsListModel.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -236,6 +238,61 @@ TEST_F(MainWindow, MappedButtonsRunFromThePreviewEvenWhenMappingIsOff) {
     EXPECT_EQ(View()->CurrentFolder(), QStringLiteral("Drafts"));
     QTest::keyClick(View()->Preview(), Qt::Key_F9);
     EXPECT_EQ(View()->CurrentFolder(), QStringLiteral("Inbox")); // Drafts -> Inbox
+}
+
+// An empty folder gives the view the focus: the mapped buttons go on working from there.
+TEST_F(MainWindow, MappedButtonsWorkWithTheFocusOnAnEmptyFolder) {
+    SeedStore({UiSms("Inbox", "Ann", "i", "20", "08", 1)});
+    CSetting s = Settings();
+    s.SetIsAktifButMapper(1);
+    s.SetButton1(8); // Switch Folder
+    Start();
+    QTest::keyClick(List(), Qt::Key_F9);
+    ASSERT_EQ(View()->CurrentFolder(), QStringLiteral("Outbox"));
+    ASSERT_TRUE(View()->hasFocus()) << "the empty Outbox gives the view the focus";
+    QTest::keyClick(View(), Qt::Key_F9);
+    EXPECT_EQ(View()->CurrentFolder(), QStringLiteral("Sent"));
+    QTest::keyClick(View(), Qt::Key_F9);
+    EXPECT_EQ(View()->CurrentFolder(), QStringLiteral("Drafts"));
+}
+
+// Choosing a filter fills the folder as opening it does: the top item is selected and read.
+TEST_F(MainWindow, ChoosingAFilterSelectsAndReadsTheTopMessage) {
+    SeedStore({UiSms("Inbox", "Ann", "read one", "21", "08", 1),
+               UiSms("Inbox", "Bob", "unread old", "19"),
+               UiSms("Inbox", "Cy", "unread new", "20")});
+    Start();
+    ASSERT_EQ(Text(0), QStringLiteral("read one"));
+    auto* filter = Find<QComboBox>("m_cbDisplaySms");
+    filter->setCurrentIndex(1);
+    Q_EMIT filter->activated(1);
+    ASSERT_EQ(List()->model()->rowCount(), 2);
+    EXPECT_TRUE(View()->Preview()->toPlainText().endsWith(QLatin1String(": unread new")));
+    EXPECT_EQ(Find<QLabel>("m_lblIntJumPesanBaru")->text(), QStringLiteral("1"));
+    EXPECT_TRUE(List()->hasFocus());
+}
+
+// The number the screen shows with its "+" is the one copied, dialled and replied to.
+TEST_F(MainWindow, SenderNumberCommandsUseTheNumberAsShown) {
+    SeedStore({UiSms("Inbox", "Budi", "hello")});
+    Start();
+    ASSERT_EQ(View()->Preview()->toPlainText(), QStringLiteral("+6281234567890: hello"));
+    Frame()->RunCommand(CommandId::CopySenderNumber);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("+6281234567890"));
+    Frame()->RunCommand(CommandId::Call);
+    EXPECT_EQ(dialogs.dialled, QStringList{"+6281234567890 (auto)"});
+    Frame()->RunCommand(CommandId::AddToContact);
+    EXPECT_EQ(dialogs.contactNumbers, QStringList{"+6281234567890"});
+}
+
+// Receive asked for by hand makes the retrieval due at start-up unneeded.
+TEST_F(MainWindow, ReceiveByHandCancelsTheStartUpRetrieval) {
+    Settings().SetIsGetSmsWhenActive(1);
+    Start();
+    ASSERT_TRUE(View()->StartUpTimer().isActive());
+    Frame()->RunCommand(CommandId::Receive);
+    EXPECT_FALSE(View()->StartUpTimer().isActive());
+    WaitIdle();
 }
 
 TEST_F(MainWindow, FolderDeletionAsksAndShowsTheEmptyFolder) {

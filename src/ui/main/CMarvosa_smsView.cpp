@@ -288,10 +288,11 @@ void CMarvosa_smsView::BuildCounterRow() {
     m_cbDisplaySms->setAccessibleName(QStringLiteral("Show"));
     m_cbDisplaySms->addItem(QStringLiteral("All"));
     m_cbDisplaySms->addItem(QStringLiteral("UnRead"));
-    connect(m_cbDisplaySms, QOverload<int>::of(&QComboBox::activated), this, [this](int) {
-        RefreshFolder();
-        m_lstSms->setFocus();
-    });
+    // A filter the user chose fills the folder as opening it does (top item selected, read);
+    // chosen or not, the list has the focus again when the drop-down closes.
+    connect(m_cbDisplaySms, QOverload<int>::of(&QComboBox::activated), this,
+            [this](int) { ShowFolder(CurrentFolder()); });
+    m_cbDisplaySms->view()->window()->installEventFilter(this);
 }
 
 void CMarvosa_smsView::BuildLogRow() {
@@ -704,9 +705,25 @@ void CMarvosa_smsView::SaveLayout() {
     s.SetBottom(SplitY());
 }
 
+// The mapped buttons work with the focus on the view itself too (an empty folder gives it the
+// focus); key-ups that a child let through were seen there already.
+void CMarvosa_smsView::keyReleaseEvent(QKeyEvent* e) {
+    if (hasFocus()) {
+        OnKeyReleased(e->key(), false);
+    }
+    QWidget::keyReleaseEvent(e);
+}
+
 bool CMarvosa_smsView::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == m_cbDisplaySms->view()->window() && e->type() == QEvent::Hide) {
+        QTimer::singleShot(0, m_lstSms, [this] { m_lstSms->setFocus(); });
+    }
     if (watched == m_edtPreview && e->type() == QEvent::KeyRelease) {
-        OnKeyReleased(static_cast<QKeyEvent*>(e)->key(), true);
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        OnKeyReleased(key, true);
+        if (MappedFunctions::ButtonForKey(key) != 0) {
+            return true; // handled here; the view must not see it a second time
+        }
     }
     if (watched == m_edtPreview && e->type() == QEvent::ContextMenu) {
         QMenu menu(this);

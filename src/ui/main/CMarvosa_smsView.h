@@ -56,6 +56,8 @@ public:
     // Timer 1224 from the settings (at least 3 minutes).
     void ArmScheduler();
     void StartUpRetrieval();
+    // A retrieval asked for by hand makes the one due at start-up unneeded.
+    void CancelStartUpRetrieval() { m_timerStartUp.stop(); }
     // Writes the layout values (column widths, filter, sort key, split).
     void SaveLayout();
     void ApplyFont();
@@ -81,6 +83,7 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:

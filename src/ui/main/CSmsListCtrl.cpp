@@ -189,4 +189,5 @@ void CSmsListCtrl::mouseDoubleClickEvent(QMouseEvent* e) {
 void CSmsListCtrl::keyReleaseEvent(QKeyEvent* e) {
     QTableView::keyReleaseEvent(e);
     Q_EMIT keyReleased(e->key());
+    e->accept(); // told already: the view must not see it a second time
 }

@@ -1,5 +1,7 @@
 #include "main/ViewCommands.h"
 
+#include "main/SmsListRules.h"
+
 #include "app/CMarvosa_smsDoc.h"
 #include "contacts/CContactTable.h"
 #include "desktop/DesktopSession.h"
@@ -187,6 +189,7 @@ void ViewCommands::Compose(const QString& mode, bool needsSelection, bool inboxO
 }
 
 void ViewCommands::Receive() {
+    m_view.CancelStartUpRetrieval(); // asked for now: the one due at start-up is not needed
     StartOperation(QStringLiteral("Receive"), [this](OperationControl& control) {
         m_session.Ui().SetWaitCursor(true);
         std::unique_ptr<CSMSConnection> link = m_session.Profile().NewReceiveConnection();
@@ -260,8 +263,8 @@ void ViewCommands::QuickReply() {
     }
     m_view.repaint();
     CSMS reply;
-    reply.m_strToNumber = item.m_strFromNumber;
-    reply.m_strToName = m_session.Profile().ContactNames()(item.m_strFromNumber);
+    reply.m_strToNumber = SmsListRules::WithPlus(item.m_strFromNumber);
+    reply.m_strToName = m_session.Profile().ContactNames()(reply.m_strToNumber);
     reply.m_strText = text;
     StartOperation(QStringLiteral("Quick Reply"), [this, reply](OperationControl& control) {
         Sending sending(m_session);
@@ -276,7 +279,8 @@ void ViewCommands::CopyNumber(bool sender) {
         return;
     }
     // Only the number goes to the clipboard; the preview keeps its text.
-    QApplication::clipboard()->setText(sender ? item.m_strFromNumber : item.m_strToNumber);
+    QApplication::clipboard()->setText(sender ? SmsListRules::WithPlus(item.m_strFromNumber)
+                                              : item.m_strToNumber);
 }
 
 void ViewCommands::Call() {
@@ -287,7 +291,7 @@ void ViewCommands::Call() {
     const QString folder = m_view.CurrentFolder();
     QString number;
     if (Folder::Same(folder, Folder::Inbox())) {
-        number = item.m_strFromNumber;
+        number = SmsListRules::WithPlus(item.m_strFromNumber);
     } else if (!folder.isEmpty()) {
         number = item.m_strToNumber;
     }
@@ -299,8 +303,9 @@ void ViewCommands::AddToContact() {
     if (!m_view.SelectedItem(item)) {
         return;
     }
-    const QString number =
-        item.m_strFromNumber.isEmpty() ? item.m_strToNumber : item.m_strFromNumber;
+    const QString number = item.m_strFromNumber.isEmpty()
+                               ? item.m_strToNumber
+                               : SmsListRules::WithPlus(item.m_strFromNumber);
     if (m_dialogs.AddToContact(&m_view, number)) {
         m_session.Profile().ReloadContacts();
     }
