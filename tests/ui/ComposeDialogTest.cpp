@@ -2,6 +2,7 @@
 #include "VirtualPhone.h"
 #include "compose/CDlgComposeSms.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QToolButton>
+#include <QWheelEvent>
 
 namespace {
 
@@ -38,6 +40,30 @@ protected:
             }
         }
         return out;
+    }
+    // One wheel step over a closed drop-down list.
+    static void WheelOver(QWidget* w, int delta) {
+        const QPointF at(w->width() / 2.0, w->height() / 2.0);
+        QWheelEvent wheel(at, w->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w, &wheel);
+    }
+    // Opens the list and clicks one of its items.
+    static void PickInOpenList(QComboBox* combo, int row) {
+        combo->showPopup();
+        QAbstractItemView* view = combo->view();
+        const QModelIndex index = view->model()->index(row, 0);
+        view->scrollTo(index);
+        const QPoint at = view->visualRect(index).center();
+        QTest::mousePress(view->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at, 500);
+        QApplication::processEvents();
+    }
+    // The dialog active again once a drop-down list has closed.
+    static void BackTo(QWidget* dialog) {
+        QApplication::processEvents();
+        dialog->activateWindow();
+        EXPECT_TRUE(QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; }));
     }
     bool WaitFor(const std::function<bool()>& done, int ms = 30000) {
         QElapsedTimer t;
@@ -149,38 +175,85 @@ TEST_F(ComposeDialog, EditButtonsActOnTheLastFocusedBox) {
     EXPECT_TRUE(to->text().isEmpty());
 }
 
-TEST_F(ComposeDialog, SmileysAndTemplatesGoWhereTheCaretWas) {
+// The smiley buttons take no focus, so the message box never loses it: the smiley goes where
+// the user is typing, over a selection, and the panel opens over the box without moving it.
+TEST_F(ComposeDialog, SmileysGoWhereTheUserIsTyping) {
     Start();
     auto d = Open(QStringLiteral("Baru"));
     auto* text = In<QPlainTextEdit>(d.get(), "m_edtMessage");
     auto* panel = In<QFrame>(d.get(), "m_pnlSmiley");
     auto* counter = In<QLabel>(d.get(), "m_strCounter");
+    auto* toggle = In<QToolButton>(d.get(), "m_btnSmiley");
     EXPECT_EQ(counter->text(), QStringLiteral("0/1 SMS"));
-    QTest::mouseClick(In<QToolButton>(d.get(), "m_btnSmiley"), Qt::LeftButton);
-    EXPECT_TRUE(panel->isVisible());
+    text->setFocus();
+    QTest::keyClicks(text, QStringLiteral("Hello "));
+    const QRect boxBefore = text->geometry();
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_EQ(text->geometry(), boxBefore) << "the panel lies over the box";
+    EXPECT_TRUE(panel->geometry().intersects(text->geometry()));
+    EXPECT_GT(panel->y(), toggle->mapTo(d.get(), QPoint(0, toggle->height())).y() - 1);
     QTest::mouseClick(In<QToolButton>(d.get(), "btnSmiley1"), Qt::LeftButton);
     EXPECT_FALSE(panel->isVisible()) << "a smiley closes the panel";
-    EXPECT_EQ(text->toPlainText(), QStringLiteral(":-)"));
-    QTest::keyClicks(text, QStringLiteral(" ok"));
-    EXPECT_EQ(counter->text(), QStringLiteral("6/1 SMS"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("Hello :-)x"));
+    EXPECT_EQ(counter->text(), QStringLiteral("10/1 SMS"));
 
+    QTextCursor c = text->textCursor();
+    c.setPosition(5);
+    c.setPosition(0, QTextCursor::KeepAnchor); // "Hello", selected backwards
+    text->setTextCursor(c);
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    QTest::mouseClick(In<QToolButton>(d.get(), "btnSmiley0"), Qt::LeftButton);
+    EXPECT_EQ(text->toPlainText(), QStringLiteral(":-D :-)x"));
+    EXPECT_EQ(text->textCursor().position(), 3);
+    EXPECT_FALSE(text->textCursor().hasSelection());
+}
+
+// A template goes in at the caret only when the user picks it in the open list; the wheel or
+// the arrow keys over the closed list choose nothing, and Escape gives the typing back to the
+// message box.
+TEST_F(ComposeDialog, OnlyAConfirmedTemplateIsInserted) {
+    Start();
+    auto d = Open(QStringLiteral("Baru"));
+    auto* text = In<QPlainTextEdit>(d.get(), "m_edtMessage");
     auto* templates = In<QComboBox>(d.get(), "m_cmbTemplate");
     ASSERT_GT(templates->count(), 3);
     EXPECT_EQ(templates->itemText(0), QStringLiteral("Text"));
     EXPECT_EQ(templates->itemText(templates->count() - 1), QStringLiteral("Edit..."));
-    const QString chosen = templates->itemText(1);
+    text->setFocus();
+    QTest::keyClicks(text, QStringLiteral("Hi there"));
     QTextCursor c = text->textCursor();
-    c.setPosition(3);
+    c.setPosition(2);
     text->setTextCursor(c);
-    templates->setFocus(); // the message box saves its caret as it loses the focus
-    Q_EMIT templates->activated(1);
-    EXPECT_EQ(text->toPlainText(), QStringLiteral(":-)") + chosen + QStringLiteral(" ok"));
+
+    WheelOver(templates, -120);
+    WheelOver(templates, 120);
+    templates->setFocus();
+    QTest::keyClick(templates, Qt::Key_Down);
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("Hi there")) << "nothing confirmed yet";
     EXPECT_EQ(templates->currentIndex(), 0);
-    EXPECT_EQ(text->textCursor().position(), 3 + chosen.size());
+    ASSERT_TRUE(templates->view()->isVisible()) << "an arrow key opens the list";
+    QTest::keyClick(templates->view(), Qt::Key_Escape);
+    BackTo(d.get());
+    EXPECT_FALSE(templates->view()->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), text) << "a cancelled list gives the focus back";
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ey"));
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("Hiey there"));
+
+    const QString chosen = templates->itemText(1);
+    templates->showPopup();
+    QTest::keyClick(templates->view(), Qt::Key_Down);
+    QTest::keyClick(templates->view(), Qt::Key_Return);
+    BackTo(d.get());
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("Hiey") + chosen + QStringLiteral(" there"));
+    EXPECT_EQ(text->textCursor().position(), 4 + chosen.size());
+    EXPECT_EQ(templates->currentIndex(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), text);
 
     int edits = 0;
     d->SetTemplateEditor([&edits](QWidget*) { ++edits; });
-    Q_EMIT templates->activated(templates->count() - 1);
+    PickInOpenList(templates, templates->count() - 1);
     EXPECT_EQ(edits, 1);
     EXPECT_EQ(templates->currentIndex(), 0);
 }
@@ -193,14 +266,21 @@ TEST_F(ComposeDialog, ReplyShowsTheLastMessageAndHistoryReplacesTheTo) {
     Start();
     const CSMS source = InFolder(Folder::Inbox()).at(0);
     auto d = Open(QStringLiteral("Reply"), &source);
-    EXPECT_EQ(In<QLineEdit>(d.get(), "m_edtTo")->text(), QStringLiteral("Ann<6281234567890>"));
+    auto* to = In<QLineEdit>(d.get(), "m_edtTo");
+    EXPECT_EQ(to->text(), QStringLiteral("Ann<6281234567890>"));
     auto* last = In<QPlainTextEdit>(d.get(), "m_edtLastSms");
     EXPECT_TRUE(last->isVisible());
     EXPECT_EQ(last->toPlainText(), QStringLiteral("where are you"));
     auto* history = In<QComboBox>(d.get(), "m_cmbHistory");
     ASSERT_EQ(history->count(), 2) << "an entry that begins a listed one is left out";
-    Q_EMIT history->activated(1);
-    EXPECT_EQ(In<QLineEdit>(d.get(), "m_edtTo")->text(), history->itemText(1));
+    WheelOver(history, -120);
+    history->setFocus();
+    QTest::keyClick(history, Qt::Key_Down);
+    QTest::keyClick(history->view(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(to->text(), QStringLiteral("Ann<6281234567890>")) << "the wheel chooses nothing";
+    PickInOpenList(history, 1);
+    EXPECT_EQ(to->text(), history->itemText(1));
 
     QString picked = QStringLiteral("  Cy<0813>  ");
     bool ok = false;
@@ -209,11 +289,32 @@ TEST_F(ComposeDialog, ReplyShowsTheLastMessageAndHistoryReplacesTheTo) {
         return ok;
     });
     QTest::mouseClick(In<QToolButton>(d.get(), "m_btnContact"), Qt::LeftButton);
-    EXPECT_EQ(In<QLineEdit>(d.get(), "m_edtTo")->text(), history->itemText(1))
-        << "a cancelled picker leaves the To box";
+    EXPECT_EQ(to->text(), history->itemText(1)) << "a cancelled picker leaves the To box";
     ok = true;
     QTest::mouseClick(In<QToolButton>(d.get(), "m_btnContact"), Qt::LeftButton);
-    EXPECT_EQ(In<QLineEdit>(d.get(), "m_edtTo")->text(), QStringLiteral("Cy<0813>"));
+    EXPECT_EQ(to->text(), QStringLiteral("Cy<0813>"));
+}
+
+// The dialog takes the list font and the theme background; the two boxes typed in keep the
+// desktop's colours, the read-only box of the replied text takes the theme's.
+TEST_F(ComposeDialog, UsesTheListFontAndTheThemeBackground) {
+    Settings().SetFontSize(17);
+    Settings().SetBgColor(0x00123456);
+    SeedStore({UiSms(Folder::Inbox(), "Ann", "where are you")});
+    Start();
+    const CSMS source = InFolder(Folder::Inbox()).at(0);
+    auto d = Open(QStringLiteral("Reply"), &source);
+    const QColor theme(0x56, 0x34, 0x12);
+    for (const char* name : {"m_edtTo", "m_edtMessage", "m_edtLastSms", "m_strCounter"}) {
+        EXPECT_EQ(In<QWidget>(d.get(), name)->font().pointSize(), 17) << name;
+    }
+    EXPECT_EQ(d->palette().color(QPalette::Window), theme);
+    EXPECT_EQ(In<QCheckBox>(d.get(), "m_chkFlash")->palette().color(QPalette::Window), theme);
+    EXPECT_EQ(In<QPlainTextEdit>(d.get(), "m_edtLastSms")->palette().color(QPalette::Base), theme);
+    for (const char* name : {"m_edtTo", "m_edtMessage"}) {
+        EXPECT_NE(In<QWidget>(d.get(), name)->palette().color(QPalette::Base), theme) << name;
+        EXPECT_NE(In<QWidget>(d.get(), name)->palette().color(QPalette::Window), theme) << name;
+    }
 }
 
 // Send from the dialog on a virtual phone: once, however often it is clicked or closed

@@ -138,24 +138,4 @@ TEST(ComposeRules, CounterShowsThePartsSendingMakes) {
     }
 }
 
-TEST(ComposeRules, InsertsAtTheSavedSelection) {
-    const struct {
-        int start, end;
-        QString text;
-        int caret;
-    } cases[] = {
-        {0, 0, ":-)Hello", 3},   // nothing ever selected: at the start
-        {5, 5, "Hello:-)", 8},   // at the caret
-        {1, 4, "H:-)o", 4},      // replaces the selection
-        {4, 1, "H:-)o", 4},      // selection made backwards
-        {90, 99, "Hello:-)", 8}, // past the end
-    };
-    for (const auto& c : cases) {
-        const ComposeRules::Insertion in =
-            ComposeRules::InsertAt(QStringLiteral("Hello"), c.start, c.end, QStringLiteral(":-)"));
-        EXPECT_EQ(in.text, c.text);
-        EXPECT_EQ(in.caret, c.caret);
-    }
-}
-
 } // namespace

@@ -2,14 +2,18 @@
 
 #include "app/CMarvosa_smsDoc.h"
 #include "app/TextTemplates.h"
+#include "compose/CChoiceComboBox.h"
 #include "desktop/DesktopSession.h"
 #include "desktop/WindowUserInterface.h"
 #include "main/IconFactory.h"
+#include "main/ListFont.h"
+#include "main/ThemeColour.h"
 #include "profile/ProfileContext.h"
 #include "settings/CNotify.h"
 #include "settings/CSetting.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
@@ -60,6 +64,7 @@ CDlgComposeSms::CDlgComposeSms(DesktopSession& session, const QString& mode, con
         m_source = *source;
     }
     BuildControls();
+    ApplyTheme();
     FillHistory();
     Fill(quote, showSender, signature);
     FillTemplates();
@@ -88,7 +93,7 @@ void CDlgComposeSms::BuildControls() {
     m_edtTo->setAccessibleName(QStringLiteral("To"));
     m_edtTo->setPlaceholderText(QStringLiteral("Name<number>; number"));
     lblTo->setBuddy(m_edtTo);
-    m_cmbHistory = new QComboBox(this);
+    m_cmbHistory = new CChoiceComboBox(this);
     m_cmbHistory->setObjectName(QStringLiteral("m_cmbHistory"));
     m_cmbHistory->setAccessibleName(QStringLiteral("Recipient history"));
     m_cmbHistory->setToolTip(QStringLiteral("Recipient history"));
@@ -112,7 +117,7 @@ void CDlgComposeSms::BuildControls() {
                              QStringLiteral("face-smile"), QStringLiteral(":)"));
     m_btnSend = ToolButton(QStringLiteral("m_btnSend"), QStringLiteral("Send now"),
                            QStringLiteral("mail-send"), QStringLiteral(">"));
-    m_cmbTemplate = new QComboBox(this);
+    m_cmbTemplate = new CChoiceComboBox(this);
     m_cmbTemplate->setObjectName(QStringLiteral("m_cmbTemplate"));
     m_cmbTemplate->setAccessibleName(QStringLiteral("Templates"));
     m_cmbTemplate->setMinimumContentsLength(14);
@@ -121,6 +126,8 @@ void CDlgComposeSms::BuildControls() {
     m_pnlSmiley = new QFrame(this);
     m_pnlSmiley->setObjectName(QStringLiteral("m_pnlSmiley"));
     m_pnlSmiley->setFrameShape(QFrame::StyledPanel);
+    // Laid over the message box rather than in the layout, so opening it moves nothing.
+    m_pnlSmiley->setAutoFillBackground(true);
     auto* grid = new QGridLayout(m_pnlSmiley);
     grid->setContentsMargins(2, 2, 2, 2);
     grid->setSpacing(1);
@@ -135,8 +142,7 @@ void CDlgComposeSms::BuildControls() {
         b->setFixedSize(34, 28);
         grid->addWidget(b, i / 3, i % 3);
         connect(b, &QToolButton::clicked, this, [this, text] {
-            m_session.Notify().PlayTapSound();
-            m_pnlSmiley->setVisible(!m_pnlSmiley->isVisible());
+            ToggleSmileyPanel();
             InsertAtSelection(text);
         });
     }
@@ -173,9 +179,6 @@ void CDlgComposeSms::BuildControls() {
     }
     tools->addSpacing(6);
     tools->addWidget(m_cmbTemplate, 1);
-    auto* smileyRow = new QHBoxLayout;
-    smileyRow->addWidget(m_pnlSmiley);
-    smileyRow->addStretch();
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(lblChars);
     bottom->addWidget(m_lblCounter);
@@ -185,7 +188,6 @@ void CDlgComposeSms::BuildControls() {
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(toRow);
     layout->addLayout(tools);
-    layout->addLayout(smileyRow);
     m_edtLastSms = new QPlainTextEdit(this);
     m_edtLastSms->setObjectName(QStringLiteral("m_edtLastSms"));
     m_edtLastSms->setAccessibleName(QStringLiteral("Message replied to"));
@@ -202,9 +204,10 @@ void CDlgComposeSms::BuildControls() {
         w->installEventFilter(this);
     }
     connect(m_edtMessage, &QPlainTextEdit::textChanged, this, &CDlgComposeSms::UpdateCounter);
-    connect(m_cmbHistory, &QComboBox::activated, this,
+    connect(m_cmbHistory, &CChoiceComboBox::chosen, this,
             [this](int index) { m_edtTo->setText(m_cmbHistory->itemText(index)); });
-    connect(m_cmbTemplate, &QComboBox::activated, this, &CDlgComposeSms::OnTemplateChosen);
+    connect(m_cmbTemplate, &CChoiceComboBox::chosen, this, &CDlgComposeSms::OnTemplateChosen);
+    connect(m_cmbTemplate, &CChoiceComboBox::dismissed, this, [this] { m_edtMessage->setFocus(); });
     connect(m_btnContact, &QToolButton::clicked, this, &CDlgComposeSms::OnPickContact);
     connect(m_btnCut, &QToolButton::clicked, this, [this] {
         EditCommand([](QLineEdit* e) { e->cut(); }, [](QPlainTextEdit* e) { e->cut(); });
@@ -215,10 +218,7 @@ void CDlgComposeSms::BuildControls() {
     connect(m_btnPaste, &QToolButton::clicked, this, [this] {
         EditCommand([](QLineEdit* e) { e->paste(); }, [](QPlainTextEdit* e) { e->paste(); });
     });
-    connect(m_btnSmiley, &QToolButton::clicked, this, [this] {
-        m_session.Notify().PlayTapSound();
-        m_pnlSmiley->setVisible(!m_pnlSmiley->isVisible());
-    });
+    connect(m_btnSmiley, &QToolButton::clicked, this, &CDlgComposeSms::ToggleSmileyPanel);
     connect(m_btnDrafts, &QToolButton::clicked, this,
             [this] { SaveToFolder(Folder::Drafts(), SavedToDrafts); });
     connect(m_btnOutbox, &QToolButton::clicked, this,
@@ -226,6 +226,54 @@ void CDlgComposeSms::BuildControls() {
     connect(m_btnSend, &QToolButton::clicked, this, &CDlgComposeSms::OnSend);
     connect(buttons, &QDialogButtonBox::accepted, this, &CDlgComposeSms::accept);
     m_btnContact->setEnabled(false); // until a picker is given
+}
+
+void CDlgComposeSms::ApplyTheme() {
+    setFont(ListFont::FromSettings(m_session.Paths()));
+    const QColor background = ThemeColour::Background(m_session.Paths());
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, background);
+    pal.setColor(QPalette::Button, background);
+    setPalette(pal);
+    setAutoFillBackground(true);
+    // The two boxes the user types in keep the desktop's colours, scroll bars and all.
+    for (QWidget* box : {static_cast<QWidget*>(m_edtTo), static_cast<QWidget*>(m_edtMessage)}) {
+        QPalette own = QApplication::palette(box);
+        for (QPalette::ColorGroup group :
+             {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button}) {
+                own.setBrush(group, role, own.brush(group, role));
+            }
+        }
+        box->setPalette(own);
+    }
+    QPalette readOnly = m_edtLastSms->palette();
+    readOnly.setColor(QPalette::Base, background);
+    m_edtLastSms->setPalette(readOnly);
+}
+
+void CDlgComposeSms::ToggleSmileyPanel() {
+    m_session.Notify().PlayTapSound();
+    const bool show = !m_pnlSmiley->isVisible();
+    if (show) {
+        PlaceSmileyPanel();
+    }
+    m_pnlSmiley->setVisible(show);
+}
+
+void CDlgComposeSms::PlaceSmileyPanel() {
+    // Directly below the toolbar row, at its left end.
+    const int below = qMax(m_btnCut->geometry().bottom(), m_cmbTemplate->geometry().bottom());
+    m_pnlSmiley->adjustSize();
+    m_pnlSmiley->move(m_btnCut->x(), below + 2);
+    m_pnlSmiley->raise();
+}
+
+void CDlgComposeSms::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    if (m_pnlSmiley->isVisible()) {
+        PlaceSmileyPanel();
+    }
 }
 
 void CDlgComposeSms::SetContactPicker(ContactPicker picker) {
@@ -250,7 +298,6 @@ void CDlgComposeSms::Fill(bool quote, bool showSender, bool signature) {
         cursor.setPosition(qMin(f.caret, int(f.text.size())));
         m_edtMessage->setTextCursor(cursor);
         m_edtMessage->ensureCursorVisible();
-        m_nSelStart = m_nSelEnd = cursor.position();
     }
     QWidget* focus = f.focusText ? static_cast<QWidget*>(m_edtMessage) : m_edtTo;
     focus->setFocus();
@@ -291,14 +338,12 @@ void CDlgComposeSms::UpdateCounter() {
 }
 
 void CDlgComposeSms::InsertAtSelection(const QString& text) {
-    const ComposeRules::Insertion in =
-        ComposeRules::InsertAt(m_edtMessage->toPlainText(), m_nSelStart, m_nSelEnd, text);
-    m_edtMessage->setPlainText(in.text);
+    // The box keeps its caret and selection while another control has the focus, so they are
+    // where the user left them, even when the focus never moved (the smiley buttons take none).
     QTextCursor cursor = m_edtMessage->textCursor();
-    cursor.setPosition(in.caret);
+    cursor.insertText(text);
     m_edtMessage->setTextCursor(cursor);
     m_edtMessage->ensureCursorVisible();
-    m_nSelStart = m_nSelEnd = in.caret;
     m_edtMessage->setFocus();
 }
 
@@ -335,10 +380,6 @@ bool CDlgComposeSms::eventFilter(QObject* watched, QEvent* event) {
         } else if (watched == m_edtLastSms) {
             m_strFocusBox = QStringLiteral("pesan terakhir");
         }
-    } else if (event->type() == QEvent::FocusOut && watched == m_edtMessage) {
-        const QTextCursor cursor = m_edtMessage->textCursor();
-        m_nSelStart = cursor.selectionStart();
-        m_nSelEnd = cursor.selectionEnd();
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -6,9 +6,9 @@
 #include <QDialog>
 #include <functional>
 
+class CChoiceComboBox;
 class DesktopSession;
 class QCheckBox;
-class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -42,9 +42,13 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void BuildControls();
+    void ApplyTheme();
+    void ToggleSmileyPanel();
+    void PlaceSmileyPanel();
     QToolButton* ToolButton(const QString& name, const QString& tip, const QString& icon,
                             const QString& glyph);
     void Fill(bool quote, bool showSender, bool signature);
@@ -66,15 +70,13 @@ private:
     CSMS m_source;
     bool m_hasSource = false;
     QString m_strFocusBox;
-    int m_nSelStart = 0;
-    int m_nSelEnd = 0;
     bool m_bSending = false;
     bool m_bEnding = false;
     ContactPicker m_picker;
     TemplateEditor m_templateEditor;
 
     QLineEdit* m_edtTo = nullptr;
-    QComboBox* m_cmbHistory = nullptr;
+    CChoiceComboBox* m_cmbHistory = nullptr;
     QToolButton* m_btnContact = nullptr;
     QPlainTextEdit* m_edtMessage = nullptr;
     QPlainTextEdit* m_edtLastSms = nullptr;
@@ -85,7 +87,7 @@ private:
     QToolButton* m_btnOutbox = nullptr;
     QToolButton* m_btnSmiley = nullptr;
     QToolButton* m_btnSend = nullptr;
-    QComboBox* m_cmbTemplate = nullptr;
+    CChoiceComboBox* m_cmbTemplate = nullptr;
     QFrame* m_pnlSmiley = nullptr;
     QLabel* m_lblCounter = nullptr;
     QLabel* m_lblStatus = nullptr;

@@ -2,6 +2,7 @@
 #include "compose/CDlgComposeSms.h"
 
 #include "app/CMarvosa_smsDoc.h"
+#include "compose/CChoiceComboBox.h"
 #include "desktop/DesktopSession.h"
 #include "desktop/PhoneWorker.h"
 #include "desktop/WindowUserInterface.h"

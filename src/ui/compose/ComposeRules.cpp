@@ -114,10 +114,4 @@ QString CounterText(const QString& text) {
     return QStringLiteral("%1/%2 SMS").arg(text.size()).arg(parts);
 }
 
-Insertion InsertAt(const QString& text, int start, int end, const QString& inserted) {
-    const int from = qBound(0, qMin(start, end), int(text.size()));
-    const int to = qBound(from, qMax(start, end), int(text.size()));
-    return {text.left(from) + inserted + text.mid(to), from + int(inserted.size())};
-}
-
 } // namespace ComposeRules

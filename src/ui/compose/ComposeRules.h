@@ -54,11 +54,4 @@ Split SplitRecipients(const QString& toText, const std::function<QString(const Q
 // splitter sending uses; past the most parts a message can have it says it is too long.
 QString CounterText(const QString& text);
 
-// The message box after inserting at a selection [start, end): the new text, caret behind it.
-struct Insertion {
-    QString text;
-    int caret = 0;
-};
-Insertion InsertAt(const QString& text, int start, int end, const QString& inserted);
-
 } // namespace ComposeRules

@@ -10,6 +10,7 @@
 #include "main/ListFont.h"
 #include "main/MappedFunctions.h"
 #include "main/SmsListRules.h"
+#include "main/ThemeColour.h"
 #include "settings/CNotify.h"
 #include "settings/CSetting.h"
 
@@ -33,10 +34,6 @@ namespace {
 constexpr int kStartUpDelayMs = 5000;
 constexpr int kKeepAwakeMs = 60000;
 constexpr int kMinSchedulerMinutes = 3;
-
-QColor FromColorRef(int ref) {
-    return QColor(ref & 0xFF, (ref >> 8) & 0xFF, (ref >> 16) & 0xFF);
-}
 
 } // namespace
 
@@ -360,11 +357,8 @@ void CMarvosa_smsView::LoadLayout() {
 }
 
 void CMarvosa_smsView::ApplyBackground() {
-    const int ref = CSetting(m_session.Paths()).GetBgColor();
     QPalette pal = palette();
-    // "Automatic" (0xFF000000) is the desktop's own window colour.
-    pal.setColor(QPalette::Window, ref == int(0xFF000000) ? QApplication::palette().window().color()
-                                                          : FromColorRef(ref));
+    pal.setColor(QPalette::Window, ThemeColour::Background(m_session.Paths()));
     setPalette(pal);
     setAutoFillBackground(true);
     update();
