@@ -108,6 +108,64 @@ TEST_F(TemplatePage, QuickReplyChoosesWithOneClickAndAnEmptyListChoosesNothing) 
     }
 }
 
+// The first reply is selected on opening: Return or OK takes the selected one, Escape or
+// Cancel ends without a choice.
+TEST_F(TemplatePage, QuickReplyReturnAndOkTakeTheSelectedReply) {
+    Start();
+    const struct {
+        const char* name;
+        QList<Qt::Key> keys;
+        const char* button; // clicked after the keys, if any
+        int result;
+        int row; // the reply chosen; -1: none expected
+    } cases[] = {
+        {"Return", {Qt::Key_Return}, nullptr, QDialog::Accepted, 0},
+        {"Down, Return", {Qt::Key_Down, Qt::Key_Return}, nullptr, QDialog::Accepted, 1},
+        {"OK", {}, "OK", QDialog::Accepted, 0},
+        {"Down, Down, OK", {Qt::Key_Down, Qt::Key_Down}, "OK", QDialog::Accepted, 2},
+        {"Escape", {Qt::Key_Escape}, nullptr, QDialog::Rejected, -1},
+        {"Cancel", {}, "Cancel", QDialog::Rejected, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDlgQuickReply d(QuickReplyPath(), Session().Ui(), Frame());
+        d.show();
+        QApplication::processEvents();
+        auto* list = d.findChild<QListWidget*>("m_lstReply");
+        ASSERT_EQ(list->currentRow(), 0);
+        for (Qt::Key key : c.keys) {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : list, key);
+        }
+        if (c.button) {
+            QPushButton* button = nullptr;
+            for (QPushButton* b : d.findChildren<QPushButton*>()) {
+                if (b->text().remove('&') == QLatin1String(c.button)) {
+                    button = b;
+                }
+            }
+            ASSERT_NE(button, nullptr);
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_EQ(d.result(), c.result);
+        if (c.row >= 0) {
+            EXPECT_EQ(d.Chosen(), list->item(c.row)->text());
+        }
+    }
+}
+
+// The template pages take the list font chosen on the Font page.
+TEST_F(TemplatePage, PagesUseTheListFont) {
+    Settings().SetFontSize(19);
+    Start();
+    auto sheet = TemplateSheets::NewSmsOptionsSheet(Session(), Frame());
+    for (const char* kind : {"MyText", "QuickReply"}) {
+        auto* page = sheet->findChild<CDlgMyText*>(QStringLiteral("CDlgMyText_") + kind);
+        ASSERT_NE(page, nullptr) << kind;
+        EXPECT_EQ(page->findChild<QListWidget*>("m_lstText")->font().pointSize(), 19) << kind;
+    }
+}
+
 // Quick Reply with nothing chosen sends nothing: no operation starts.
 TEST_F(TemplatePage, AnEmptyQuickReplySendsNothing) {
     SeedStore({UiSms(Folder::Inbox(), "Ann", "call me")});

@@ -1,6 +1,7 @@
 #include "compose/CDlgMyText.h"
 
 #include "compose/CDlgAddEditText.h"
+#include "main/ListFont.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -13,11 +14,17 @@ QString TitleFor(const QString& kind) {
     return kind == CTextTemplates::MyTextKind() ? QStringLiteral("MyText")
                                                 : QStringLiteral("Quick Reply");
 }
+
+QString FileFor(const QString& kind, const DataPaths& paths) {
+    return kind == CTextTemplates::MyTextKind() ? paths.MyTextPath() : paths.QuickReplyPath();
+}
 } // namespace
 
-CDlgMyText::CDlgMyText(const QString& kind, const QString& path, UserInterface& ui, QWidget* parent)
-    : CPropertyPage(TitleFor(kind), parent), m_templates(kind, path, &ui) {
+CDlgMyText::CDlgMyText(const QString& kind, const DataPaths& paths, UserInterface& ui,
+                       QWidget* parent)
+    : CPropertyPage(TitleFor(kind), parent), m_templates(kind, FileFor(kind, paths), &ui) {
     setObjectName(QStringLiteral("CDlgMyText_") + kind);
+    setFont(ListFont::FromSettings(paths));
     auto* add = new QPushButton(QStringLiteral("Add"), this);
     add->setObjectName(QStringLiteral("btnAdd"));
     auto* edit = new QPushButton(QStringLiteral("Edit"), this);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/TextTemplates.h"
+#include "services/DataPaths.h"
 #include "settings/CCePropertySheet.h"
 
 #include <functional>
@@ -17,7 +18,8 @@ public:
     // The editor of one text; tests put a scripted one here. Returns false when cancelled.
     using TextEditor = std::function<bool(QWidget* parent, QString& text)>;
 
-    CDlgMyText(const QString& kind, const QString& path, UserInterface& ui,
+    // kind: "MyText" edits the MyText file, any other kind the QuickReply file.
+    CDlgMyText(const QString& kind, const DataPaths& paths, UserInterface& ui,
                QWidget* parent = nullptr);
 
     void SetTextEditor(TextEditor editor) { m_editor = std::move(editor); }

@@ -4,6 +4,7 @@
 
 #include <QDialogButtonBox>
 #include <QListWidget>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 CDlgQuickReply::CDlgQuickReply(const QString& path, UserInterface& ui, QWidget* parent)
@@ -19,23 +20,28 @@ CDlgQuickReply::CDlgQuickReply(const QString& path, UserInterface& ui, QWidget* 
         m_lstReply->setCurrentRow(0);
     }
     // One click on a text chooses it.
-    connect(m_lstReply, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        m_strChosen = item->text();
-        accept();
-    });
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
+    connect(m_lstReply, &QListWidget::itemClicked, this, &QDialog::accept);
+    // OK (and Return) sends the selected text; Cancel sends nothing.
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->setObjectName(QStringLiteral("buttons"));
+    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_lstReply);
     layout->addWidget(buttons);
+    m_lstReply->setFocus();
     resize(380, 260);
+}
+
+void CDlgQuickReply::done(int result) {
+    const QListWidgetItem* item = m_lstReply->currentItem();
+    m_strChosen = item ? item->text() : QString();
+    QDialog::done(result);
 }
 
 void CDlgQuickReply::mousePressEvent(QMouseEvent* event) {
     // A click beside the list takes the selected text, as a tap outside it did.
-    QListWidgetItem* item = m_lstReply->currentItem();
-    m_strChosen = item ? item->text() : QString();
     QDialog::mousePressEvent(event);
     accept();
 }

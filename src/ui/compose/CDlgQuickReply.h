@@ -5,8 +5,8 @@
 class QListWidget;
 class UserInterface;
 
-// Picks one quick-reply text with a single click; the list is made with the defaults when its
-// file is missing.
+// Picks one quick-reply text with a single click, or the selected one (the first at opening)
+// with OK; the list is made with the defaults when its file is missing.
 class CDlgQuickReply : public QDialog {
     Q_OBJECT
 public:
@@ -14,6 +14,9 @@ public:
 
     // The text chosen; empty when the list was empty or nothing was chosen.
     QString Chosen() const { return m_strChosen; }
+
+    // However the dialog ends, the chosen text is the selected one.
+    void done(int result) override;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -19,17 +19,15 @@ std::unique_ptr<CCePropertySheet> NewSmsOptionsSheet(DesktopSession& session, QW
 
 void AddTemplatePages(CCePropertySheet& sheet, DesktopSession& session) {
     const DataPaths& paths = session.Paths();
-    sheet.AddPage(
-        new CDlgMyText(CTextTemplates::MyTextKind(), paths.MyTextPath(), session.Ui(), &sheet));
-    sheet.AddPage(new CDlgMyText(CTextTemplates::QuickReplyKind(), paths.QuickReplyPath(),
-                                 session.Ui(), &sheet));
+    sheet.AddPage(new CDlgMyText(CTextTemplates::MyTextKind(), paths, session.Ui(), &sheet));
+    sheet.AddPage(new CDlgMyText(CTextTemplates::QuickReplyKind(), paths, session.Ui(), &sheet));
 }
 
 std::unique_ptr<CCePropertySheet> NewMyTextSheet(DesktopSession& session, QWidget* parent) {
     auto sheet = std::make_unique<CCePropertySheet>(QStringLiteral("MyText"), parent);
     sheet->setObjectName(QStringLiteral("MyTextSheet"));
-    sheet->AddPage(new CDlgMyText(CTextTemplates::MyTextKind(), session.Paths().MyTextPath(),
-                                  session.Ui(), sheet.get()));
+    sheet->AddPage(
+        new CDlgMyText(CTextTemplates::MyTextKind(), session.Paths(), session.Ui(), sheet.get()));
     return sheet;
 }
 
