@@ -12,6 +12,7 @@
 #include "services/RecordingUserInterface.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -45,7 +46,8 @@ QStringList Entries(const VirtualPhone& phone, const QString& book = QStringLite
 
 class PhonebookSync : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { WriteBook(); }
+    void WriteBook() {
         QFile f(QStringLiteral(MRSMS_TEST_DATA "/contacts/sync-book.vcf"));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         ASSERT_TRUE(profile.Write("contacts.vcf", f.readAll()));
@@ -57,7 +59,8 @@ protected:
         CSMSConnection link(profile.Paths(), ui, clock);
         link.SetDevice(phone.Device());
         CIrdaPort port(clock);
-        CPhonebookSync sync(link, port, book, table, ui, &notifier);
+        CPhonebookSync sync(link, port, book, table, ui, &notifier,
+                            [this](const QString& text) { pageStatuses << text; });
         const bool finished = sync.SyncPhoneBook(direction, confirmReplace, confirmAdd);
         status = sync.m_strStatus;
         EXPECT_FALSE(port.IsOpen());
@@ -80,6 +83,7 @@ protected:
     VCardAddressBook book{profile.File("contacts.vcf")};
     CContactTable table{book, ui};
     QString status;
+    QStringList pageStatuses;
 };
 
 // New pairs go to the first free places; a pair already there (type 145 without "+") is left
@@ -128,6 +132,94 @@ TEST_F(PhonebookSync, BothWaysKeepsTheHandheldNumberOfAReplacement) {
     const QStringList rows = Rows();
     EXPECT_TRUE(rows.contains("Bob<+4917144>,MOB"));
     EXPECT_TRUE(rows.contains("Carl<0301234>,MOB"));
+}
+
+// A phone entry no pair carries whose name is a contact's: a number of that kind the contact
+// holds is replaced only as the replace question allows, and adding one is an addition.
+TEST_F(PhonebookSync, ToPcNumberOfAKnownContactAsksTheRightQuestion) {
+    const QString replaceCar = QStringLiteral(
+        "Name \"Ann\" with number 0171333 (Car) in PDA already exist, replace it with 0171999 ?");
+    struct Case {
+        const char* label;
+        QJsonObject entry;
+        bool confirmReplace;
+        MsgAnswer answer;
+        QStringList questions;
+        const char* row; // the contact's row of that kind afterwards
+        int contactRows; // rows of the contact afterwards: no twin
+    } cases[] = {
+        {"replace refused",
+         E(1, "0171999", 129, "Ann/O"),
+         true,
+         MsgAnswer::No,
+         {replaceCar},
+         "Ann<0171333>,CAR",
+         3},
+        {"replace allowed",
+         E(1, "0171999", 129, "Ann/O"),
+         true,
+         MsgAnswer::Yes,
+         {replaceCar},
+         "Ann<0171999>,CAR",
+         3},
+        {"replace unasked",
+         E(1, "0171999", 129, "Ann/O"),
+         false,
+         MsgAnswer::No,
+         {},
+         "Ann<0171999>,CAR",
+         3},
+        {"same number",
+         E(1, "0171333", 129, "Ann/O"),
+         true,
+         MsgAnswer::No,
+         {},
+         "Ann<0171333>,CAR",
+         3},
+        {"a kind it lacks",
+         E(1, "0309", 129, "Bob/H"),
+         true,
+         MsgAnswer::Yes,
+         {"Add new contact \n( Bob ) with number 0309 to PDA ?"},
+         "Bob<0309>,HM1",
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        WriteBook();
+        ui.boxes.clear();
+        ui.defaultAnswer = c.answer;
+        VirtualPhone phone(PhoneWith({c.entry}));
+        ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+        EXPECT_TRUE(Sync(phone, CPhonebookSync::PhoneToPda, c.confirmReplace, true));
+        EXPECT_EQ(ui.BoxTexts(), c.questions);
+        const QStringList rows = Rows();
+        EXPECT_TRUE(rows.contains(QLatin1String(c.row))) << rows.join('|').toStdString();
+        const QString name = QString::fromLatin1(c.row).section(QLatin1Char('<'), 0, 0);
+        EXPECT_EQ(rows.filter(QRegularExpression("^" + name + "<")).size(), c.contactRows)
+            << rows.join('|').toStdString();
+    }
+}
+
+// The run's status texts are the page's; the main window's line hears only that the message
+// mode is set (besides what the link itself says there).
+TEST_F(PhonebookSync, StatusTextsGoToThePageAndOnlyTheModeToTheMainLine) {
+    VirtualPhone phone(PhoneWith({E(1, "999", 129, "Bob/M")}));
+    ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+    EXPECT_TRUE(Sync(phone, CPhonebookSync::Both));
+    ASSERT_FALSE(pageStatuses.isEmpty());
+    EXPECT_EQ(pageStatuses.front(), "Opening connection ...");
+    EXPECT_EQ(pageStatuses.back(), "sync contact finished");
+    for (const char* text : {"checking connection", "set phonebook to mobile phone",
+                             "reading contacts list from mobile phone, please wait.",
+                             "reading phonebook no:0/1", "reading Bob/M from mobilephone",
+                             "Reading contacts from Outlook", "writing Bob to mobilephone"}) {
+        EXPECT_TRUE(pageStatuses.contains(QLatin1String(text))) << text;
+        EXPECT_FALSE(ui.statuses.contains(QLatin1String(text))) << text;
+    }
+    EXPECT_FALSE(pageStatuses.contains("setting SMS mode"));
+    EXPECT_TRUE(ui.statuses.contains("setting SMS mode")) << ui.statuses.join('|').toStdString();
+    EXPECT_FALSE(ui.statuses.contains("sync contact finished"));
 }
 
 TEST_F(PhonebookSync, QuestionsDecideAndCancelStops) {

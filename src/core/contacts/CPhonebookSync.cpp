@@ -51,14 +51,16 @@ MsgAnswer Ask(UserInterface& ui, const QString& question) {
 } // namespace
 
 CPhonebookSync::CPhonebookSync(CSMSConnection& link, CIrdaPort& port, VCardAddressBook& book,
-                               CContactTable& contacts, UserInterface& ui, Notifier* notifier)
+                               CContactTable& contacts, UserInterface& ui, Notifier* notifier,
+                               StatusSink status)
     : m_link(link), m_port(port), m_book(book), m_contacts(contacts), m_ui(ui),
-      m_notifier(notifier),
+      m_notifier(notifier), m_statusSink(std::move(status)),
       m_phone(link, port, ui, [this](const QString& text, bool log) { Status(text, log); }) {}
 
 void CPhonebookSync::Status(const QString& text, bool log) {
     m_strStatus = text;
-    m_ui.SetStatus(text);
+    if (m_statusSink)
+        m_statusSink(text);
     if (log)
         Log(text);
 }
@@ -98,15 +100,17 @@ bool CPhonebookSync::ReadPdaPhonebook() {
         return false;
     }
     m_arrPdaPhonebook = BuildPdaPhonebook(contacts);
-    for (const AddressBookContact& c : contacts)
-        m_fileAsNames.insert(c.fileAs);
+    for (const AddressBookContact& c : contacts) {
+        if (!m_contactsByFileAs.contains(c.fileAs))
+            m_contactsByFileAs.insert(c.fileAs, c);
+    }
     return true;
 }
 
 bool CPhonebookSync::SyncPhoneBook(Direction direction, bool confirmReplace, bool confirmAdd) {
     m_arrPdaPhonebook.clear();
     m_arrPhoneEntries.clear();
-    m_fileAsNames.clear();
+    m_contactsByFileAs.clear();
     m_nUsed = 0;
     if (m_notifier)
         m_notifier->KeepDisplayAwake(true);
@@ -242,23 +246,62 @@ CPhonebookSync::Copy CPhonebookSync::CopyPhoneToPda(bool confirmReplace, bool co
         }
         if (equal || !write)
             continue;
-        if (!samePair && confirmAdd) {
-            const MsgAnswer a = Ask(m_ui, AddQuestion(e.BaseName(), e.number, kPda));
-            if (a == MsgAnswer::Cancel)
+        if (!samePair) {
+            if (CopyEntryToPda(e, confirmReplace, confirmAdd) == Copy::Cancelled)
                 return Copy::Cancelled;
-            if (a == MsgAnswer::No)
-                continue;
+            continue;
         }
-        const QString label = PhonebookListing::KindLabel(e.kind);
-        const QString base = e.BaseName();
-        // A contact filed under this name gets the number rather than a twin.
-        if (samePair || m_fileAsNames.contains(base)) {
-            m_contacts.SetContactNumber(label, e.number, base);
-        } else {
-            m_contacts.CreateContact(base, QString(), label, e.number, base, QString());
-            m_fileAsNames.insert(base);
-        }
-        Status(QStringLiteral("writing ## to PDA").replace(QLatin1String("##"), base));
+        SetNumber(e);
     }
     return Copy::Finished;
+}
+
+// No pair carries the entry, but its contact may exist and hold a number of that kind the
+// phone book never sees (a car number) or one of another contact filed the same way.
+CPhonebookSync::Copy CPhonebookSync::CopyEntryToPda(const PhonebookListing::Entry& e,
+                                                    bool confirmReplace, bool confirmAdd) {
+    const QString base = e.BaseName();
+    const QString label = PhonebookListing::KindLabel(e.kind);
+    const auto contact = m_contactsByFileAs.constFind(base);
+    const bool known = contact != m_contactsByFileAs.constEnd();
+    NumberKind kind;
+    const QString held = known && NumberKinds::FromLabel(label, &kind)
+                             ? NormalizeNumber(contact->Number(kind))
+                             : QString();
+    if (!held.isEmpty()) {
+        if (SameText(held, e.number))
+            return Copy::Finished;
+        if (confirmReplace) {
+            const MsgAnswer a = Ask(m_ui, ReplaceQuestion(base, held, label, kPda, e.number));
+            if (a != MsgAnswer::Yes)
+                return a == MsgAnswer::Cancel ? Copy::Cancelled : Copy::Finished;
+        }
+    } else if (confirmAdd) {
+        const MsgAnswer a = Ask(m_ui, AddQuestion(base, e.number, kPda));
+        if (a != MsgAnswer::Yes)
+            return a == MsgAnswer::Cancel ? Copy::Cancelled : Copy::Finished;
+    }
+    if (known) {
+        SetNumber(e);
+        return Copy::Finished;
+    }
+    m_contacts.CreateContact(base, QString(), label, e.number, base, QString());
+    AddressBookContact created;
+    created.fileAs = base;
+    if (NumberKinds::FromLabel(label, &kind))
+        created.numbers[NumberKinds::Index(kind)] = e.number;
+    m_contactsByFileAs.insert(base, created);
+    Status(QStringLiteral("writing ## to PDA").replace(QLatin1String("##"), base));
+    return Copy::Finished;
+}
+
+void CPhonebookSync::SetNumber(const PhonebookListing::Entry& e) {
+    const QString base = e.BaseName();
+    const QString label = PhonebookListing::KindLabel(e.kind);
+    m_contacts.SetContactNumber(label, e.number, base);
+    NumberKind kind;
+    const auto contact = m_contactsByFileAs.find(base);
+    if (contact != m_contactsByFileAs.end() && NumberKinds::FromLabel(label, &kind))
+        contact->numbers[NumberKinds::Index(kind)] = e.number;
+    Status(QStringLiteral("writing ## to PDA").replace(QLatin1String("##"), base));
 }

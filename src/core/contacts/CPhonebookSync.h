@@ -4,8 +4,9 @@
 #include "PhonebookListing.h"
 #include "PhonebookPhone.h"
 
-#include <QSet>
+#include <QHash>
 #include <QString>
+#include <functional>
 #include <vector>
 
 class CContactTable;
@@ -28,8 +29,13 @@ public:
         QString number;
     };
 
+    // Where the run's status texts are shown: the sync page's own status line. The main
+    // window's status line (ui) only hears that the message mode is set.
+    using StatusSink = std::function<void(const QString& text)>;
+
     CPhonebookSync(CSMSConnection& link, CIrdaPort& port, VCardAddressBook& book,
-                   CContactTable& contacts, UserInterface& ui, Notifier* notifier = nullptr);
+                   CContactTable& contacts, UserInterface& ui, Notifier* notifier = nullptr,
+                   StatusSink status = {});
 
     // The whole run. True when it finished (the phone book may have been full); false when
     // it ended early, failed or was cancelled. m_strStatus holds the last status text.
@@ -48,6 +54,11 @@ private:
     bool ReadPdaPhonebook();
     Copy CopyPdaToPhone(bool confirmReplace, bool confirmAdd);
     Copy CopyPhoneToPda(bool confirmReplace, bool confirmAdd);
+    // Writes a phone entry that no handheld pair carries to the contact filed under its name,
+    // else to a new contact.
+    Copy CopyEntryToPda(const PhonebookListing::Entry& e, bool confirmReplace, bool confirmAdd);
+    // Sets the entry's number on the contact filed under its name.
+    void SetNumber(const PhonebookListing::Entry& e);
     // Writes one pair; index 0 lets the phone choose the first free place.
     PhonebookPhone::Answer WritePair(int pairIndex, const PdaPair& pair, int index);
     Copy PhoneBookFull();
@@ -58,10 +69,13 @@ private:
     CContactTable& m_contacts;
     UserInterface& m_ui;
     Notifier* m_notifier;
+    StatusSink m_statusSink;
 
     std::vector<PdaPair> m_arrPdaPhonebook;
     std::vector<PhonebookListing::Entry> m_arrPhoneEntries;
-    QSet<QString> m_fileAsNames; // contacts that exist, to add numbers to rather than create
+    // The first contact of each file-as name, as the address book holds it now: numbers go to
+    // it rather than to a twin.
+    QHash<QString, AddressBookContact> m_contactsByFileAs;
     PhonebookPhone m_phone;
     int m_nUsed = 0;
 };

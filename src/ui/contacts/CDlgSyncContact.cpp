@@ -8,6 +8,7 @@
 #include "desktop/WindowUserInterface.h"
 #include "link/at/CIrdaPort.h"
 #include "link/at/CSMSConnection.h"
+#include "main/ListFont.h"
 #include "profile/ProfileContext.h"
 #include "settings/CSetting.h"
 
@@ -20,42 +21,10 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace {
-
-// The session's boxes, with the sync's status texts shown on the page as well.
-class PageStatusUi : public UserInterface {
-public:
-    PageStatusUi(UserInterface& boxes, QPointer<QLabel> label) : m_boxes(boxes), m_label(label) {}
-    MsgAnswer MessageBox(const QString& text, const QString& caption, MsgButtons buttons,
-                         MsgIcon icon) override {
-        return m_boxes.MessageBox(text, caption, buttons, icon);
-    }
-    void SetStatus(const QString& text) override {
-        m_boxes.SetStatus(text);
-        QPointer<QLabel> label = m_label;
-        QMetaObject::invokeMethod(
-            qApp,
-            [label, text] {
-                if (label) {
-                    label->setText(text);
-                }
-            },
-            Qt::QueuedConnection);
-    }
-    void SetWaitCursor(bool on) override { m_boxes.SetWaitCursor(on); }
-    void RefreshFolder() override { m_boxes.RefreshFolder(); }
-    void ShowFolder(const QString& folder) override { m_boxes.ShowFolder(folder); }
-
-private:
-    UserInterface& m_boxes;
-    QPointer<QLabel> m_label;
-};
-
-} // namespace
-
 CDlgSyncContact::CDlgSyncContact(DesktopSession& session, QWidget* parent)
     : CPropertyPage(QStringLiteral("Sync PhoneBook"), parent), m_session(session) {
     setObjectName(QStringLiteral("CDlgSyncContact"));
+    setFont(ListFont::FromSettings(m_session.Paths()));
     auto* group = new QGroupBox(QStringLiteral("Sync Type"), this);
     m_rdoToPhone = new QRadioButton(QStringLiteral("PDA >> Mobile Phone"), group);
     m_rdoToPhone->setObjectName(QStringLiteral("rdoPdaToPhone"));
@@ -127,17 +96,27 @@ void CDlgSyncContact::OnSync() {
     const bool started = m_session.Worker().Start(
         QStringLiteral("Sync PhoneBook"),
         [&session, label, direction, confirmReplace, confirmAdd](OperationControl& control) {
-            PageStatusUi ui(session.Ui(), label);
+            // The run's texts belong to this page; from the worker they arrive queued.
+            const auto showOnPage = [label](const QString& text) {
+                QMetaObject::invokeMethod(
+                    qApp,
+                    [label, text] {
+                        if (label) {
+                            label->setText(text);
+                        }
+                    },
+                    Qt::QueuedConnection);
+            };
             CContactTable* table = session.Profile().Contacts();
             if (!table) {
-                ui.SetStatus(QStringLiteral("The address book cannot be read"));
+                showOnPage(QStringLiteral("The address book cannot be read"));
                 return false;
             }
             std::unique_ptr<CSMSConnection> link = session.Profile().NewConnection();
             link->SetControl(&control);
             CIrdaPort port(session.GetClock());
-            CPhonebookSync sync(*link, port, session.Profile().AddressBook(), *table, ui,
-                                &session.Notifier());
+            CPhonebookSync sync(*link, port, session.Profile().AddressBook(), *table, session.Ui(),
+                                &session.Notifier(), showOnPage);
             return sync.SyncPhoneBook(direction, confirmReplace, confirmAdd);
         },
         this,
