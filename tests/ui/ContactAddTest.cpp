@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace {
@@ -19,6 +20,15 @@ protected:
         f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         f.write("BEGIN:VCARD\nVERSION:3.0\nFN:Ann Lee\nCATEGORIES:Family\nTEL;TYPE=CELL:0811\n"
                 "END:VCARD\n");
+    }
+    // The text of the label a form row gives its field.
+    static QString LabelOf(const QWidget* dialog, const QWidget* field) {
+        for (const QLabel* l : dialog->findChildren<QLabel*>()) {
+            if (l->buddy() == field) {
+                return l->text();
+            }
+        }
+        return QString();
     }
     bool Listed(const QString& entry) {
         const CContactTable* t = Session().Profile().Contacts();
@@ -39,8 +49,12 @@ TEST_F(AddContact, SavesThroughTheAddressBookWithTheFormsChoices) {
     Start();
     CDlgAddContact d(Session(), QStringLiteral("0815"), Frame());
     d.show();
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Dialog"));
     auto* category = d.findChild<QComboBox*>("m_strCategory");
     ASSERT_EQ(category->findText(QStringLiteral("Family")), 0);
+    // The kind of number and the contact's category are both labelled "Category".
+    EXPECT_EQ(LabelOf(&d, d.findChild<QComboBox*>("m_strKindLabel")), QStringLiteral("Category"));
+    EXPECT_EQ(LabelOf(&d, category), QStringLiteral("Category"));
     d.accept();
     EXPECT_TRUE(d.isVisible());
     EXPECT_TRUE(boxes.SawBox(QStringLiteral("Last Name / First Name must be filled"),

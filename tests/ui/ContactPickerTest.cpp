@@ -6,6 +6,7 @@
 #include "contacts/CDlgContact.h"
 #include "contacts/ContactPickerRules.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -161,6 +162,34 @@ TEST_F(ContactPicker, TicksSurviveRefillsAndChoicesAreStored) {
     d.accept();
     EXPECT_EQ(d.result(), QDialog::Accepted);
     EXPECT_EQ(d.Result(), QStringLiteral("Bob Ray<0812>"));
+}
+
+// A drop-down closed without a choice hands the focus to the list, as a choice does; the list
+// is in the font chosen for lists.
+TEST_F(ContactPicker, ClosingADropDownFocusesTheListInTheListFont) {
+    WriteBook();
+    Settings().SetFontSize(13);
+    Start();
+    CDlgContact d(Session(), Frame());
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    EXPECT_EQ(d.List()->font().pointSize(), 13);
+    for (const char* name : {"m_cmbFilter", "m_cmbCategory"}) {
+        SCOPED_TRACE(name);
+        auto* combo = d.findChild<QComboBox*>(name);
+        const int chosen = combo->currentIndex();
+        QTest::mouseClick(combo, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return combo->view()->isVisible(); }));
+        EXPECT_EQ(d.focusWidget(), combo);
+        QTest::keyClick(combo->view(), Qt::Key_Escape);
+        // The offscreen platform leaves no window active after a popup: the dialog's own focus
+        // widget is what gets the keys when it is.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return d.focusWidget() == d.List(); }))
+            << (d.focusWidget() ? d.focusWidget()->objectName().toStdString() : "none");
+        EXPECT_FALSE(combo->view()->isVisible());
+        EXPECT_EQ(combo->currentIndex(), chosen);
+    }
 }
 
 TEST_F(ContactPicker, LetterBarCyclesAndHashListsEverything) {

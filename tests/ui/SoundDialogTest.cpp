@@ -2,9 +2,12 @@
 #include "services/Notifier.h"
 #include "settings/CDlgSound.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -67,6 +70,25 @@ TEST_F(SoundDialog, BrowsePlayAndOkWriteTheValues) {
         ASSERT_NE(b, nullptr) << button;
         EXPECT_FALSE(b->toolTip().isEmpty()) << button;
     }
+}
+
+// Browsing without a chooser of the test's opens the program's own file chooser.
+TEST_F(SoundDialog, BrowseOpensTheFileChooser) {
+    CDlgSound dialog(profile.Paths(), notifier, nullptr);
+    dialog.show();
+    QString title;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            title = chooser->windowTitle();
+            chooser->reject();
+        }
+    });
+    poll.start(20);
+    const QString before = dialog.findChild<QLineEdit*>("edtSuaraSent")->text();
+    QTest::mouseClick(dialog.findChild<QToolButton*>("m_btnSuaraSent"), Qt::LeftButton);
+    EXPECT_EQ(title, QStringLiteral("File Open"));
+    EXPECT_EQ(dialog.findChild<QLineEdit*>("edtSuaraSent")->text(), before);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "UiFixture.h"
 #include "VirtualPhone.h"
 #include "contacts/CDlgSyncContact.h"
+#include "desktop/WindowUserInterface.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -23,16 +24,29 @@ protected:
 
 // The confirmations are stored as they are clicked; Sync runs on the worker against the phone,
 // shows its status on the page and writes the address book's number into the phone's book.
+// The main window's status line hears only that the message mode is set; the page takes the
+// rest, in the list font.
 TEST_F(SyncContact, SyncWritesThePhoneBookAndShowsItsStatus) {
     WriteBook();
+    Settings().SetFontSize(13);
     VirtualPhone phone;
     ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
     Start(phone.Device());
+    QStringList mainLine;
+    QObject::connect(&Session().Ui(), &WindowUserInterface::statusChanged,
+                     [&mainLine](const QString& text) { mainLine << text; });
     auto sheet = CDlgSyncContact::NewSheet(Session(), Frame());
     sheet->show();
     QApplication::processEvents();
     auto* page = sheet->findChild<CDlgSyncContact*>();
     ASSERT_NE(page, nullptr);
+    for (QWidget* w : std::initializer_list<QWidget*>{sheet->findChild<QRadioButton*>("rdoBoth"),
+                                                      sheet->findChild<QCheckBox*>("m_bConfirmAdd"),
+                                                      sheet->findChild<QLabel*>("m_strStatus"),
+                                                      sheet->findChild<QPushButton*>("btnSync")}) {
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->font().pointSize(), 13) << w->objectName().toStdString();
+    }
     EXPECT_TRUE(sheet->findChild<QRadioButton*>("rdoPdaToPhone")->isChecked());
     auto* add = sheet->findChild<QCheckBox*>("m_bConfirmAdd");
     add->click();
@@ -48,6 +62,13 @@ TEST_F(SyncContact, SyncWritesThePhoneBookAndShowsItsStatus) {
     EXPECT_FALSE(page->IsSyncing());
     EXPECT_EQ(sheet->findChild<QLabel*>("m_strStatus")->text(),
               QStringLiteral("sync contact finished"));
+    EXPECT_TRUE(mainLine.contains(QStringLiteral("setting SMS mode")))
+        << mainLine.join('|').toStdString();
+    for (const char* pageOnly : {"set phonebook to mobile phone", "Reading contacts from Outlook",
+                                 "writing Ann Lee to mobilephone", "sync contact finished"}) {
+        EXPECT_FALSE(mainLine.contains(QLatin1String(pageOnly))) << pageOnly;
+    }
+    EXPECT_NE(View()->StatusLine()->text(), QStringLiteral("sync contact finished"));
     const QJsonArray entries = phone.PhonebookEntries(QStringLiteral("ME"));
     ASSERT_EQ(entries.size(), 1) << QJsonDocument(entries).toJson().toStdString();
     const QString entry = QString::fromUtf8(QJsonDocument(entries).toJson());

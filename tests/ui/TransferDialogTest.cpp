@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,6 +22,18 @@ TEST_F(TransferDialog, ExportStartsAtHomeAndWritesIntoTheChosenFolder) {
     QTemporaryDir dir;
     CDlgExport d(Session(), Frame());
     EXPECT_EQ(d.Location(), QDir::homePath());
+    auto* form = d.findChild<QFormLayout*>();
+    ASSERT_NE(form, nullptr);
+    QStringList labels;
+    for (int row = 0; row < form->rowCount(); ++row) {
+        for (auto role : {QFormLayout::LabelRole, QFormLayout::SpanningRole}) {
+            QLayoutItem* item = form->itemAt(row, role);
+            if (auto* label = qobject_cast<QLabel*>(item ? item->widget() : nullptr)) {
+                labels << label->text();
+            }
+        }
+    }
+    EXPECT_EQ(labels, (QStringList{"Save As", "Nama  :", "Type    :", "Location :"}));
     QString started;
     d.SetFolderChooser([&](QWidget*, const QString& start) {
         started = start;

@@ -28,7 +28,7 @@ QComboBox* EditableCombo(QWidget* parent, const QString& name, const QString& ac
 CDlgAddContact::CDlgAddContact(DesktopSession& session, const QString& number, QWidget* parent)
     : QDialog(parent), m_session(session) {
     setObjectName(QStringLiteral("CDlgAddContact"));
-    setWindowTitle(QStringLiteral("Add to Contact"));
+    setWindowTitle(QStringLiteral("Dialog"));
     m_edtFirstName = new QLineEdit(this);
     m_edtFirstName->setObjectName(QStringLiteral("m_strFirstName"));
     m_edtFirstName->setAccessibleName(QStringLiteral("First Name"));
@@ -56,7 +56,7 @@ CDlgAddContact::CDlgAddContact(DesktopSession& session, const QString& number, Q
     form->addRow(QStringLiteral("Last Name"), m_edtLastName);
     form->addRow(QStringLiteral("Save As"), m_cmbFileAs);
     form->addRow(QStringLiteral("Number"), m_edtNumber);
-    form->addRow(QStringLiteral("Kind"), m_cmbKind);
+    form->addRow(QStringLiteral("Category"), m_cmbKind);
     form->addRow(QStringLiteral("Category"), m_cmbCategory);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel, this);
     buttons->setObjectName(QStringLiteral("buttons"));

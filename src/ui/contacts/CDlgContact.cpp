@@ -5,13 +5,16 @@
 #include "contacts/CContactTable.h"
 #include "desktop/DesktopSession.h"
 #include "desktop/WindowUserInterface.h"
+#include "main/ListFont.h"
 #include "profile/ProfileContext.h"
 #include "settings/CSetting.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,6 +57,7 @@ CDlgContact::CDlgContact(DesktopSession& session, QWidget* parent)
     m_chkSelectAll->setObjectName(QStringLiteral("m_chkSelectAll"));
     m_wndAlphabet = new CAlphabetBar(this);
     m_lstContact = new CContactListCtrl(this);
+    m_lstContact->setFont(ListFont::FromSettings(m_session.Paths()));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->setObjectName(QStringLiteral("buttons"));
 
@@ -85,6 +89,9 @@ CDlgContact::CDlgContact(DesktopSession& session, QWidget* parent)
     connect(m_edtFind, &QLineEdit::textChanged, this, &CDlgContact::FillContactList);
     connect(m_cmbFilter, &QComboBox::activated, this, &CDlgContact::OnChoiceChanged);
     connect(m_cmbCategory, &QComboBox::activated, this, &CDlgContact::OnChoiceChanged);
+    // A drop-down closed without a choice gives no activated(): its list's hiding tells.
+    m_cmbFilter->view()->installEventFilter(this);
+    m_cmbCategory->view()->installEventFilter(this);
     connect(help, &QPushButton::clicked, this,
             [this] { m_session.Ui().MessageBox(kKindsHelp, QStringLiteral("Info")); });
     connect(m_chkSelectAll, &QCheckBox::toggled, m_lstContact, &CContactListCtrl::SelectAll);
@@ -93,6 +100,16 @@ CDlgContact::CDlgContact(DesktopSession& session, QWidget* parent)
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     m_lstContact->setFocus();
     resize(480, 520);
+}
+
+bool CDlgContact::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Hide &&
+        (watched == m_cmbFilter->view() || watched == m_cmbCategory->view())) {
+        // Once the popup has gone, or the focus would go back to the drop-down.
+        QMetaObject::invokeMethod(
+            this, [this] { m_lstContact->setFocus(Qt::PopupFocusReason); }, Qt::QueuedConnection);
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void CDlgContact::FillFilters() {

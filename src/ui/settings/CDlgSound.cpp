@@ -20,7 +20,7 @@
 
 namespace {
 QString ChooseWav(QWidget* parent, const QString& start) {
-    return QFileDialog::getOpenFileName(parent, QStringLiteral("Sound"), start,
+    return QFileDialog::getOpenFileName(parent, QStringLiteral("File Open"), start,
                                         QStringLiteral("Sounds (*.wav)"));
 }
 

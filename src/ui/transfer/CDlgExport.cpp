@@ -50,8 +50,8 @@ CDlgExport::CDlgExport(DesktopSession& session, QWidget* parent)
     location->addWidget(browse);
     auto* form = new QFormLayout;
     form->addRow(new QLabel(QStringLiteral("Save As"), this));
-    form->addRow(QStringLiteral("Name :"), m_edtName);
-    form->addRow(QStringLiteral("Type :"), m_edtType);
+    form->addRow(QStringLiteral("Nama  :"), m_edtName);
+    form->addRow(QStringLiteral("Type    :"), m_edtType);
     form->addRow(QStringLiteral("Location :"), location);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
