@@ -214,6 +214,10 @@ TEST_F(Dialer, ContactListShowsFiltersByLetterAndGivesItsNumber) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualRect(list->model()->index(0, 0)).center());
     EXPECT_EQ(d->Number(), QStringLiteral("0812999"));
+    EXPECT_FALSE(list->isVisible()) << "a chosen contact hides the list and the letter bar";
+    EXPECT_FALSE(bar->isVisible());
+    TapAt(*d, 111, 20);
+    ASSERT_TRUE(list->isVisible());
     d->RefreshContacts(); // the rows that start with "a"
     ASSERT_EQ(list->Count(), 1);
     EXPECT_TRUE(list->EntryAt(0).startsWith(QStringLiteral("Ann")));

@@ -60,8 +60,11 @@ CDlgDialer::CDlgDialer(DesktopSession& session, const QString& number, bool auto
     connect(m_pad, &DialerPad::tapped, this, &CDlgDialer::Tap);
     m_contacts = new DialerContactPanel(this);
     m_contacts->hide();
-    connect(m_contacts, &DialerContactPanel::numberChosen, this,
-            [this](const QString& n) { SetNumber(DialerRules::AsNumber(n)); });
+    // A contact chosen: its number replaces the dialer's and the list makes way for the pad.
+    connect(m_contacts, &DialerContactPanel::numberChosen, this, [this](const QString& n) {
+        SetNumber(DialerRules::AsNumber(n));
+        ShowContacts(false);
+    });
 
     auto* layout = new QVBoxLayout(this);
     layout->setMenuBar(menu);
