@@ -131,6 +131,15 @@ TEST_F(Dialer, KeysBuildTheNumberUpToItsLimitWithATone) {
     EXPECT_EQ(d->Number(), QString());
 }
 
+// The user's own key tone in the data folder is the one played.
+TEST_F(Dialer, OwnKeyToneInTheDataFolderIsPlayed) {
+    ASSERT_TRUE(profile.Write(QStringLiteral("phone-tone.wav"), QByteArray("RIFF")));
+    Start();
+    auto d = Open();
+    TapAt(*d, 85, 160); // "5"
+    EXPECT_EQ(tones, QStringList{profile.File(QStringLiteral("phone-tone.wav"))});
+}
+
 TEST_F(Dialer, CopyPasteAndEditKeepPlusAndDigitsWithinTheLimit) {
     Start();
     auto d = Open(QStringLiteral("+62812"));

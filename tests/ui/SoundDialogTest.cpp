@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -34,6 +35,21 @@ protected:
     QString chosen;
 };
 
+// A fresh profile has no sounds of its own: the defaults play, and are browsed from, where the
+// sounds that ship with the program are, as they do when messages come.
+TEST_F(SoundDialog, DefaultSoundsPlayFromWhereTheyShip) {
+    auto dialog = Open();
+    ASSERT_FALSE(QFileInfo::exists(dialog->findChild<QLineEdit*>("edtSuaraRec")->text()));
+    QTest::mouseClick(dialog->findChild<QToolButton*>("m_btnTestSuaraReceive"), Qt::LeftButton);
+    ASSERT_EQ(notifier.played.size(), 1);
+    EXPECT_TRUE(notifier.played.first().endsWith(QLatin1String("/finish_rec.wav")));
+    EXPECT_TRUE(QFileInfo::exists(notifier.played.first()))
+        << notifier.played.first().toStdString();
+    QTest::mouseClick(dialog->findChild<QToolButton*>("m_btnSuaraReceive"), Qt::LeftButton);
+    ASSERT_EQ(starts.size(), 1);
+    EXPECT_EQ(starts.first(), QFileInfo(notifier.played.first()).absolutePath());
+}
+
 TEST_F(SoundDialog, CancelWritesNothing) {
     const QString rec = Settings().GetSuaraRec();
     auto dialog = Open();
@@ -46,6 +62,7 @@ TEST_F(SoundDialog, CancelWritesNothing) {
 
 TEST_F(SoundDialog, BrowsePlayAndOkWriteTheValues) {
     chosen = profile.File(QStringLiteral("ding.wav"));
+    ASSERT_TRUE(profile.Write(QStringLiteral("ding.wav"), QByteArray("RIFF")));
     auto dialog = Open();
     QTest::mouseClick(dialog->findChild<QToolButton*>("m_btnSuaraSent"), Qt::LeftButton);
     EXPECT_EQ(dialog->findChild<QLineEdit*>("edtSuaraSent")->text(), chosen);

@@ -60,14 +60,18 @@ void CNotify::DisplayOn() {}
 // in a data folder that has no sounds) is looked for by its file name in the data folder and
 // then among the sounds that ship with the program.
 QString CNotify::Resolve(const QString& path) const {
+    return ResolveSound(m_paths, path);
+}
+
+QString CNotify::ResolveSound(const DataPaths& paths, const QString& path) {
     if (!path.isEmpty() && QFileInfo(path).isFile())
         return path;
     const int cut = qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
     const QString name = path.mid(cut + 1);
     if (name.isEmpty())
         return QString();
-    const QString share = m_paths.ShareDir();
-    for (const QString& candidate : {m_paths.File(name), share + QStringLiteral("/sounds/") + name,
+    const QString share = paths.ShareDir();
+    for (const QString& candidate : {paths.File(name), share + QStringLiteral("/sounds/") + name,
                                      share + QLatin1Char('/') + name}) {
         if (QFileInfo(candidate).isFile())
             return candidate;

@@ -40,6 +40,9 @@ public:
 
     // The tap sound's file name (looked up like the other sounds).
     static QString TapSoundName() { return QStringLiteral("Loudest.wav"); }
+    // The file a sound setting stands for: the path when it is a file, else its file name in
+    // the data folder, else among the sounds that ship with the program; "" when none is.
+    static QString ResolveSound(const DataPaths& paths, const QString& path);
 
 private:
     void Play(const QString& path);

@@ -13,6 +13,7 @@
 #include "extras/SkinFiles.h"
 #include "link/operations/PhoneOperations.h"
 #include "profile/ProfileContext.h"
+#include "settings/CNotify.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -114,8 +115,13 @@ void CDlgDialer::Tap(const QPoint& at) {
         if (m_strNumber.size() >= DialerRules::kMaxNumberLength)
             return;
         SetNumber(DialerRules::AppendKey(m_strNumber, hit.key));
-        if (m_tone)
-            m_tone(m_session.Paths().ShareDir() + QStringLiteral("/sounds/phone-tone.wav"));
+        if (m_tone) {
+            // The user's own tone in the data folder, else the one that ships.
+            const QString tone = CNotify::ResolveSound(
+                m_session.Paths(), m_session.Paths().File(QStringLiteral("phone-tone.wav")));
+            if (!tone.isEmpty())
+                m_tone(tone);
+        }
         return;
     case Tap::Backspace:
         SetNumber(m_strNumber.left(m_strNumber.size() - 1));

@@ -3,6 +3,7 @@
 #include "main/ListFont.h"
 
 #include "services/Notifier.h"
+#include "settings/CNotify.h"
 #include "settings/CSetting.h"
 
 #include <QCheckBox>
@@ -99,14 +100,23 @@ void CDlgSound::AddFileRow(QVBoxLayout* column, QCheckBox* check, QLineEdit* edi
     QToolButton* play = IconButton(this, playName, QStringLiteral("Play ") + what,
                                    QIcon::fromTheme(QStringLiteral("media-playback-start"),
                                                     style()->standardIcon(QStyle::SP_MediaPlay)));
+    // A default names a file of the data folder that may not be there: the file the sound
+    // really plays from is the one offered, browsed from and played.
     connect(browse, &QToolButton::clicked, this, [this, edit] {
-        const QString chosen = m_chooser(this, QFileInfo(edit->text()).absolutePath());
+        const QString playing = CNotify::ResolveSound(m_paths, edit->text());
+        const QString chosen =
+            m_chooser(this, QFileInfo(playing.isEmpty() ? edit->text() : playing).absolutePath());
         if (!chosen.isEmpty()) {
             edit->setText(chosen);
         }
     });
     // Played whatever the switches say; a missing file is silent.
-    connect(play, &QToolButton::clicked, this, [this, edit] { m_notifier.PlayWav(edit->text()); });
+    connect(play, &QToolButton::clicked, this, [this, edit] {
+        const QString file = CNotify::ResolveSound(m_paths, edit->text());
+        if (!file.isEmpty()) {
+            m_notifier.PlayWav(file);
+        }
+    });
     auto* row = new QHBoxLayout;
     row->addWidget(browse);
     row->addWidget(edit, 1);
