@@ -316,6 +316,21 @@ TEST_F(Dialer, ChooseBackgroundListsOwnSkinsFirstAndKeepsTheChoice) {
     EXPECT_FALSE(d->Pad()->Skin().isNull());
 }
 
+// A skin file named in capitals is listed without its extension and found again by that name
+// when the dialer opens the next time.
+TEST_F(Dialer, ASkinNamedInCapitalsIsFoundAgain) {
+    QDir(profile.Paths().DataDir()).mkpath(QStringLiteral("skins"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(MRSMS_SOURCE_RES) + QStringLiteral("/skins/paper.gif"),
+                            profile.Paths().File(QStringLiteral("skins/Night.GIF"))));
+    Settings().SetDialerSkin(QStringLiteral("Night"));
+    Start();
+    auto d = Open();
+    EXPECT_TRUE(d->SkinPath().endsWith(QStringLiteral("/skins/Night.GIF")))
+        << d->SkinPath().toStdString();
+    EXPECT_FALSE(d->Pad()->Skin().isNull());
+    EXPECT_TRUE(boxes.BoxTexts().isEmpty()) << boxes.BoxTexts().join("; ").toStdString();
+}
+
 // "Call": the dialer dials by itself one second after it opens, through the phone on a pty.
 TEST_F(Dialer, AutomaticDialReachesThePhone) {
     std::unique_ptr<VirtualPhone> phone = VirtualPhone::Demo();

@@ -285,6 +285,19 @@ TEST_F(MainWindow, SenderNumberCommandsUseTheNumberAsShown) {
     EXPECT_EQ(dialogs.contactNumbers, QStringList{"+6281234567890"});
 }
 
+// A message sent to several people: Call rings the first of them, not their numbers run
+// together.
+TEST_F(MainWindow, CallOnAMessageToSeveralRingsTheFirst) {
+    CSMS sent = UiSms("Sent", "", "to two", "20", "08", 1);
+    sent.m_strToNumber = QStringLiteral("0811222;0812333");
+    SeedStore({sent});
+    Start();
+    View()->OpenFolderTab(QStringLiteral("Sent"));
+    ASSERT_EQ(List()->model()->rowCount(), 1);
+    Frame()->RunCommand(CommandId::Call);
+    EXPECT_EQ(dialogs.dialled, QStringList{"0811222 (auto)"});
+}
+
 // Receive asked for by hand makes the retrieval due at start-up unneeded.
 TEST_F(MainWindow, ReceiveByHandCancelsTheStartUpRetrieval) {
     Settings().SetIsGetSmsWhenActive(1);

@@ -21,12 +21,19 @@ QList<Skin> List(const QStringList& folders) {
     return skins;
 }
 
+// The lists show "Night" for "Night.GIF" as for "Night.gif": the file is found the same way.
 QString PathOf(const QStringList& folders, const QString& name) {
     const QString file = name + QStringLiteral(".gif");
     for (const QString& folder : folders) {
         const QString path = folder + QLatin1Char('/') + file;
         if (QFileInfo(path).isFile())
             return path;
+        const QFileInfoList gifs =
+            QDir(folder).entryInfoList({QStringLiteral("*.gif")}, QDir::Files, QDir::Name);
+        for (const QFileInfo& f : gifs) {
+            if (f.fileName().compare(file, Qt::CaseInsensitive) == 0)
+                return f.absoluteFilePath();
+        }
     }
     return folders.value(0) + QLatin1Char('/') + file;
 }

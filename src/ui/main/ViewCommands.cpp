@@ -293,7 +293,8 @@ void ViewCommands::Call() {
     if (Folder::Same(folder, Folder::Inbox())) {
         number = SmsListRules::WithPlus(item.m_strFromNumber);
     } else if (!folder.isEmpty()) {
-        number = item.m_strToNumber;
+        // One call: to the first of several recipients, never to their numbers run together.
+        number = item.m_strToNumber.section(QLatin1Char(';'), 0, 0).trimmed();
     }
     m_dialogs.Dialer(&m_view, number, true);
 }
