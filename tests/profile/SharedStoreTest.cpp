@@ -5,6 +5,7 @@
 #include "profile/StoreLock.h"
 #include "services/RecordingUserInterface.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -180,6 +181,35 @@ TEST(SharedStore, TwoProgramsThatOnlyAddKeepEachOthersRecords) {
     EXPECT_EQ(Texts(check.Records()), (QStringList{"a", "cron 1", "cron 2", "here", "here again"}));
     EXPECT_EQ(Texts(gui.Records()), Texts(check.Records()));
     EXPECT_TRUE(ui.boxes.isEmpty());
+}
+
+// The store file deleted while the program runs: nothing changes until the next save, which
+// writes the file again with every record.
+TEST(SharedStore, AStoreFileDeletedMeanwhileLosesNoRecord) {
+    TempProfile profile;
+    RecordingUserInterface ui;
+    {
+        CMarvosa_smsDoc seed(profile.Paths(), ui);
+        seed.AddRecord(Sms("Ann", "a"));
+        seed.AddRecord(Sms("Bob", "b"));
+        ASSERT_TRUE(seed.SaveStore());
+    }
+    CMarvosa_smsDoc gui(profile.Paths(), ui);
+    ASSERT_TRUE(gui.LoadStore());
+    StoreLock lock(profile.Paths());
+    SharedStore shared(gui, lock, ui);
+    shared.Loaded();
+    gui.SetSaveHandler([&] { return shared.Save(0); });
+    ASSERT_TRUE(QFile::remove(gui.m_strStorePath));
+    EXPECT_TRUE(shared.FileChanged());
+    shared.Reload(0);
+    EXPECT_EQ(Texts(gui.Records()), (QStringList{"a", "b"}));
+    gui.AddRecord(Sms("Cy", "c"));
+    ASSERT_TRUE(gui.SaveStore());
+    CMarvosa_smsDoc check(profile.Paths(), ui);
+    ASSERT_TRUE(check.LoadStore());
+    EXPECT_EQ(Texts(check.Records()), (QStringList{"a", "b", "c"}));
+    EXPECT_FALSE(shared.FileChanged());
 }
 
 TEST(SharedStore, ReloadTakesTheirRecordsAndKeepsOurUnsavedChange) {

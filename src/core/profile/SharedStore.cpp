@@ -41,6 +41,11 @@ bool SharedStore::MergeFromDisk() {
     if (!FileChanged()) {
         return true;
     }
+    // A store file deleted while the program runs changes nothing: this program's records
+    // stay, and the next save writes the file again.
+    if (!ReadStamp().exists) {
+        return true;
+    }
     // The other program's file, read as loading does (a damaged one is set aside and said so).
     CMarvosa_smsDoc disk(m_store.Paths(), m_ui);
     disk.m_strStorePath = m_store.m_strStorePath;
