@@ -592,15 +592,19 @@ void CMarvosa_smsView::DeleteSelected() {
     m_lstSms->SelectRow(row < n ? row : n - 1);
 }
 
+// The step is the progress bar's; the status line keeps the texts the operation itself shows.
 void CMarvosa_smsView::SetProgress(const QString& what, int done, int total) {
     if (!what.isEmpty()) {
-        SetStatus(what);
+        m_progress->setToolTip(what);
+        m_progress->setAccessibleDescription(what);
     }
     m_progress->show();
     if (total > 0) {
         m_progress->setRange(0, total);
         m_progress->setValue(qBound(0, done, total));
-        m_progress->setFormat(QStringLiteral("%1/%2").arg(done).arg(total));
+        m_progress->setFormat(what.isEmpty()
+                                  ? QStringLiteral("%1/%2").arg(done).arg(total)
+                                  : QStringLiteral("%1 %2/%3").arg(what).arg(done).arg(total));
     } else {
         m_progress->setRange(0, 0); // busy, how far is not known
     }
