@@ -4,6 +4,7 @@
 #include "desktop/SingleInstance.h"
 #include "desktop/WindowUserInterface.h"
 #include "main/SmsListRules.h"
+#include "profile/StoreLock.h"
 
 #include <QThread>
 
@@ -133,6 +134,28 @@ TEST_F(SecondStart, WakeUpShowsItsProgressInTheWindowThenRetrieves) {
     ASSERT_EQ(progress.size(), 10);
     EXPECT_EQ(progress.first(), QStringLiteral("preparing connection  10%"));
     EXPECT_EQ(progress.last(), QStringLiteral("preparing connection  100%"));
+    EXPECT_GT(List()->model()->rowCount(), 0);
+}
+
+// Started with "WakeUp" while another program holds the store: the retrieval waits for the
+// store instead of running into one that is not there, then fills the Inbox.
+TEST_F(SecondStart, WakeUpWaitsForAStoreAnotherProgramHolds) {
+    QStringList statuses;
+    Settings().SetIsShowSplash(0);
+    auto other = std::make_unique<StoreLock>(profile.Paths(), QStringLiteral("mrsms-cli"));
+    ASSERT_TRUE(other->Acquire(0).Held());
+    app = std::make_unique<CMarvosa_smsApp>(profile.Paths(), QStringLiteral("demo:"), &boxes,
+                                            &dialogs);
+    QObject::connect(&app->Session()->Ui(), &WindowUserInterface::statusChanged,
+                     [&](const QString& text) { statuses << text; });
+    ASSERT_EQ(app->StartUp({QStringLiteral("WakeUp")}), CMarvosa_smsApp::Start::Running);
+    EXPECT_FALSE(Session().HasStore());
+    EXPECT_FALSE(Session().Worker().IsBusy());
+    EXPECT_TRUE(statuses.contains(QStringLiteral("waiting for the message store ...")));
+    other.reset(); // the other program ends
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Session().HasStore(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Session().Worker().IsBusy(); }, 10000));
+    ASSERT_TRUE(WaitIdle(60000));
     EXPECT_GT(List()->model()->rowCount(), 0);
 }
 

@@ -57,6 +57,11 @@ bool DesktopNotifier::TrayAvailable() {
     return QSystemTrayIcon::isSystemTrayAvailable();
 }
 
+bool DesktopNotifier::ShowTrayIcon() {
+    EnsureTray();
+    return m_tray && m_tray->isVisible();
+}
+
 void DesktopNotifier::EnsureTray() {
     if (m_tray || !QSystemTrayIcon::isSystemTrayAvailable()) {
         return;

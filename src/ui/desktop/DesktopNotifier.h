@@ -35,6 +35,8 @@ public:
 
     // Whether the desktop shows tray icons (the switch-off button hides the window there).
     static bool TrayAvailable();
+    // Shows the tray icon that brings the window back; false when the desktop has no tray.
+    bool ShowTrayIcon();
     bool IsLedOn() const { return m_ledOn; }
     bool IsInhibiting() const { return m_inhibitCookie != 0; }
     QSystemTrayIcon* TrayIcon() const { return m_tray; }

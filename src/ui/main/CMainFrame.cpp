@@ -161,7 +161,8 @@ void CMainFrame::RunCommand(int id) {
         return;
     case SwitchOff:
         m_session.Notify().SetLedBlink(false);
-        if (m_session.Notifier().TrayAvailable()) {
+        // Hidden only with a tray icon to bring it back; the program keeps running either way.
+        if (m_session.Notifier().ShowTrayIcon()) {
             hide();
         } else {
             showMinimized();

@@ -67,7 +67,9 @@ CMarvosa_smsApp::Start CMarvosa_smsApp::StartUp(const QStringList& arguments) {
 
     CSetting settings(paths);
     // A lock without a saved password would admit nobody: it is not on until one is saved.
-    if (settings.GetIsActivePass() && PasswordDigest::IsSaved(settings.GetPassword())) {
+    const bool askedPassword =
+        settings.GetIsActivePass() && PasswordDigest::IsSaved(settings.GetPassword());
+    if (askedPassword) {
         CDlgLogin login(paths, m_session->Ui(), m_session->GetClock(), settings.GetIsMaskPass());
         if (login.exec() != QDialog::Accepted) {
             return Start::Quit;
@@ -103,6 +105,9 @@ CMarvosa_smsApp::Start CMarvosa_smsApp::StartUp(const QStringList& arguments) {
     m_frame->show();
     m_frame->repaint();
     view->List()->setFocus();
+    if (askedPassword) {
+        m_frame->BringToFront(); // the login had the foreground
+    }
     if (WakeUpRetrieval::IsWakeUpCommandLine(arguments)) {
         RunWakeUp();
     }
@@ -112,6 +117,13 @@ CMarvosa_smsApp::Start CMarvosa_smsApp::StartUp(const QStringList& arguments) {
 void CMarvosa_smsApp::RunWakeUp() {
     DesktopSession& s = *m_session;
     CMarvosa_smsView* view = m_frame->View();
+    if (!s.HasStore()) {
+        // Another program holds the store: the retrieval waits until it is loaded.
+        s.Ui().SetStatus(QStringLiteral("waiting for the message store ..."));
+        connect(&s, &DesktopSession::storeLoaded, this, &CMarvosa_smsApp::RunWakeUp,
+                Qt::SingleShotConnection);
+        return;
+    }
     view->SetBusy(true);
     s.Worker().Start(
         QStringLiteral("WakeUp"),
