@@ -2,6 +2,7 @@
 
 #include "main/CommandIds.h"
 #include "main/SmsListModel.h"
+#include "profile/StoreLock.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -306,6 +307,25 @@ TEST_F(MainWindow, ReceiveByHandCancelsTheStartUpRetrieval) {
     Frame()->RunCommand(CommandId::Receive);
     EXPECT_FALSE(View()->StartUpTimer().isActive());
     WaitIdle();
+}
+
+// Quitting while another program holds the store would lose what is only in memory: the user
+// is asked, may stay, and the next quit saves.
+TEST_F(MainWindow, QuittingWhileAnotherProgramHoldsTheStoreAsksFirst) {
+    SeedStore({UiSms("Inbox", "Ann", "kept", "20", "08", 1)});
+    Start();
+    Session().Store().AddRecord(UiSms("Inbox", "Bob", "only in memory", "21"));
+    auto other = std::make_unique<StoreLock>(profile.Paths(), QStringLiteral("mrsms-cli"));
+    ASSERT_TRUE(other->Acquire(0).Held());
+    boxes.QueueAnswers({MsgAnswer::No});
+    Frame()->close();
+    EXPECT_TRUE(Frame()->isVisible()) << "No: the window stays";
+    ASSERT_EQ(boxes.boxes.size(), 1);
+    EXPECT_TRUE(boxes.boxes.first().text.startsWith(QLatin1String("Another program is using")));
+    other.reset();
+    Frame()->close();
+    EXPECT_FALSE(Frame()->isVisible());
+    EXPECT_EQ(OnDisk().size(), 2u);
 }
 
 TEST_F(MainWindow, FolderDeletionAsksAndShowsTheEmptyFolder) {

@@ -121,6 +121,10 @@ bool DesktopSession::SaveStoreNow() {
     return SaveUnderLock(5000);
 }
 
+bool DesktopSession::LastSaveBusy() const {
+    return m_shared && m_shared->LastSaveBusy();
+}
+
 bool DesktopSession::SaveUnderLock(int lockWaitMs) {
     if (!m_store) {
         return true;

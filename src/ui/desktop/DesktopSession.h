@@ -53,6 +53,8 @@ public:
     bool SaveStore();
     // At exit: waits a few seconds for another program's save if it must.
     bool SaveStoreNow();
+    // Whether the last save failed only because another program held the store.
+    bool LastSaveBusy() const;
     // A change was made: it is saved soon (read marks are gathered for a few seconds).
     void ScheduleSave(int delayMs = 3000);
     // Whether store changes may be made on the interface thread now.

@@ -218,7 +218,22 @@ void CMainFrame::closeEvent(QCloseEvent* e) {
     // Open and later questions are answered No; the operation ends at its next wait.
     m_session.Ui().SetClosing(true);
     m_session.Worker().StopAndWait();
-    m_session.SaveStoreNow();
+    if (!m_session.SaveStoreNow()) {
+        // Quitting now loses what is only in memory: the user decides, and may stay.
+        m_session.Ui().SetClosing(false);
+        const MsgAnswer quit = m_session.Ui().MessageBox(
+            m_session.LastSaveBusy()
+                ? QStringLiteral("Another program is using the message store, so the messages "
+                                 "could not be saved. Quit anyway? The changes since the last "
+                                 "save will be lost.")
+                : QStringLiteral("The messages could not be saved. Quit anyway? The changes "
+                                 "since the last save will be lost."),
+            QStringLiteral("Warning"), MsgButtons::YesNo, MsgIcon::Warning);
+        if (quit != MsgAnswer::Yes) {
+            e->ignore();
+            return;
+        }
+    }
     m_session.Notify().SetLedBlink(false);
     m_view->SaveLayout();
     SaveGeometry();
