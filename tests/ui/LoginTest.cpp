@@ -1,4 +1,5 @@
 #include "UiFixture.h"
+#include "desktop/SingleInstance.h"
 #include "services/Clock.h"
 #include "settings/CDlgLogin.h"
 #include "settings/PasswordDigest.h"
@@ -183,6 +184,30 @@ TEST_F(LoginStartTest, LockOnAsksForThePasswordBeforeTheWindow) {
     Start();
     EXPECT_FALSE(sawFrameDuringLogin);
     EXPECT_TRUE(Frame()->isVisible());
+}
+
+// A second start while the first still asks for the password: its text is not lost, it is
+// shown once the window is up.
+TEST_F(LoginStartTest, ATextHandedOverDuringTheLoginIsShownAfterIt) {
+    CSetting s = Settings();
+    s.SetIsActivePass(1);
+    s.SetPassword(PasswordDigest::Make(QStringLiteral("9876")));
+    std::function<void()> handOver = [&] {
+        auto* login = qobject_cast<CDlgLogin*>(QApplication::activeModalWidget());
+        if (!login) {
+            QTimer::singleShot(20, handOver);
+            return;
+        }
+        SingleInstance second(profile.Paths().File(QStringLiteral("mrsms.socket")));
+        EXPECT_TRUE(second.HandOver({QStringLiteral("hello")}));
+        QTimer::singleShot(300, login, [login] {
+            login->PasswordEdit()->setText(QStringLiteral("9876"));
+            QTest::mouseClick(login->LoginButton(), Qt::LeftButton);
+        });
+    };
+    QTimer::singleShot(0, handOver);
+    Start();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return boxes.SawBox(QStringLiteral("hello")); }, 5000));
 }
 
 TEST_F(LoginStartTest, QuitEndsTheProgramBeforeAnyWindow) {

@@ -64,6 +64,7 @@ CMarvosa_smsApp::Start CMarvosa_smsApp::StartUp(const QStringList& arguments) {
         return Start::HandedOver;
     }
     m_instance->Listen();
+    ListenToSecondStarts();
 
     CSetting settings(paths);
     // A lock without a saved password would admit nobody: it is not on until one is saved.
@@ -93,15 +94,6 @@ CMarvosa_smsApp::Start CMarvosa_smsApp::StartUp(const QStringList& arguments) {
     view->ArmScheduler();
     view->StartUpRetrieval();
 
-    connect(m_instance.get(), &SingleInstance::activateRequested, m_frame.get(),
-            &CMainFrame::BringToFront);
-    connect(m_instance.get(), &SingleInstance::textHanded, m_frame.get(),
-            &CMainFrame::ShowHandedText);
-    connect(m_instance.get(), &SingleInstance::wakeUpRequested, this, [this] {
-        m_frame->BringToFront();
-        m_frame->RunCommand(CommandId::ScheduledReceive);
-    });
-
     m_frame->show();
     m_frame->repaint();
     view->List()->setFocus();
@@ -111,7 +103,34 @@ CMarvosa_smsApp::Start CMarvosa_smsApp::StartUp(const QStringList& arguments) {
     if (WakeUpRetrieval::IsWakeUpCommandLine(arguments)) {
         RunWakeUp();
     }
+    const std::vector<std::function<void()>> pending = std::move(m_pending);
+    m_pending.clear();
+    for (const std::function<void()>& request : pending) {
+        request();
+    }
     return Start::Running;
+}
+
+void CMarvosa_smsApp::Deliver(std::function<void()> request) {
+    if (m_frame && m_frame->isVisible()) {
+        request();
+    } else {
+        m_pending.push_back(std::move(request));
+    }
+}
+
+void CMarvosa_smsApp::ListenToSecondStarts() {
+    connect(m_instance.get(), &SingleInstance::activateRequested, this,
+            [this] { Deliver([this] { m_frame->BringToFront(); }); });
+    connect(m_instance.get(), &SingleInstance::textHanded, this, [this](const QString& text) {
+        Deliver([this, text] { m_frame->ShowHandedText(text); });
+    });
+    connect(m_instance.get(), &SingleInstance::wakeUpRequested, this, [this] {
+        Deliver([this] {
+            m_frame->BringToFront();
+            m_frame->RunCommand(CommandId::ScheduledReceive);
+        });
+    });
 }
 
 void CMarvosa_smsApp::RunWakeUp() {

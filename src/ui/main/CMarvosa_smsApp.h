@@ -2,7 +2,9 @@
 
 #include <QObject>
 #include <QStringList>
+#include <functional>
 #include <memory>
+#include <vector>
 
 class CMainFrame;
 class DataPaths;
@@ -36,6 +38,11 @@ public:
     void RunWakeUp();
 
 private:
+    // A second start's request: carried out at once when the window is up, else kept until it
+    // is (the login may still be asking for the password).
+    void Deliver(std::function<void()> request);
+    void ListenToSecondStarts();
+
     std::unique_ptr<WidgetUserInterface> m_widgetBoxes;
     std::unique_ptr<SystemClock> m_clock;
     std::unique_ptr<DialogFactory> m_ownDialogs;
@@ -44,4 +51,5 @@ private:
     std::unique_ptr<DesktopSession> m_session;
     std::unique_ptr<CMainFrame> m_frame;
     std::unique_ptr<SingleInstance> m_instance;
+    std::vector<std::function<void()>> m_pending; // second starts' requests before the window
 };
