@@ -143,6 +143,27 @@ TEST(TcpConnect, StopWhileConnectingIsACancelNotAnOpenFailure) {
     EXPECT_EQ(ui.statuses.last(), QStringLiteral("Cancelled"));
 }
 
+// A host name is looked up (beside the caller, so that a Stop is not held up by a resolver)
+// and each of its addresses tried: "localhost" may give ::1 first, where nobody listens.
+TEST(TcpConnect, AHostNameIsLookedUpAndItsAddressesTried) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof(a);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), size), 0);
+    ASSERT_EQ(::listen(fd, 4), 0);
+    ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &size), 0);
+    QString error;
+    const auto device =
+        TcpDevice::Connect(QStringLiteral("localhost:%1").arg(ntohs(a.sin_port)), 5000, &error);
+    EXPECT_TRUE(device) << error.toStdString();
+    EXPECT_FALSE(TcpDevice::Connect(QStringLiteral("no-such-host.invalid:7000"), 5000, &error));
+    EXPECT_TRUE(error.startsWith(QLatin1String("no-such-host.invalid:7000: ")))
+        << error.toStdString();
+    ::close(fd);
+}
+
 TEST(TcpConnect, RefusedAndOutOfTimeSayWhy) {
     QString error;
     FullListener listener;

@@ -2,11 +2,16 @@
 
 #include <QElapsedTimer>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
+#include <mutex>
 #include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -50,24 +55,81 @@ int AwaitConnect(int fd, QElapsedTimer& clock, int timeoutMs,
     }
 }
 
+// A name looked up on a thread of its own, so that the caller can give up on a resolver that
+// does not answer (a name server out of reach); the thread ends on its own and frees its find.
+struct Lookup {
+    std::mutex lock;
+    std::condition_variable done;
+    bool finished = false;
+    int result = 0;
+    addrinfo* found = nullptr;
+    ~Lookup() {
+        if (found)
+            ::freeaddrinfo(found);
+    }
+};
+
+int LookUp(const QByteArray& name, const QByteArray& service, int flags, addrinfo** found) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = flags;
+    return ::getaddrinfo(name.constData(), service.constData(), &hints, found);
+}
+
+// The addresses of host:port, or null with why (also when cancelled or out of time).
+std::shared_ptr<Lookup> Resolve(const QString& host, quint16 port, int timeoutMs,
+                                const std::function<bool()>& cancelled, QString& why) {
+    auto lookup = std::make_shared<Lookup>();
+    const QByteArray name = host.toUtf8();
+    const QByteArray service = QByteArray::number(port);
+    // A numeric address needs no resolver.
+    lookup->result = LookUp(name, service, AI_NUMERICHOST, &lookup->found);
+    if (lookup->result == EAI_NONAME) {
+        lookup->result = 0;
+        std::thread([lookup, name, service] {
+            addrinfo* found = nullptr;
+            const int result = LookUp(name, service, 0, &found);
+            const std::lock_guard<std::mutex> hold(lookup->lock);
+            lookup->result = result;
+            lookup->found = found;
+            lookup->finished = true;
+            lookup->done.notify_all();
+        }).detach();
+        QElapsedTimer clock;
+        clock.start();
+        std::unique_lock<std::mutex> hold(lookup->lock);
+        while (!lookup->finished) {
+            if (cancelled && cancelled()) {
+                why = QStringLiteral("cancelled");
+                return nullptr;
+            }
+            if (clock.elapsed() >= timeoutMs) {
+                why = QStringLiteral("the name lookup timed out");
+                return nullptr;
+            }
+            lookup->done.wait_for(hold, std::chrono::milliseconds(kSliceMs));
+        }
+    }
+    if (lookup->result != 0) {
+        why = QString::fromLocal8Bit(::gai_strerror(lookup->result));
+        return nullptr;
+    }
+    return lookup;
+}
+
 // A connected socket to host:port, each of its addresses tried in turn within one time limit;
 // -1 with why when none answers. The Qt socket's own wait cannot be cut short, this one can.
 int ConnectSocket(const QString& host, quint16 port, int timeoutMs,
                   const std::function<bool()>& cancelled, QString& why) {
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    const int looked = ::getaddrinfo(host.toUtf8().constData(),
-                                     QByteArray::number(port).constData(), &hints, &found);
-    if (looked != 0) {
-        why = QString::fromLocal8Bit(::gai_strerror(looked));
+    const std::shared_ptr<Lookup> lookup = Resolve(host, port, timeoutMs, cancelled, why);
+    if (!lookup) {
         return -1;
     }
     QElapsedTimer clock;
     clock.start();
     int connected = -1;
-    for (const addrinfo* a = found; a && connected < 0; a = a->ai_next) {
+    for (const addrinfo* a = lookup->found; a && connected < 0; a = a->ai_next) {
         const int fd =
             ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
         if (fd < 0) {
@@ -87,7 +149,6 @@ int ConnectSocket(const QString& host, quint16 port, int timeoutMs,
                 break; // out of time or cancelled: no further address
         }
     }
-    ::freeaddrinfo(found);
     return connected;
 }
 
