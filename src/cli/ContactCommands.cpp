@@ -164,7 +164,9 @@ int RunPhonebook(CliContext& ctx, const QStringList& argv) {
     const StopOnSignal stop(control);
     link->SetControl(&control);
     CIrdaPort port(ctx.GetClock());
-    CPhonebookSync sync(*link, port, *t.book, *t.table, ctx.Ui(), &ctx.GetNotifier());
+    // The sync's steps are said as the link's are (shown with --verbose).
+    CPhonebookSync sync(*link, port, *t.book, *t.table, ctx.Ui(), &ctx.GetNotifier(),
+                        [&ctx](const QString& text) { ctx.Ui().SetStatus(text); });
     const bool finished = sync.SyncPhoneBook(static_cast<CPhonebookSync::Direction>(direction),
                                              confirmReplace, confirmAdd);
     ctx.Out() << sync.m_strStatus << "\n";

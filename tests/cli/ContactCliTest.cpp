@@ -85,6 +85,12 @@ TEST(ContactCli, PhonebookToPhoneThroughTheDevice) {
     EXPECT_EQ(entries[0].toObject()["text"].toString(), "Ann/M");
     EXPECT_EQ(entries[0].toObject()["number"].toString(), "491711111");
 
+    // With --verbose the sync's own steps are said too (on stderr, with the link's).
+    r = RunCli(profile,
+               {"--device", phone.Device(), "--verbose", "phonebook", "--direction", "to-phone"});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("reading phonebook no:0/1")) << r.err.toStdString();
+
     EXPECT_EQ(RunCli(profile, {"phonebook", "--direction", "sideways"}).code, 2);
 }
 
