@@ -1,3 +1,4 @@
+#include "FailAfterSink.h"
 #include "RecordBuilder.h"
 #include "TempProfile.h"
 #include "app/ByteSink.h"
@@ -13,23 +14,6 @@
 namespace {
 
 const QString kStore = QStringLiteral("MarvosaSms.dat");
-
-// Passes the first `limit` bytes to the file, then refuses.
-class FailAfterSink : public ByteSink {
-public:
-    FailAfterSink(ByteSink& inner, qint64 limit) : m_inner(inner), m_left(limit) {}
-    bool Write(const char* data, qint64 size) override {
-        const qint64 n = qMin(size, m_left);
-        if (n > 0 && !m_inner.Write(data, n))
-            return false;
-        m_left -= n;
-        return n == size;
-    }
-
-private:
-    ByteSink& m_inner;
-    qint64 m_left;
-};
 
 std::list<CSMS> Records(int n, int from = 0) {
     std::list<CSMS> records;

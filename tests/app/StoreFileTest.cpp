@@ -1,3 +1,4 @@
+#include "FailAfterSink.h"
 #include "RecordBuilder.h"
 #include "TempProfile.h"
 #include "app/CMarvosa_smsDoc.h"
@@ -12,23 +13,6 @@
 namespace {
 
 const QString kCannotOpen = QStringLiteral("mrSMS file cannot be opened");
-
-// Passes the first `limit` bytes to the file, then refuses: a save cut off at that byte.
-class FailAfterSink : public ByteSink {
-public:
-    FailAfterSink(ByteSink& inner, qint64 limit) : m_inner(inner), m_left(limit) {}
-    bool Write(const char* data, qint64 size) override {
-        const qint64 n = qMin(size, m_left);
-        if (n > 0 && !m_inner.Write(data, n))
-            return false;
-        m_left -= n;
-        return n == size;
-    }
-
-private:
-    ByteSink& m_inner;
-    qint64 m_left;
-};
 
 class StoreFile : public ::testing::Test {
 protected:

@@ -1,9 +1,11 @@
 // Send of the compose dialog: the core's send routine on the session's worker.
+
 #include "compose/CDlgComposeSms.h"
 
 #include "app/CMarvosa_smsDoc.h"
 #include "compose/CChoiceComboBox.h"
 #include "desktop/DesktopSession.h"
+#include "desktop/LabelFromWorker.h"
 #include "desktop/PhoneWorker.h"
 #include "desktop/WindowUserInterface.h"
 #include "link/operations/RecipientParser.h"
@@ -80,16 +82,7 @@ void CDlgComposeSms::OnSend() {
             SendRoutine routine(session.Store(), session.Ui(), session.GetClock(), link);
             CNotify& notify = session.Notify();
             routine.SetSentHook([&notify] { notify.PlaySentSound(); });
-            routine.SetProgressSink([status](const QString& text) {
-                QMetaObject::invokeMethod(
-                    qApp,
-                    [status, text] {
-                        if (status) {
-                            status->setText(text);
-                        }
-                    },
-                    Qt::QueuedConnection);
-            });
+            routine.SetProgressSink(LabelFromWorker(status));
             routine.SetControl(&control);
             SendRoutine::Compose c = compose;
             c.source = hasSource ? source.get() : nullptr;

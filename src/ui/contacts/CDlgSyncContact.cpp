@@ -4,6 +4,7 @@
 #include "contacts/CPhonebookSync.h"
 #include "desktop/DesktopNotifier.h"
 #include "desktop/DesktopSession.h"
+#include "desktop/LabelFromWorker.h"
 #include "desktop/PhoneWorker.h"
 #include "desktop/WindowUserInterface.h"
 #include "link/at/CIrdaPort.h"
@@ -96,17 +97,8 @@ void CDlgSyncContact::OnSync() {
     const bool started = m_session.Worker().Start(
         QStringLiteral("Sync PhoneBook"),
         [&session, label, direction, confirmReplace, confirmAdd](OperationControl& control) {
-            // The run's texts belong to this page; from the worker they arrive queued.
-            const auto showOnPage = [label](const QString& text) {
-                QMetaObject::invokeMethod(
-                    qApp,
-                    [label, text] {
-                        if (label) {
-                            label->setText(text);
-                        }
-                    },
-                    Qt::QueuedConnection);
-            };
+            // The run's texts belong to this page.
+            const auto showOnPage = LabelFromWorker(label);
             CContactTable* table = session.Profile().Contacts();
             if (!table) {
                 showOnPage(QStringLiteral("The address book cannot be read"));

@@ -5,6 +5,7 @@
 #include "app/CMarvosa_smsDoc.h"
 #include "desktop/DesktopNotifier.h"
 #include "desktop/DesktopSession.h"
+#include "desktop/LabelFromWorker.h"
 #include "desktop/PhoneWorker.h"
 #include "desktop/WindowUserInterface.h"
 #include "profile/ProfileContext.h"
@@ -117,16 +118,7 @@ void CDlgImport::accept() {
         [&session, label, path, format](OperationControl&) {
             SmsImporter importer(session.Store(), session.Ui(), session.Profile().ContactNames(),
                                  &session.Notifier());
-            importer.SetProgress([label](const QString& text) {
-                QMetaObject::invokeMethod(
-                    qApp,
-                    [label, text] {
-                        if (label) {
-                            label->setText(text);
-                        }
-                    },
-                    Qt::QueuedConnection);
-            });
+            importer.SetProgress(LabelFromWorker(label));
             return importer.Import(path, format);
         },
         this,
