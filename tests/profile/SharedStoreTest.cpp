@@ -6,6 +6,7 @@
 #include "services/RecordingUserInterface.h"
 
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -111,135 +112,93 @@ TEST_P(JournalReplay, MakesOurChangesAgainOnTheirFile) {
 INSTANTIATE_TEST_SUITE_P(Cases, JournalReplay, ::testing::Range(0, int(Cases().size())),
                          [](const auto& info) { return std::string(Cases()[info.param].name); });
 
-// Two programs on one profile: this one keeps the store in memory, the other loads, adds and
-// saves meanwhile; neither loses a record.
-TEST(SharedStore, SaveMergesWhatAnotherProgramWroteMeanwhile) {
-    TempProfile profile;
-    RecordingUserInterface ui;
-    {
+// Two programs on one profile: this one (the desktop program) keeps the store in memory and
+// saves through the shared store; the other loads, changes and saves the file meanwhile.
+class TwoPrograms : public ::testing::Test {
+protected:
+    void Open(const std::list<CSMS>& onDisk) {
         CMarvosa_smsDoc seed(profile.Paths(), ui);
-        seed.AddRecord(Sms("Ann", "a"));
-        seed.AddRecord(Sms("Bob", "b"));
+        for (const CSMS& r : onDisk)
+            seed.AddRecord(r);
         ASSERT_TRUE(seed.SaveStore());
+        ASSERT_TRUE(gui.LoadStore());
+        shared.Loaded();
+        gui.SetSaveHandler([this] { return shared.Save(0); });
     }
-    CMarvosa_smsDoc gui(profile.Paths(), ui);
-    ASSERT_TRUE(gui.LoadStore());
-    StoreLock lock(profile.Paths());
-    SharedStore shared(gui, lock, ui);
-    shared.Loaded();
-    gui.SetSaveHandler([&] { return shared.Save(0); });
-
-    {
+    void OtherProgram(const std::function<void(CMarvosa_smsDoc&)>& change) {
         CMarvosa_smsDoc cli(profile.Paths(), ui);
         ASSERT_TRUE(cli.LoadStore());
-        cli.AddRecord(Sms("Cron", "from cron"));
-        cli.RemoveRecord(cli.Records().front().m_nId); // "a" deleted by the script
+        change(cli);
         ASSERT_TRUE(cli.SaveStore());
     }
+    QStringList OnDisk() {
+        CMarvosa_smsDoc check(profile.Paths(), ui);
+        EXPECT_TRUE(check.LoadStore());
+        return Texts(check.Records());
+    }
+
+    TempProfile profile;
+    RecordingUserInterface ui;
+    CMarvosa_smsDoc gui{profile.Paths(), ui};
+    StoreLock lock{profile.Paths()};
+    SharedStore shared{gui, lock, ui};
+};
+
+// Neither loses a record.
+TEST_F(TwoPrograms, SaveMergesWhatTheOtherWroteMeanwhile) {
+    Open({Sms("Ann", "a"), Sms("Bob", "b")});
+    OtherProgram([](CMarvosa_smsDoc& cli) {
+        cli.AddRecord(Sms("Cron", "from cron"));
+        cli.RemoveRecord(cli.Records().front().m_nId); // "a" deleted by the script
+    });
     EXPECT_TRUE(shared.FileChanged());
     gui.MarkRead(std::next(gui.Records().begin())->m_nId); // "b" read here
     gui.AddRecord(Sms("Me", "sent here", Folder::Sent(), 1));
     ASSERT_TRUE(gui.SaveStore());
-
-    CMarvosa_smsDoc check(profile.Paths(), ui);
-    ASSERT_TRUE(check.LoadStore());
-    EXPECT_EQ(Texts(check.Records()), (QStringList{"b(read)", "from cron", "sent here(read)"}));
-    EXPECT_EQ(Texts(gui.Records()), Texts(check.Records()));
+    EXPECT_EQ(OnDisk(), (QStringList{"b(read)", "from cron", "sent here(read)"}));
+    EXPECT_EQ(Texts(gui.Records()), OnDisk());
     EXPECT_FALSE(shared.FileChanged());
 }
 
 // Both programs only add: the other one appends to the file in place (same inode), and this
 // one's save must see that and merge rather than append after records it never read.
-TEST(SharedStore, TwoProgramsThatOnlyAddKeepEachOthersRecords) {
-    TempProfile profile;
-    RecordingUserInterface ui;
-    {
-        CMarvosa_smsDoc seed(profile.Paths(), ui);
-        seed.AddRecord(Sms("Ann", "a"));
-        ASSERT_TRUE(seed.SaveStore());
-    }
-    CMarvosa_smsDoc gui(profile.Paths(), ui);
-    ASSERT_TRUE(gui.LoadStore());
-    StoreLock lock(profile.Paths());
-    SharedStore shared(gui, lock, ui);
-    shared.Loaded();
-    gui.SetSaveHandler([&] { return shared.Save(0); });
-    for (const char* text : {"cron 1", "cron 2"}) {
-        CMarvosa_smsDoc cli(profile.Paths(), ui);
-        ASSERT_TRUE(cli.LoadStore());
-        cli.AddRecord(Sms("Cron", text));
-        ASSERT_TRUE(cli.SaveStore());
-    }
+TEST_F(TwoPrograms, BothOnlyAddingKeepEachOthersRecords) {
+    Open({Sms("Ann", "a")});
+    for (const char* text : {"cron 1", "cron 2"})
+        OtherProgram([text](CMarvosa_smsDoc& cli) { cli.AddRecord(Sms("Cron", text)); });
     EXPECT_TRUE(shared.FileChanged());
     gui.AddRecord(Sms("Me", "here"));
     ASSERT_TRUE(gui.SaveStore());
     gui.AddRecord(Sms("Me", "here again")); // now the file is as this program last wrote it
     ASSERT_TRUE(gui.SaveStore());
-
-    CMarvosa_smsDoc check(profile.Paths(), ui);
-    ASSERT_TRUE(check.LoadStore());
-    EXPECT_EQ(Texts(check.Records()), (QStringList{"a", "cron 1", "cron 2", "here", "here again"}));
-    EXPECT_EQ(Texts(gui.Records()), Texts(check.Records()));
+    EXPECT_EQ(OnDisk(), (QStringList{"a", "cron 1", "cron 2", "here", "here again"}));
+    EXPECT_EQ(Texts(gui.Records()), OnDisk());
     EXPECT_TRUE(ui.boxes.isEmpty());
 }
 
 // The store file deleted while the program runs: nothing changes until the next save, which
 // writes the file again with every record.
-TEST(SharedStore, AStoreFileDeletedMeanwhileLosesNoRecord) {
-    TempProfile profile;
-    RecordingUserInterface ui;
-    {
-        CMarvosa_smsDoc seed(profile.Paths(), ui);
-        seed.AddRecord(Sms("Ann", "a"));
-        seed.AddRecord(Sms("Bob", "b"));
-        ASSERT_TRUE(seed.SaveStore());
-    }
-    CMarvosa_smsDoc gui(profile.Paths(), ui);
-    ASSERT_TRUE(gui.LoadStore());
-    StoreLock lock(profile.Paths());
-    SharedStore shared(gui, lock, ui);
-    shared.Loaded();
-    gui.SetSaveHandler([&] { return shared.Save(0); });
+TEST_F(TwoPrograms, AStoreFileDeletedMeanwhileLosesNoRecord) {
+    Open({Sms("Ann", "a"), Sms("Bob", "b")});
     ASSERT_TRUE(QFile::remove(gui.m_strStorePath));
     EXPECT_TRUE(shared.FileChanged());
     shared.Reload(0);
     EXPECT_EQ(Texts(gui.Records()), (QStringList{"a", "b"}));
     gui.AddRecord(Sms("Cy", "c"));
     ASSERT_TRUE(gui.SaveStore());
-    CMarvosa_smsDoc check(profile.Paths(), ui);
-    ASSERT_TRUE(check.LoadStore());
-    EXPECT_EQ(Texts(check.Records()), (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(OnDisk(), (QStringList{"a", "b", "c"}));
     EXPECT_FALSE(shared.FileChanged());
 }
 
-TEST(SharedStore, ReloadTakesTheirRecordsAndKeepsOurUnsavedChange) {
-    TempProfile profile;
-    RecordingUserInterface ui;
-    {
-        CMarvosa_smsDoc seed(profile.Paths(), ui);
-        seed.AddRecord(Sms("Ann", "a"));
-        ASSERT_TRUE(seed.SaveStore());
-    }
-    CMarvosa_smsDoc gui(profile.Paths(), ui);
-    ASSERT_TRUE(gui.LoadStore());
-    StoreLock lock(profile.Paths());
-    SharedStore shared(gui, lock, ui);
-    shared.Loaded();
+TEST_F(TwoPrograms, ReloadTakesTheirRecordsAndKeepsOurUnsavedChange) {
+    Open({Sms("Ann", "a")});
     gui.MarkRead(gui.Records().front().m_nId); // not saved yet
-    {
-        CMarvosa_smsDoc cli(profile.Paths(), ui);
-        ASSERT_TRUE(cli.LoadStore());
-        cli.AddRecord(Sms("Cron", "new"));
-        ASSERT_TRUE(cli.SaveStore());
-    }
+    OtherProgram([](CMarvosa_smsDoc& cli) { cli.AddRecord(Sms("Cron", "new")); });
     ASSERT_TRUE(shared.Reload(0));
     EXPECT_EQ(Texts(gui.Records()), (QStringList{"a(read)", "new"}));
     // The read mark is still a change of ours: the next save writes it.
-    gui.SetSaveHandler([&] { return shared.Save(0); });
     ASSERT_TRUE(gui.SaveStore());
-    CMarvosa_smsDoc check(profile.Paths(), ui);
-    ASSERT_TRUE(check.LoadStore());
-    EXPECT_EQ(Texts(check.Records()), (QStringList{"a(read)", "new"}));
+    EXPECT_EQ(OnDisk(), (QStringList{"a(read)", "new"}));
 }
 
 TEST(SharedStore, SaveWaitsForNobodyWhileAnotherProgramHoldsTheLock) {

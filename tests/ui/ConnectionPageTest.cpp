@@ -64,6 +64,13 @@ protected:
         return w;
     }
     void Click(const QString& name) { QTest::mouseClick(In<QPushButton>(name), Qt::LeftButton); }
+    // Starts the program, opens the sheet with this phone as its one port and picks it.
+    void OpenOnPhone(const VirtualPhone& phone, const char* description) {
+        Start();
+        OpenSheet({{phone.Device(), description}});
+        auto* port = In<QComboBox>("m_cbPort");
+        port->setCurrentIndex(port->findData(phone.Device()));
+    }
     void TearDown() override {
         if (sheet && sheet->isVisible()) {
             sheet->accept();
@@ -128,10 +135,7 @@ TEST_F(ConnectionPage, TestReadAndWriteAgainstThePhone) {
     VirtualPhone phone;
     ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
     Settings().SetConnection(QStringLiteral("/dev/ttyUSB9"));
-    Start();
-    OpenSheet({{phone.Device(), "virtual phone on a pty"}});
-    auto* port = In<QComboBox>("m_cbPort");
-    port->setCurrentIndex(port->findData(phone.Device()));
+    OpenOnPhone(phone, "virtual phone on a pty");
     Click("btnTestConnection");
     ASSERT_TRUE(WaitIdle());
     ASSERT_TRUE(
@@ -176,10 +180,7 @@ TEST_F(ConnectionPage, SilentPhoneKeepsTheSheetResponsive) {
     ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
     Settings().SetConnection(QStringLiteral("/dev/ttyUSB9"));
     Settings().SetTimeout(QStringLiteral("3000"));
-    Start();
-    OpenSheet({{phone.Device(), "silent phone"}});
-    auto* port = In<QComboBox>("m_cbPort");
-    port->setCurrentIndex(port->findData(phone.Device()));
+    OpenOnPhone(phone, "silent phone");
     Click("btnTestConnection");
     ASSERT_TRUE(Session().Worker().IsBusy());
     EXPECT_FALSE(In<QPushButton>("btnTestConnection")->isEnabled());
@@ -212,10 +213,7 @@ TEST_F(ConnectionPage, ClosingTheSheetStopsItsCommand) {
     VirtualPhone phone(VirtualPhone::State({}, {}), {"--silent-after", "0"});
     ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
     Settings().SetTimeout(QStringLiteral("30000"));
-    Start();
-    OpenSheet({{phone.Device(), "silent phone"}});
-    auto* port = In<QComboBox>("m_cbPort");
-    port->setCurrentIndex(port->findData(phone.Device()));
+    OpenOnPhone(phone, "silent phone");
     Click("btnTestConnection");
     ASSERT_TRUE(Session().Worker().IsBusy());
     sheet->reject();
