@@ -38,6 +38,7 @@ CMarvosa_smsDoc* CliContext::Store() {
         m_err << "mrsms-cli: " << opening.lock.message << "; nothing was done" << Qt::endl;
         return nullptr;
     case StoreLock::Outcome::Unavailable:
+        m_noLock = opening.lock.message;
         m_ui.SetStatus(opening.lock.message);
         break;
     case StoreLock::Outcome::Acquired:
@@ -46,6 +47,16 @@ CMarvosa_smsDoc* CliContext::Store() {
         break;
     }
     return opening.store;
+}
+
+CMarvosa_smsDoc* CliContext::StoreToChange() {
+    CMarvosa_smsDoc* store = Store();
+    if (!store || m_noLock.isEmpty())
+        return store;
+    m_err << "mrsms-cli: the message store " << Paths().StorePath()
+          << " cannot be locked against other runs (" << m_noLock
+          << "); nothing was changed (commands that only read it still work)" << Qt::endl;
+    return nullptr;
 }
 
 bool CliContext::FinishStore() {

@@ -33,6 +33,9 @@ public:
     // ends. Null (after saying why) when the data folder cannot be made, the lock file cannot
     // be used or another run keeps the store past the wait.
     CMarvosa_smsDoc* Store();
+    // Store() for a command that changes the store: null (after saying why) also when no lock
+    // can be had here, as another run could lose what this one writes or the other way round.
+    CMarvosa_smsDoc* StoreToChange();
     // The command changed the store: it is saved when the command ends.
     void MarkStoreChanged() { m_storeChanged = true; }
     // Saves when changed; false when the save failed (the message was shown).
@@ -57,4 +60,5 @@ private:
     QTextStream m_err;
     bool m_storeChanged = false;
     bool m_contactsErrorShown = false;
+    QString m_noLock; // why the store was opened without its lock, "" when it is held
 };

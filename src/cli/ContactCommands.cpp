@@ -90,7 +90,7 @@ int RunRebuildNames(CliContext& ctx, const QStringList& argv) {
         return ctx.UsageError(args.Error());
     if (!args.Positional().isEmpty())
         return ctx.UsageError(QStringLiteral("rebuild-names takes no arguments"));
-    CMarvosa_smsDoc* store = ctx.Store();
+    CMarvosa_smsDoc* store = ctx.StoreToChange();
     if (!store)
         return kExitFailed;
     LoadedTable t;

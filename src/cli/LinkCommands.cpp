@@ -31,7 +31,7 @@ int RunReceive(CliContext& ctx, const QStringList& argv) {
         return ctx.UsageError(args.Ok() ? QStringLiteral("receive takes no arguments")
                                         : args.Error());
     }
-    CMarvosa_smsDoc* store = ctx.Store();
+    CMarvosa_smsDoc* store = ctx.StoreToChange();
     if (!store) {
         return kExitFailed;
     }

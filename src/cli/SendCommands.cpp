@@ -50,7 +50,7 @@ int RunSend(CliContext& ctx, const QStringList& argv) {
     if (!args.Has(QStringLiteral("to")) || !args.Has(QStringLiteral("text"))) {
         return ctx.UsageError(QStringLiteral("send needs --to RECIPIENTS and --text TEXT"));
     }
-    CMarvosa_smsDoc* store = ctx.Store();
+    CMarvosa_smsDoc* store = ctx.StoreToChange();
     if (!store) {
         return kExitFailed;
     }
@@ -83,7 +83,7 @@ int RunOutbox(CliContext& ctx, const QStringList& argv) {
     if (!args.Positional().isEmpty()) {
         return ctx.UsageError(QStringLiteral("outbox takes no arguments"));
     }
-    CMarvosa_smsDoc* store = ctx.Store();
+    CMarvosa_smsDoc* store = ctx.StoreToChange();
     if (!store) {
         return kExitFailed;
     }

@@ -100,7 +100,7 @@ int RunDeleteFolder(CliContext& ctx, const QStringList& argv) {
     const QString folder = StoreMenuCommands::FolderName(args.Positional().first());
     if (folder.isEmpty())
         return ctx.UsageError(QStringLiteral("the folder is one of Inbox, Outbox, Sent, Drafts"));
-    CMarvosa_smsDoc* store = ctx.Store();
+    CMarvosa_smsDoc* store = ctx.StoreToChange();
     if (!store)
         return kExitFailed;
     const int removed = StoreMenuCommands(*store, ctx.Ui()).DeleteFolder(folder);
@@ -119,7 +119,7 @@ int RunReset(CliContext& ctx, const QStringList& argv) {
         return ctx.UsageError(args.Error());
     if (!args.Positional().isEmpty())
         return ctx.UsageError(QStringLiteral("reset takes no arguments"));
-    CMarvosa_smsDoc* store = ctx.Store();
+    CMarvosa_smsDoc* store = ctx.StoreToChange();
     if (!store)
         return kExitFailed;
     const int count = store->Count();

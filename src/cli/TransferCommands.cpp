@@ -100,7 +100,7 @@ int RunImport(CliContext& ctx, const QStringList& argv) {
         args.Value(QStringLiteral("format"), QStringLiteral("own")));
     if (!format)
         return ctx.UsageError(QStringLiteral("--format is own, simple or mphone"));
-    CMarvosa_smsDoc* store = ctx.Store();
+    CMarvosa_smsDoc* store = ctx.StoreToChange();
     if (!store)
         return kExitFailed;
 

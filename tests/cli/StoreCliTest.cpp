@@ -258,12 +258,17 @@ TEST_F(StoreCli, ResetNeedsYesToBothQuestions) {
 }
 
 // /proc/self is a folder in which no file can be created, even by root.
-TEST_F(StoreCli, FailedSaveExitsWithOne) {
+// A folder where not even the lock file can be made: the change is refused before it is made,
+// rather than made in memory and then not saved.
+TEST_F(StoreCli, AChangeWhereNothingCanBeSavedIsRefusedWithOne) {
     QProcess p;
     p.start(QStringLiteral(MRSMS_CLI_BIN), {"--data-dir", "/proc/self", "--yes", "reset"});
     ASSERT_TRUE(p.waitForFinished(30000));
     EXPECT_EQ(p.exitCode(), 1);
-    EXPECT_TRUE(p.readAllStandardError().contains("mrSMS file cannot be opened"));
+    const QByteArray err = p.readAllStandardError();
+    EXPECT_TRUE(err.contains("cannot be locked against other runs (cannot create the lock file "
+                             "/proc/self/MarvosaSms.dat.lock"))
+        << err.toStdString();
 }
 
 } // namespace

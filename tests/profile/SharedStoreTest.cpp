@@ -219,4 +219,22 @@ TEST(SharedStore, SaveWaitsForNobodyWhileAnotherProgramHoldsTheLock) {
     EXPECT_TRUE(shared.Save(0));
 }
 
+// Where no lock can be had at all the window writes nothing and says so once.
+TEST_F(TwoPrograms, WithoutAnyLockNothingIsWrittenAndTheUserIsToldOnce) {
+    Open({Sms("Ann", "a")});
+    qputenv("MRSMS_TEST_LOCK_FAULTS", "flock=ENOLCK,create=EROFS");
+    gui.AddRecord(Sms("Me", "here"));
+    EXPECT_FALSE(gui.SaveStore());
+    gui.AddRecord(Sms("Me", "again"));
+    EXPECT_FALSE(gui.SaveStore());
+    qunsetenv("MRSMS_TEST_LOCK_FAULTS");
+    EXPECT_EQ(OnDisk(), (QStringList{"a"}));
+    ASSERT_EQ(ui.boxes.size(), 1);
+    EXPECT_TRUE(ui.boxes.front().text.startsWith(
+        QStringLiteral("The messages cannot be saved: the message store cannot be locked")))
+        << ui.boxes.front().text.toStdString();
+    EXPECT_TRUE(gui.SaveStore()); // a lock again: what was kept is written
+    EXPECT_EQ(OnDisk(), (QStringList{"a", "here", "again"}));
+}
+
 } // namespace

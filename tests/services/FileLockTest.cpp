@@ -10,9 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -65,8 +67,9 @@ TEST_F(FileLockTest, LeftoverLockFilesAreTakenOverAtOnce) {
         EXPECT_EQ(Mode(), 0600) << c.name;
         QFile f(LockPath());
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        EXPECT_EQ(f.readAll(), QByteArray::number(qint64(::getpid())) + "\nmrsms-test\n" +
-                                   QSysInfo::machineHostName().toUtf8() + "\n")
+        EXPECT_TRUE(f.readAll().startsWith(QByteArray::number(qint64(::getpid())) +
+                                           "\nmrsms-test\n" + QSysInfo::machineHostName().toUtf8() +
+                                           "\n"))
             << c.name;
         lock.Release();
         EXPECT_FALSE(QFileInfo::exists(LockPath())) << c.name;
@@ -172,6 +175,144 @@ TEST_F(FileLockTest, AHolderKeepsOthersOutUntilItReleases) {
     EXPECT_TRUE(waited.Held()) << waited.message.toStdString();
     EXPECT_TRUE(other.IsHeld());
     EXPECT_EQ(holder.Acquire(0).outcome, FileLock::Outcome::Busy);
+}
+
+// A file system without locks: the lock file itself, made with O_EXCL, is the lock.
+class LocklessFileLock : public FileLockTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override { qputenv("MRSMS_TEST_LOCK_FAULTS", GetParam()); }
+    void TearDown() override { qunsetenv("MRSMS_TEST_LOCK_FAULTS"); }
+    static QByteArray Own(qint64 pid, const QByteArray& host, const QByteArray& start) {
+        return QByteArray::number(pid) + "\nmrsms-cli\n" + host + "\n" + start + "\n";
+    }
+    static QByteArray StartOf(qint64 pid) {
+        QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!f.open(QIODevice::ReadOnly))
+            return QByteArray();
+        const QByteArray text = f.readAll();
+        return text.mid(text.lastIndexOf(')') + 1).simplified().split(' ').value(19);
+    }
+    void Age(int seconds) {
+        QFile f(LockPath());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-seconds),
+                                  QFileDevice::FileModificationTime));
+    }
+};
+
+TEST_P(LocklessFileLock, HolderKeepsOthersOutAndItsFileGoesOnRelease) {
+    FileLock holder(LockPath(), QStringLiteral("mrsms"));
+    ASSERT_TRUE(holder.Acquire(0).Held());
+    const QByteArray own =
+        Own(::getpid(), QSysInfo::machineHostName().toUtf8(), StartOf(::getpid()))
+            .replace("mrsms-cli", "mrsms");
+    EXPECT_EQ(profile.Read(QFileInfo(LockPath()).fileName()), own);
+    EXPECT_EQ(Mode(), 0600);
+    FileLock other(LockPath());
+    const FileLock::Result r = other.Acquire(100);
+    EXPECT_EQ(r.outcome, FileLock::Outcome::Busy);
+    EXPECT_EQ(r.message, QStringLiteral("mrsms (process %1)").arg(::getpid()));
+
+    std::atomic<bool> waiting{false};
+    FileLock::Result waited;
+    std::thread t([&] { waited = other.Acquire(120000, [&](const QString&) { waiting = true; }); });
+    for (int i = 0; i < 6000 && !waiting; ++i)
+        QThread::msleep(10);
+    holder.Release();
+    t.join();
+    EXPECT_TRUE(waited.Held()) << waited.message.toStdString();
+    EXPECT_TRUE(waited.notice.isEmpty()) << waited.notice.toStdString();
+    other.Release();
+    EXPECT_FALSE(QFileInfo::exists(LockPath()));
+}
+
+// Without a kernel lock the file's text is all there is: a holder that ended (or whose pid now
+// names another process) is taken over; a live one, one on another machine, or a file another
+// run has only just made, is not.
+TEST_P(LocklessFileLock, LeftoverFilesAreTakenOverAndLiveOnesAreNot) {
+    const QByteArray host = QSysInfo::machineHostName().toUtf8();
+    const qint64 parent = ::getppid();
+    const struct {
+        const char* name;
+        QByteArray content;
+        int ageSeconds;
+        bool taken;
+        const char* notice;
+    } cases[] = {
+        {"ended run", Own(999999999, host, "5"), 0, true, "mrsms-cli (process 999999999)"},
+        {"pid used again", Own(parent, host, "1"), 0, true, "no longer holds it"},
+        {"junk, old", "\x01\xFFnot a lock\n", 60, true, "did not name a process"},
+        {"empty, old", "", 60, true, "was empty"},
+        {"live holder", Own(parent, host, StartOf(parent)), 60, false, ""},
+        {"other machine", Own(999999999, "elsewhere", "5"), 60, false, ""},
+        {"just made, empty", "", 0, false, ""},
+        {"just made, half written", QByteArray::number(999999999) + "\nmrs", 0, false, ""},
+    };
+    for (const auto& c : cases) {
+        PutLockFile(c.content);
+        Age(c.ageSeconds);
+        FileLock lock(LockPath(), QStringLiteral("mrsms-test"));
+        const FileLock::Result r = lock.Acquire(0);
+        if (!c.taken) {
+            EXPECT_EQ(r.outcome, FileLock::Outcome::Busy) << c.name;
+            EXPECT_EQ(profile.Read(QFileInfo(LockPath()).fileName()), c.content) << c.name;
+            continue;
+        }
+        EXPECT_EQ(r.outcome, FileLock::Outcome::Acquired)
+            << c.name << ": " << r.message.toStdString();
+        EXPECT_TRUE(r.notice.contains(QLatin1String(c.notice)) && r.notice.contains(LockPath()))
+            << c.name << ": " << r.notice.toStdString();
+        EXPECT_TRUE(profile.Read(QFileInfo(LockPath()).fileName())
+                        .startsWith(QByteArray::number(::getpid()) + "\nmrsms-test\n"))
+            << c.name;
+        lock.Release();
+        EXPECT_FALSE(QFileInfo::exists(LockPath() + QStringLiteral(".takeover"))) << c.name;
+    }
+}
+
+// Many takers at once, some finding a stale file: never two holders.
+TEST_P(LocklessFileLock, ConcurrentTakersNeverHoldTogether) {
+    PutLockFile(Own(999999999, QSysInfo::machineHostName().toUtf8(), "5"));
+    std::atomic<int> holders{0};
+    std::atomic<int> overlaps{0};
+    std::atomic<int> rounds{0};
+    std::vector<std::thread> threads;
+    for (int n = 0; n < 6; ++n) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < 40; ++i) {
+                FileLock lock(LockPath());
+                const FileLock::Result r = lock.Acquire(60000);
+                if (!r.Held()) {
+                    ADD_FAILURE() << int(r.outcome) << ": " << r.message.toStdString();
+                    return;
+                }
+                if (holders.fetch_add(1) != 0)
+                    ++overlaps;
+                QThread::usleep(200);
+                holders.fetch_sub(1);
+                ++rounds;
+            }
+        });
+    }
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(rounds, 240);
+    EXPECT_EQ(overlaps, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(FlockFails, LocklessFileLock,
+                         ::testing::Values("flock=ENOLCK", "flock=EOPNOTSUPP"));
+
+// Neither a kernel lock nor a lock file: Unavailable, naming the file and why.
+TEST_F(FileLockTest, NoLockAndNoLockFileIsUnavailable) {
+    qputenv("MRSMS_TEST_LOCK_FAULTS", "flock=ENOLCK,create=EROFS");
+    FileLock lock(LockPath());
+    const FileLock::Result r = lock.Acquire(0);
+    qunsetenv("MRSMS_TEST_LOCK_FAULTS");
+    EXPECT_EQ(r.outcome, FileLock::Outcome::Unavailable);
+    EXPECT_EQ(r.message, QStringLiteral("cannot create the lock file %1: %2")
+                             .arg(LockPath(), QString::fromLocal8Bit(std::strerror(EROFS))));
+    EXPECT_FALSE(lock.IsHeld());
 }
 
 TEST(FileLockHolder, NamesOnlyWhatTheFileSays) {

@@ -2,6 +2,7 @@
 
 #include "StoreLock.h"
 #include "app/CMarvosa_smsDoc.h"
+#include "services/UserInterface.h"
 
 #include <QFileInfo>
 #include <sys/stat.h>
@@ -70,9 +71,22 @@ bool SharedStore::Save(int lockWaitMs) {
         m_lastBusy = taken.outcome == StoreLock::Outcome::Busy;
         return false;
     }
+    if (taken.outcome == StoreLock::Outcome::Unavailable) {
+        // Without a lock another program's save and ours could each lose the other's records.
+        if (!m_toldNoLock) {
+            m_toldNoLock = true;
+            m_ui.MessageBox(QStringLiteral("The messages cannot be saved: the message store "
+                                           "cannot be locked against other programs (%1). "
+                                           "Changes are kept in memory until it can.")
+                                .arg(taken.message),
+                            QStringLiteral("Warning"), MsgButtons::Ok, MsgIcon::Warning);
+        }
+        return false;
+    }
     const bool ok = MergeFromDisk() && m_store.WriteStoreFile();
     if (ok) {
         Remember();
+        m_toldNoLock = false;
     }
     if (taken.Held()) {
         m_lock.Release();

@@ -1,9 +1,10 @@
 #include "FileLock.h"
 
+#include "LockFileText.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
-#include <QSysInfo>
 #include <QThread>
 
 #include <cerrno>
@@ -20,6 +21,9 @@ namespace {
 constexpr qint64 kMaxContent = 4096;
 // A file made by another run an instant ago may not carry its name yet.
 constexpr int kFreshSeconds = 2;
+// The guard of a take-over is held for an instant; one older than this was left by a run that
+// ended while taking over.
+constexpr int kGuardStaleSeconds = 10;
 
 QString ErrnoText(int e) {
     return QString::fromLocal8Bit(std::strerror(e));
@@ -36,20 +40,65 @@ QByteArray ReadAt(int fd) {
     return bytes;
 }
 
-// The lock file's text comes from whoever wrote the file: keep it short and printable.
-QString Printable(const QByteArray& line) {
-    QString text = QString::fromUtf8(line.left(64));
-    for (QChar& c : text) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            c = QLatin1Char('?');
+// Test seam: MRSMS_TEST_LOCK_FAULTS="flock=ENOLCK,create=EROFS" makes these calls fail with
+// that error, as on a file system without locks or a read-only folder.
+int InjectedFault(const char* call) {
+    const QByteArray faults = qgetenv("MRSMS_TEST_LOCK_FAULTS");
+    if (faults.isEmpty())
+        return 0;
+    static const struct {
+        const char* name;
+        int value;
+    } kErrors[] = {{"ENOLCK", ENOLCK},
+                   {"EOPNOTSUPP", EOPNOTSUPP},
+                   {"EROFS", EROFS},
+                   {"EACCES", EACCES},
+                   {"ENOSPC", ENOSPC}};
+    for (const QByteArray& fault : faults.split(',')) {
+        const QList<QByteArray> parts = fault.trimmed().split('=');
+        if (parts.size() != 2 || parts[0] != call)
+            continue;
+        for (const auto& e : kErrors) {
+            if (parts[1] == e.name)
+                return e.value;
+        }
     }
-    return text;
+    return 0;
 }
 
-qint64 NamedPid(const QByteArray& content) {
-    bool ok = false;
-    const qint64 pid = content.split('\n').value(0).trimmed().toLongLong(&ok);
-    return ok && pid > 0 && pid <= 0x7FFFFFFF ? pid : 0;
+int Flock(int fd, int operation) {
+    if (const int e = InjectedFault("flock")) {
+        errno = e;
+        return -1;
+    }
+    return ::flock(fd, operation);
+}
+
+int CreateExclusive(const QByteArray& path, int flags) {
+    if (const int e = InjectedFault("create")) {
+        errno = e;
+        return -1;
+    }
+    return ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | flags, 0600);
+}
+
+qint64 AgeSeconds(const struct stat& st) {
+    return qint64(std::time(nullptr)) - qint64(st.st_mtim.tv_sec);
+}
+
+// What is said when a lock file that nobody holds is taken over; "" for a file just made.
+QString TakeOverNotice(const QString& path, const QByteArray& previous, qint64 ageSeconds) {
+    if (!previous.isEmpty()) {
+        return LockFileText::NamedPid(previous) != 0
+                   ? QStringLiteral("the lock file %1 was left by %2, which no longer "
+                                    "holds it; taken over")
+                         .arg(path, LockFileText::DescribeHolder(previous))
+                   : QStringLiteral("the lock file %1 did not name a process; taken over")
+                         .arg(path);
+    }
+    if (ageSeconds > kFreshSeconds)
+        return QStringLiteral("the lock file %1 was empty; taken over").arg(path);
+    return QString();
 }
 
 } // namespace
@@ -63,12 +112,7 @@ FileLock::~FileLock() {
 }
 
 QString FileLock::DescribeHolder(const QByteArray& content) {
-    const qint64 pid = NamedPid(content);
-    if (pid == 0)
-        return QStringLiteral("another program");
-    const QString app = Printable(content.split('\n').value(1).trimmed());
-    const QString process = QStringLiteral("process %1").arg(pid);
-    return app.isEmpty() ? process : QStringLiteral("%1 (%2)").arg(app, process);
+    return LockFileText::DescribeHolder(content);
 }
 
 FileLock::Result FileLock::Acquire(int timeoutMs,
@@ -87,10 +131,14 @@ FileLock::Result FileLock::Acquire(int timeoutMs,
         const Try t = TryOnce(result);
         if (t == Try::Acquired) {
             result.outcome = Outcome::Acquired;
+            if (result.notice.isEmpty())
+                result.notice = m_takenOver;
+            m_takenOver.clear();
             return result;
         }
         if (t == Try::Refused || t == Try::Unavailable) {
             result.outcome = t == Try::Refused ? Outcome::Refused : Outcome::Unavailable;
+            m_takenOver.clear();
             return result;
         }
         // Released and removed between our open and our lock: try the new file at once.
@@ -103,6 +151,7 @@ FileLock::Result FileLock::Acquire(int timeoutMs,
         }
         told = true;
         if (deadline.hasExpired()) {
+            m_takenOver.clear();
             result.outcome = Outcome::Busy;
             result.message = holder;
             return result;
@@ -135,6 +184,10 @@ FileLock::Try FileLock::TryOnce(Result& result) {
         return opened;
 
     struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 0) {
+        ::close(fd); // released and removed by its holder since our open
+        return Try::Changed;
+    }
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) {
         ::close(fd);
         // A second name for the file would let our pid be written into another file.
@@ -142,17 +195,19 @@ FileLock::Try FileLock::TryOnce(Result& result) {
             QStringLiteral("the lock file %1 is not a plain file of its own").arg(m_path);
         return Try::Refused;
     }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (Flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int e = errno;
+        // A file system without locks (a network share without its lock service, some FUSE
+        // mounts): the lock is the file itself, made with O_EXCL.
+        if (e == ENOLCK || e == EOPNOTSUPP)
+            return TryExclusive(fd, created, st, result);
         ::close(fd);
         if (e == EWOULDBLOCK || e == EINTR)
             return Try::Busy;
         if (created)
             ::unlink(path.constData());
         result.message = QStringLiteral("cannot lock %1: %2").arg(m_path, ErrnoText(e));
-        // A file system without locks (a network share without its lock service) is used as
-        // a read-only folder is: without the lock.
-        return e == ENOLCK || e == EOPNOTSUPP ? Try::Unavailable : Try::Refused;
+        return Try::Refused;
     }
     // The holder before us may have removed the file between our open and our lock.
     struct stat now {};
@@ -170,7 +225,7 @@ FileLock::Try FileLock::OpenFile(int& fd, bool& writable, bool& created, Result&
     const QByteArray path = QFile::encodeName(m_path);
     constexpr int kFlags = O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
     writable = true;
-    fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | kFlags, 0600);
+    fd = CreateExclusive(path, kFlags);
     created = fd >= 0;
     if (fd >= 0)
         return Try::Acquired;
@@ -204,27 +259,74 @@ FileLock::Try FileLock::OpenFile(int& fd, bool& writable, bool& created, Result&
 
 void FileLock::WriteOwnInfo(Result& result) {
     struct stat st {};
-    const bool stat = ::fstat(m_fd, &st) == 0;
-    const QByteArray previous = ReadAt(m_fd);
-    if (stat && st.st_size > 0) {
-        const qint64 pid = NamedPid(previous);
-        result.notice =
-            pid != 0
-                ? QStringLiteral("the lock file %1 was left by %2, which no longer "
-                                 "holds it; taken over")
-                      .arg(m_path, DescribeHolder(previous))
-                : QStringLiteral("the lock file %1 did not name a process; taken over").arg(m_path);
-    } else if (stat && std::time(nullptr) - st.st_mtim.tv_sec > kFreshSeconds) {
-        result.notice = QStringLiteral("the lock file %1 was empty; taken over").arg(m_path);
-    }
-    const QByteArray info = QByteArray::number(qint64(::getpid())) + '\n' + m_appName.toUtf8() +
-                            '\n' + QSysInfo::machineHostName().toUtf8() + '\n';
+    if (::fstat(m_fd, &st) == 0)
+        result.notice = TakeOverNotice(m_path, ReadAt(m_fd), AgeSeconds(st));
+    const QByteArray info = LockFileText::Own(m_appName);
     // The name is only shown to a waiting run; the lock holds without it, so a failed write
     // is not an error.
     if (::ftruncate(m_fd, 0) == 0) {
         [[maybe_unused]] const ssize_t written = ::pwrite(m_fd, info.constData(), info.size(), 0);
     }
     ::fchmod(m_fd, 0600);
+}
+
+FileLock::Try FileLock::TryExclusive(int fd, bool created, const struct stat& st, Result& result) {
+    if (created) {
+        m_fd = fd;
+        WriteOwnInfo(result);
+        return Try::Acquired;
+    }
+    const QByteArray content = ReadAt(fd);
+    ::close(fd);
+    // Our own text has four lines; fewer, in a file just made, is a holder still writing it.
+    const bool complete = content.count('\n') >= 4;
+    if (!complete && AgeSeconds(st) <= kFreshSeconds)
+        return Try::Busy;
+    if (complete && LockFileText::NamesLiveHolder(content))
+        return Try::Busy;
+    return TakeOverStale(st, content, result);
+}
+
+FileLock::Try FileLock::TakeOverStale(const struct stat& judged, const QByteArray& content,
+                                      Result& result) {
+    const QByteArray path = QFile::encodeName(m_path);
+    // Two runs that both found the file stale must not both remove it: the second could remove
+    // the lock the first has just made. A guard file, held for an instant, lets one at a time
+    // look again and remove it.
+    const QByteArray guard = QFile::encodeName(m_path + QStringLiteral(".takeover"));
+    const int g =
+        ::open(guard.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (g < 0) {
+        const int e = errno;
+        struct stat gs {};
+        if (e != EEXIST) {
+            result.message =
+                QStringLiteral("cannot take over the lock file %1: %2").arg(m_path, ErrnoText(e));
+            return Try::Unavailable;
+        }
+        // Left by a run that ended while taking over.
+        if (::lstat(guard.constData(), &gs) == 0 && S_ISREG(gs.st_mode) &&
+            AgeSeconds(gs) > kGuardStaleSeconds)
+            ::unlink(guard.constData());
+        return Try::Busy;
+    }
+    Try outcome = Try::Changed;
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    struct stat now {};
+    if (fd >= 0 && ::fstat(fd, &now) == 0 && SameFile(now, judged) && ReadAt(fd) == content) {
+        if (::unlink(path.constData()) == 0) {
+            m_takenOver = TakeOverNotice(m_path, content, AgeSeconds(judged));
+        } else {
+            result.message = QStringLiteral("cannot take over the lock file %1: %2")
+                                 .arg(m_path, ErrnoText(errno));
+            outcome = Try::Unavailable;
+        }
+    }
+    if (fd >= 0)
+        ::close(fd);
+    ::close(g);
+    ::unlink(guard.constData());
+    return outcome;
 }
 
 QByteArray FileLock::ReadContent() const {

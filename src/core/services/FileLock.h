@@ -3,23 +3,28 @@
 #include <QString>
 #include <functional>
 
+struct stat;
+
 // A lock between programs (and threads) over one file of the profile: the store, the registry.
 //
 // The lock is a kernel lock (flock) on a lock file beside the file it guards, so a run that was
 // killed leaves nothing that blocks the next one: whatever the lock file holds (a process that
 // has ended, nothing, junk) it is taken over at once when no process holds the lock. The file
-// names its holder ("pid\napp\nhost\n") only so that a waiting run can say whom it waits for.
+// names its holder (LockFileText) so that a waiting run can say whom it waits for.
+// On a file system without locks (flock fails with ENOLCK or EOPNOTSUPP) the lock is the file
+// itself, made with O_EXCL; one that names a process that has ended, or that has been left
+// empty or with junk for a few seconds, is taken over.
 // A lock file that is a symbolic link, not a plain file of its own, or cannot be opened is
-// refused with a message naming it. A folder where no lock file can be made (read-only, full),
-// or a file system that has no locks, gives Unavailable. While held the file is 0600; it is
-// removed on release.
+// refused with a message naming it. A folder where no lock file can be made (read-only, full)
+// gives Unavailable. While held the file is 0600; it is removed on release.
 class FileLock {
 public:
     enum class Outcome {
         Acquired,    // held until Release or destruction
         Busy,        // another holder kept it past the time-out
         Refused,     // the lock file is not one we may use (message says why)
-        Unavailable, // no lock can be had here (read-only folder): reading is still safe
+        Unavailable, // no lock can be had here (read-only folder): reading is still safe,
+                     // changing the guarded file is not
     };
     struct Result {
         Outcome outcome = Outcome::Refused;
@@ -53,9 +58,13 @@ private:
     Try TryOnce(Result& result);
     Try OpenFile(int& fd, bool& writable, bool& created, Result& result) const;
     void WriteOwnInfo(Result& result);
+    // The lock without flock: held when we made the file, else Busy or a take-over.
+    Try TryExclusive(int fd, bool created, const struct stat& st, Result& result);
+    Try TakeOverStale(const struct stat& judged, const QByteArray& content, Result& result);
     QByteArray ReadContent() const;
 
     QString m_path;
     QString m_appName;
     int m_fd = -1;
+    QString m_takenOver; // the notice of a take-over made by an earlier try of this Acquire
 };
