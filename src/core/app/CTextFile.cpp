@@ -1,6 +1,7 @@
 #include "CTextFile.h"
 
 #include "LineReader.h"
+#include "TextEncodingDetector.h"
 #include "services/SecureFile.h"
 #include "services/UserInterface.h"
 
@@ -29,21 +30,21 @@ QByteArray StringToUtf16Le(const QString& text, bool withMark) {
     return bytes;
 }
 
-// The encoding a byte-order mark names, the reader placed after it. Without a mark: UTF-8 when the
-// whole file is valid UTF-8 and the caller reads text, else the 8-bit code page.
-LineReader::Encoding OpenText(QFile& file, bool unicode) {
-    const QByteArray head = file.peek(3);
-    if (head.startsWith("\xFF\xFE")) {
-        file.seek(2);
-        return LineReader::Encoding::Utf16Le;
+// How the file is to be read (see TextEncodingDetector), the file placed after its mark. Bytes
+// are read until the encoding is sure: the first chunk for a file with a mark, else all of it.
+TextEncodingDetector::Result OpenText(QFile& file, bool unicode) {
+    TextEncodingDetector detector(unicode);
+    for (;;) {
+        const QByteArray chunk = file.read(64 * 1024);
+        if (chunk.isEmpty())
+            break;
+        detector.Feed(chunk);
+        if (!detector.NeedsMore())
+            break;
     }
-    if (head.startsWith("\xEF\xBB\xBF")) {
-        file.seek(3);
-        return LineReader::Encoding::Utf8;
-    }
-    if (unicode && LineReader::IsValidUtf8(file))
-        return LineReader::Encoding::Utf8;
-    return LineReader::Encoding::Cp1252;
+    const TextEncodingDetector::Result found = detector.Finish();
+    file.seek(found.markBytes);
+    return found;
 }
 } // namespace
 
@@ -65,8 +66,20 @@ bool CTextFile::ReadLines(const QString& path, QStringList& lines, bool unicode)
         m_lastError = noMemory;
         return false;
     }
+    const TextEncodingDetector::Result encoding = OpenText(file, unicode);
+    if (file.error() != QFileDevice::NoError) {
+        m_lastError = file.errorString().left(256);
+        return false;
+    }
+    if (!encoding.text) {
+        // Read as 8-bit text it would come back as junk, and the next save would keep it.
+        m_lastError = QStringLiteral("%1 holds NUL bytes but is not UTF-16LE text; it was not read")
+                          .arg(path);
+        Show(m_lastError);
+        return false;
+    }
     QStringList read;
-    LineReader reader(file, OpenText(file, unicode));
+    LineReader reader(file, encoding.encoding);
     QString line;
     for (;;) {
         LineReader::Status status = LineReader::Status::Error;

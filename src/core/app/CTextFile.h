@@ -12,12 +12,11 @@ class CTextFile {
 public:
     explicit CTextFile(UserInterface* ui = nullptr) : m_ui(ui) {}
 
-    // A byte-order mark (FF FE, EF BB BF) says the encoding and is dropped; without one the file
-    // is UTF-8 when unicode is set and it is valid UTF-8, else Windows-1252. CR LF and LF end
-    // lines. Unicode: each line is trimmed, empty lines and lines holding "to CDialog target"
-    // are left out. 8-bit: every non-empty line is kept as it stands. False when the file
-    // cannot be read or has a line over 1 MiB (shown, and named by LastError); lines is then
-    // left as it was.
+    // The encoding is found as TextEncodingDetector says; a byte-order mark is dropped. CR LF
+    // and LF end lines. Unicode: each line is trimmed, empty lines and lines holding "to
+    // CDialog target" are left out. 8-bit: every non-empty line is kept as it stands. False
+    // when the file cannot be read, has a line over 1 MiB, or (unicode) holds NUL bytes but is
+    // not UTF-16LE (shown, and named by LastError); lines is then left as it was.
     bool ReadLines(const QString& path, QStringList& lines, bool unicode);
 
     // append false: (re)creates the file (owner-only) with the mark and the text, replacing

@@ -3,7 +3,6 @@
 #include "Cp1252.h"
 
 #include <QIODevice>
-#include <QStringDecoder>
 #include <QtEndian>
 
 namespace {
@@ -12,33 +11,6 @@ constexpr qint64 kChunkBytes = 64 * 1024;
 
 LineReader::LineReader(QIODevice& device, Encoding encoding, qsizetype maxLineBytes)
     : m_device(device), m_encoding(encoding), m_maxLineBytes(maxLineBytes) {}
-
-bool LineReader::IsValidUtf8(QIODevice& device) {
-    const qint64 start = device.pos();
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QByteArray tail; // the last bytes read, to see whether the text ends inside a character
-    bool valid = true;
-    while (valid) {
-        const QByteArray chunk = device.read(kChunkBytes);
-        if (chunk.isEmpty())
-            break;
-        (void)QString(utf8.decode(chunk));
-        valid = !utf8.hasError();
-        tail = (tail + chunk).right(4);
-    }
-    device.seek(start);
-    if (!valid)
-        return false;
-    // The decoder keeps a character cut off by the end to itself: look for its lead byte.
-    for (qsizetype i = tail.size() - 1, back = 1; i >= 0; --i, ++back) {
-        const uchar c = uchar(tail.at(i));
-        if ((c & 0xC0) == 0x80)
-            continue; // a continuation byte
-        const int length = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
-        return back >= length;
-    }
-    return true;
-}
 
 // Index of the LF that ends the line starting at from, or -1 when the buffer holds none yet.
 qsizetype LineReader::FindLineEnd(qsizetype from) const {

@@ -25,10 +25,6 @@ public:
     // The number (from 1) of the line that Next gave last.
     qint64 LineNumber() const { return m_lineNumber; }
 
-    // Whether the device holds valid UTF-8 from its current position to its end; the position
-    // is put back. Read in chunks.
-    static bool IsValidUtf8(QIODevice& device);
-
 private:
     qsizetype FindLineEnd(qsizetype from) const;
     bool Fill();
