@@ -4,6 +4,7 @@
 #include "CliContext.h"
 #include "RecordPrinter.h"
 
+#include "link/at/ListingParser.h"
 #include "link/at/SubmitParameters.h"
 #include "link/operations/SendRoutineRules.h"
 #include "pdu/CSMSDecoder.h"
@@ -102,49 +103,69 @@ private:
 };
 
 // The PDUs to decode: the arguments, else one a line from stdin, read one at a time so that
-// a long input is never held whole.
+// a long input is never held whole. A listing's header line ("+CMGL: 1,1,,24") on stdin gives
+// the length field of the PDU after it.
 class PduSource {
 public:
-    explicit PduSource(const QStringList& given) : m_given(given), m_stdin(stdin) {}
+    PduSource(const QStringList& given, int length)
+        : m_given(given), m_length(length), m_stdin(stdin) {}
 
-    bool Next(QString& pdu) {
+    bool Next(QString& pdu, int& length) {
+        length = m_length;
         if (!m_given.isEmpty()) {
             if (m_next >= m_given.size())
                 return false;
             pdu = m_given.at(m_next++);
             return true;
         }
+        int listed = -1;
         while (m_stdin.readLineInto(&pdu)) {
             pdu = pdu.trimmed();
-            if (!pdu.isEmpty())
+            if (pdu.startsWith(QLatin1String("+CMGL:"), Qt::CaseInsensitive) ||
+                pdu.startsWith(QLatin1String("+CMGR:"), Qt::CaseInsensitive)) {
+                listed = ListingParser::LengthField(pdu.mid(6));
+                continue;
+            }
+            if (!pdu.isEmpty()) {
+                if (listed >= 0)
+                    length = listed;
                 return true;
+            }
         }
         return false;
     }
 
 private:
     const QStringList m_given;
+    const int m_length;
     QTextStream m_stdin;
     qsizetype m_next = 0;
 };
 
 int RunDecodePdu(CliContext& ctx, const QStringList& argv) {
-    const CliArgs args(argv, {QStringLiteral("json")}, {});
+    const CliArgs args(argv, {QStringLiteral("json")}, {QStringLiteral("length")});
     if (!args.Ok())
         return ctx.UsageError(args.Error());
+    int length = -1;
+    if (args.Has(QStringLiteral("length"))) {
+        bool ok = false;
+        length = args.Value(QStringLiteral("length")).toInt(&ok);
+        if (!ok || length < 0 || length > 255)
+            return ctx.UsageError(QStringLiteral("--length is a number from 0 to 255"));
+    }
 
     // Names as the retrieval shows them: from the user's address book when it can be read.
     const CSMSDecoder decoder(ctx.ContactNames(), ctx.GetClock().Now());
 
-    PduSource source(args.Positional());
+    PduSource source(args.Positional(), length);
     RecordWriter writer(ctx.Out(), args.Has(QStringLiteral("json")));
     QString pdu;
     int index = 0, failed = 0;
     // A closed output ends the run; main reports it.
-    while (ctx.Out().status() == QTextStream::Ok && source.Next(pdu)) {
+    while (ctx.Out().status() == QTextStream::Ok && source.Next(pdu, length)) {
         ++index;
         CSMS record;
-        const DecodeResult d = decoder.DecodePdu(pdu, record);
+        const DecodeResult d = decoder.DecodePdu(pdu, record, length);
         if (!d.ok) {
             ++failed;
             ctx.Err() << "mrsms-cli: PDU " << index << ": " << Escaped(d.error) << Qt::endl;
@@ -223,7 +244,8 @@ int RunEncodePdu(CliContext& ctx, const QStringList& argv) {
 }
 
 const CliCommandRegistrar kDecodePdu(QStringLiteral("decode-pdu"),
-                                     QStringLiteral("decode-pdu [--json] [HEX ...]"), RunDecodePdu);
+                                     QStringLiteral("decode-pdu [--json] [--length N] [HEX ...]"),
+                                     RunDecodePdu);
 const CliCommandRegistrar kEncodePdu(QStringLiteral("encode-pdu"),
                                      QStringLiteral("encode-pdu --to NUMBER --text TEXT [--flash] "
                                                     "[--part I/N --ref R]"),

@@ -109,5 +109,8 @@ QString PhoneCommandLine::Usage() {
         "                          those of the state file); books of the file not named\n"
         "                          are kept in it but not offered\n"
         "  --phonebook-capacity N  every phone book holds N entries (AT+CPBR=? reports\n"
-        "                          it; a new entry when full: +CME ERROR: 20)\n");
+        "                          it; a new entry when full: +CME ERROR: 20)\n"
+        "  --pdu-padding N         every PDU that AT+CMGL or AT+CMGR gives ends in N octets\n"
+        "                          FF past its user data, as SIM records do (the length\n"
+        "                          field stays right)\n");
 }

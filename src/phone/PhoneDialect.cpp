@@ -5,10 +5,12 @@
 namespace {
 
 constexpr int kMaxCapacity = 1000;
+constexpr int kMaxPadding = 176; // the size of a SIM's message record
 
 bool TakesValue(const QString& opt) {
     return opt == QLatin1String("--cpms-min") || opt == QLatin1String("--prompt-style") ||
-           opt == QLatin1String("--phonebooks") || opt == QLatin1String("--phonebook-capacity");
+           opt == QLatin1String("--phonebooks") || opt == QLatin1String("--phonebook-capacity") ||
+           opt == QLatin1String("--pdu-padding");
 }
 
 bool IsFlag(const QString& opt) {
@@ -38,6 +40,8 @@ bool ApplyValue(const QString& opt, const QString& value, PhoneDialect* d) {
         return ToCount(value, 1, 3, &d->cpmsMin);
     if (opt == QLatin1String("--phonebook-capacity"))
         return ToCount(value, 1, kMaxCapacity, &d->phonebookCapacity);
+    if (opt == QLatin1String("--pdu-padding"))
+        return ToCount(value, 0, kMaxPadding, &d->pduPadding);
     if (opt == QLatin1String("--phonebooks"))
         return ReadBooks(value, &d->phonebooks);
     if (value == QLatin1String("crlf"))
@@ -68,6 +72,10 @@ QByteArray PhoneDialect::PromptBytes() const {
         break;
     }
     return "\r\n> ";
+}
+
+QByteArray PhoneDialect::ListedPdu(const QByteArray& pdu) const {
+    return pduPadding > 0 ? pdu + QByteArray(2 * pduPadding, 'F') : pdu;
 }
 
 bool PhoneDialect::Parse(QStringList* args, PhoneDialect* out, QString* error) {

@@ -17,9 +17,12 @@ struct PhoneDialect {
     bool echoOff = false;           // echo off at power-on (and after ATZ)
     QStringList phonebooks;         // the books the phone has; empty: those of the state
     int phonebookCapacity = 0;      // > 0: every book holds this many entries
+    int pduPadding = 0;             // FF octets after each listed PDU, past its length field
 
     // What AT+CMGS sends before the PDU is typed.
     QByteArray PromptBytes() const;
+    // A stored PDU as AT+CMGL and AT+CMGR give it, padded as a SIM record is.
+    QByteArray ListedPdu(const QByteArray& pdu) const;
 
     // Reads the dialect options of the command line:
     //   --cpms-min N                     AT+CPMS with fewer than N memories answers ERROR
@@ -28,6 +31,7 @@ struct PhoneDialect {
     //   --echo-off                       echo is off from the start
     //   --phonebooks LIST                the phone books, e.g. FD,SM,SN
     //   --phonebook-capacity N           each phone book holds N entries
+    //   --pdu-padding N                  N octets FF after every PDU read or listed
     // Takes the options it knows out of args; false with a reason on a bad value.
     static bool Parse(QStringList* args, PhoneDialect* out, QString* error);
 

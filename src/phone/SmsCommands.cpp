@@ -94,8 +94,8 @@ CommandResult Cmgl(const AtCommand& cmd, CommandContext& ctx) {
             r.cut = true;
             break;
         }
-        r.entries.append(
-            QByteArrayList{"+CMGL: " + QByteArray::number(m.index) + ',' + Header(m), m.pdu});
+        r.entries.append(QByteArrayList{"+CMGL: " + QByteArray::number(m.index) + ',' + Header(m),
+                                        ctx.Dialect().ListedPdu(m.pdu)});
         r.changed |= MarkRead(m);
     }
     if (r.entries.isEmpty() && ctx.Dialect().emptyListingError)
@@ -122,7 +122,7 @@ CommandResult Cmgr(const AtCommand& cmd, CommandContext& ctx) {
     if (it == mem->messages.end())
         return CommandResult::CmsError(kInvalidIndex);
     CommandResult r = CommandResult::Info("+CMGR: " + Header(*it));
-    r.entries[0].append(it->pdu);
+    r.entries[0].append(ctx.Dialect().ListedPdu(it->pdu));
     r.changed = MarkRead(*it);
     return r;
 }

@@ -94,6 +94,36 @@ TEST(LinkCli, RefusedDeleteExitsOneAfterPrintingWhatWasStored) {
     EXPECT_EQ(phone.MessageIndexes("SM"), QList<int>{3});
 }
 
+// SIM records padded with FF past the user data (the length field right) used to be skipped
+// without a word: "1 new SMS", exit 0, the rest left unseen on the phone.
+TEST(LinkCli, PaddedRecordsAreReceivedAndWhatCannotBeReadIsNamed) {
+    std::unique_ptr<VirtualPhone> demo = VirtualPhone::Demo({"--pdu-padding", "30"});
+    ASSERT_TRUE(demo) << "mrsms-phone --seed-demo failed";
+    ASSERT_TRUE(demo->Start()) << demo->Error().toStdString();
+    const int onPhone = demo->Messages("ME").size() + demo->Messages("SM").size();
+    ASSERT_GE(onPhone, 5);
+    TempProfile profile;
+    CSetting(profile.Paths()).SetIsHapus(1);
+    CliRun r = RunCli(profile, {"--device", demo->Device(), "receive"});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_GE(r.out.section(' ', 0, 0).toInt(), 5) << r.out.toStdString();
+    EXPECT_EQ(demo->Messages("ME").size() + demo->Messages("SM").size(), 0);
+
+    // Not a PDU at all, padded or not: it stays, and the run says which it is.
+    VirtualPhone phone(VirtualPhone::State(
+                           {}, QJsonArray{VirtualPhone::Message(3, 1, kAnn),
+                                          VirtualPhone::Message(4, 1, "07916218010000F0040D9126")}),
+                       {"--pdu-padding", "30"});
+    ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+    r = RunCli(profile, {"--device", phone.Device(), "receive"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.out.startsWith(QStringLiteral("1 new SMS\n"))) << r.out.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral(
+        "mrsms-cli: 1 message could not be read and stays on the phone: SMS 4 in SM (")))
+        << r.err.toStdString();
+    EXPECT_EQ(phone.MessageIndexes("SM"), QList<int>{4});
+}
+
 TEST(LinkCli, SmscDialAndTheirUsageErrors) {
     VirtualPhone phone;
     ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();

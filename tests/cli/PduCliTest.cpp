@@ -65,6 +65,26 @@ TEST(PduCli, ReadsOnePduPerLineFromStdin) {
     EXPECT_TRUE(r.out.contains("to: +4915112345678 (4915112345678)\ntext: valid rel\n"));
 }
 
+// A padded PDU is read as far as the listing's length field says: given with --length, or by
+// the +CMGL: line before it on stdin (a listing pasted as it came); without either it fails.
+TEST(PduCli, PaddedPduIsReadByTheListedLength) {
+    TempProfile profile;
+    const QString padded = QStringLiteral("000405912143F500006221221103540005C8329BFD06FFFFFFFF");
+    CliRun r = RunCli(profile, {"decode-pdu", "--length", "21", padded});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(
+        "text: Hello\nnote: 4 octet(s) of padding past the listed length ignored\n"))
+        << r.out.toStdString();
+    r = RunCli(profile, {"decode-pdu"},
+               "+CMGL: 1,1,,21\r\n" + padded.toLatin1() + "\r\n" + padded.toLatin1() + "\n");
+    EXPECT_EQ(r.code, 1) << "the second PDU has no listing line";
+    EXPECT_EQ(r.out.count("text: Hello\n"), 2) << r.out.toStdString();
+    EXPECT_EQ(r.out.count("note: 4 octet(s) of padding"), 1) << r.out.toStdString();
+    EXPECT_EQ(r.err, QStringLiteral("mrsms-cli: PDU 2: 4 octet(s) after TP-UD, past what the "
+                                    "PDU's lengths account for\n"));
+    EXPECT_EQ(RunCli(profile, {"decode-pdu", "--length", "x", padded}).code, 2);
+}
+
 // Where nothing could be read there is no record to show: only the error, and no "// ::" date.
 TEST(PduCli, InputOfWhichNothingCouldBeReadGivesOnlyTheError) {
     TempProfile profile;

@@ -25,6 +25,22 @@ TEST(ListingParserTest, EntriesIndexesAndPdus) {
         ListingParser::ParseListing(QStringLiteral("<CR><LF>AT+CMGL=4<CR><LF>OK")).isEmpty());
 }
 
+TEST(ListingParserTest, LengthField) {
+    const std::pair<const char*, int> cases[] = {
+        {" 3,1,,23", 23}, {" 12,0,\"Ann, Lee\",24", 24},
+        {" 3,1,24", 24}, // no alpha field
+        {" 3,1", -1},     {" 3,1,,", -1},
+        {" 3,1,,2x", -1}, {" 3,1,,1234", -1}, // no PDU is that long
+    };
+    for (const auto& [header, length] : cases) {
+        EXPECT_EQ(ListingParser::LengthField(QString::fromLatin1(header)), length) << header;
+    }
+    const QVector<Entry> e = ListingParser::ParseListing(
+        QStringLiteral("<CR><LF>+CMGL: 3,1,,23<CR><LF>0791AA<CR><LF>OK"));
+    ASSERT_EQ(e.size(), 1);
+    EXPECT_EQ(e[0].length, 23);
+}
+
 TEST(ListingParserTest, StorageCount) {
     EXPECT_EQ(ListingParser::StorageCount("+CPMS: 3,30,3,30,3,30"), QStringLiteral("3"));
     EXPECT_EQ(ListingParser::StorageCount("+CPMS: 0,30,0,30,0,30"), QStringLiteral("0"));

@@ -99,13 +99,16 @@ TEST_F(RetrievalTest, DeletesOnlyWhatIsSafeInTheStoreFile) {
                                            Messages({{3, kBroken}, {4, kPart1}})));
     ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
     int n = -1;
-    ASSERT_TRUE(Receive(phone, &n));
+    // The PDU that could not be read stays on the phone, and the user is told which it is.
+    EXPECT_FALSE(Receive(phone, &n));
     EXPECT_EQ(n, 4);
     EXPECT_TRUE(phone.MessageIndexes("ME").isEmpty());
-    // The PDU that could not be read stays on the phone, and the user is told.
     EXPECT_EQ(phone.MessageIndexes("SM"), QList<int>{3});
     EXPECT_TRUE(Log().contains(QStringLiteral("could not be decoded")));
-    EXPECT_TRUE(ui.statuses.last().contains(QStringLiteral("1 unreadable SMS left on the phone")));
+    EXPECT_TRUE(failure.startsWith(
+        QStringLiteral("1 message could not be read and stays on the phone: SMS 3 in SM (PDU ")))
+        << failure.toStdString();
+    EXPECT_EQ(ui.statuses.last(), failure);
     const int first = ui.statuses.indexOf(QStringLiteral("deleting SMS :1"));
     ASSERT_GE(first, 0);
     EXPECT_EQ(ui.statuses.mid(first, 3),
@@ -447,8 +450,9 @@ TEST_F(RetrievalTest, RefusedDeleteIsReportedWithItsIndexAndTheOthersStillGo) {
 
 } // namespace
 
-// Octets past what a PDU's lengths account for make it no message to keep and delete: it stays
-// on the phone. A report whose announced tail is missing still gives its delivery status.
+// Octets past what a PDU's lengths and its length field account for make it no message to keep
+// and delete: it stays on the phone and the retrieval fails naming it. A report whose announced
+// tail is missing still gives its delivery status.
 TEST_F(RetrievalTest, TrailingOctetsStayOnThePhoneAShortReportTailIsKept) {
     SetHapus();
     const QByteArray trailing = QByteArray(kAnn) + "AABB";
@@ -457,10 +461,13 @@ TEST_F(RetrievalTest, TrailingOctetsStayOnThePhoneAShortReportTailIsKept) {
         Messages({{1, trailing.constData()}, {2, shortTail.constData()}, {3, kBudi}}), {}));
     ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
     int n = -1;
-    ASSERT_TRUE(Receive(phone, &n)) << ui.BoxTexts().join('|').toStdString();
+    EXPECT_FALSE(Receive(phone, &n)) << ui.BoxTexts().join('|').toStdString();
     EXPECT_EQ(n, 2);
     EXPECT_EQ(phone.MessageIndexes("ME"), QList<int>{1});
     EXPECT_TRUE(Log().contains(QStringLiteral("2 octet(s) after TP-UD")));
+    EXPECT_TRUE(failure.startsWith(
+        QStringLiteral("1 message could not be read and stays on the phone: SMS 1 in ME (")))
+        << failure.toStdString();
     const QStringList inbox = Texts(Folder::Inbox());
     EXPECT_FALSE(inbox.contains(QStringLiteral("Hello from Ann")));
     EXPECT_TRUE(inbox.contains(QStringLiteral("Meeting at nine")));
@@ -468,4 +475,54 @@ TEST_F(RetrievalTest, TrailingOctetsStayOnThePhoneAShortReportTailIsKept) {
     EXPECT_TRUE(inbox.filter(QStringLiteral("SMS STATUS REPORT"))
                     .first()
                     .endsWith(QStringLiteral("Short message received by the recipient")));
+}
+
+// A phone that lists SIM records as they lie, padded with FF past the user data: every message
+// is read by the length field of its entry, stored and deleted; two the padding cannot excuse
+// stay on the phone, and the retrieval names them.
+TEST_F(RetrievalTest, PaddedRecordsAreReadByTheirLengthField) {
+    SetHapus();
+    const QByteArray trailing = QByteArray(kBudi) + "AABB";
+    struct Case {
+        const char* name;
+        QJsonArray me, sm;
+        int added;
+        QString failure;
+        QList<int> meLeft, smLeft;
+    } cases[] = {
+        {"AllReadable",
+         Messages({{1, kAnn}, {2, kBudi}, {3, kNational}, {4, kReport}, {5, kSubmit}}),
+         Messages({{1, kPart1}, {2, kPart2}, {3, kPart3}}),
+         6,
+         "",
+         {},
+         {}},
+        {"TwoUnreadable",
+         Messages({{1, kAnn}, {4, kBroken}}),
+         Messages({{2, trailing.constData()}, {3, kNational}}),
+         2,
+         "2 messages could not be read and stay on the phone: SMS 4 in ME (PDU ends in TP-OA",
+         {4},
+         {2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.RemoveAllRecords();
+        VirtualPhone phone(VirtualPhone::State(c.me, c.sm), {"--pdu-padding", "40"});
+        ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+        int n = -1;
+        EXPECT_EQ(Receive(phone, &n), c.failure.isEmpty()) << failure.toStdString();
+        EXPECT_EQ(n, c.added);
+        EXPECT_EQ(store.Count(), c.added);
+        EXPECT_TRUE(c.failure.isEmpty() ? failure.isEmpty() : failure.startsWith(c.failure))
+            << failure.toStdString();
+        if (!c.failure.isEmpty()) {
+            EXPECT_TRUE(failure.contains(QStringLiteral("SMS 2 in SM (")) &&
+                        failure.contains(QStringLiteral("the listing's length field names")))
+                << failure.toStdString();
+        }
+        EXPECT_EQ(phone.MessageIndexes("ME"), c.meLeft);
+        EXPECT_EQ(phone.MessageIndexes("SM"), c.smLeft);
+    }
+    EXPECT_TRUE(Texts(Folder::Inbox()).contains(QStringLiteral("Hello from Ann")));
 }

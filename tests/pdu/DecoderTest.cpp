@@ -294,6 +294,57 @@ INSTANTIATE_TEST_SUITE_P(
                    "ABCDEFGH", "261222090507", 0, 0, 0, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A listing's length field names the octets after the service-centre part; SIM records fill
+// the rest of their place with FF (some phones with 00), which is no part of the message.
+TEST(DecodePduListedLength, PaddingPastTheLengthFieldIsIgnored) {
+    // With a service-centre part of 8 octets and 33 after it; without one, 21 in all.
+    const QString ann = QStringLiteral(
+        "07916218010000F0040D91261832547698F00000622102010010000EC8329BFD0699E5EF3628E87603");
+    const QString hello = QStringLiteral("000405912143F500006221221103540005C8329BFD06");
+    const QString ff20 = QString(40, QLatin1Char('F'));
+    struct Case {
+        const char* name;
+        QString pdu;
+        int length;
+        bool ok;
+        const char* text;
+        const char* said; // a piece of the note (ok) or of the error
+    } cases[] = {
+        {"PaddedByFF", ann + ff20, 33, true, "Hello from Ann",
+         "20 octet(s) of padding past the listed length ignored"},
+        {"PaddedBy00", hello + QString(20, QLatin1Char('0')), 21, true, "Hello",
+         "10 octet(s) of padding"},
+        {"NotPadded", ann, 33, true, "Hello from Ann", ""},
+        {"BadDigitInThePadding", hello + QStringLiteral("FFFFZZ"), 21, true, "Hello",
+         "3 octet(s) of padding"},
+        // A phone that counts the service-centre part too.
+        {"LengthLongerThanThePdu", ann, 41, true, "Hello from Ann", ""},
+        // The PDU's own lengths account for every octet: the length field is what is wrong.
+        {"LengthShorterThanTheData", ann, 30, true, "Hello from Ann",
+         "the listing's length field names 30 octet(s), the PDU holds 33"},
+        {"LengthShorterAndPadded", ann + ff20, 30, false, "",
+         "(the listing's length field names 30 octet(s) after the service-centre part)"},
+        // Without a length field the PDU's lengths alone decide.
+        {"PaddedWithoutLengthField", ann + ff20, -1, false, "", "20 octet(s) after TP-UD"},
+    };
+    const CSMSDecoder decoder(NoLookup, kNow);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSMS r;
+        const DecodeResult d = decoder.DecodePdu(c.pdu, r, c.length);
+        EXPECT_EQ(d.ok, c.ok) << d.error.toStdString();
+        const QString said = c.ok ? d.note : d.error;
+        if (*c.said == 0)
+            EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+        else
+            EXPECT_TRUE(said.contains(QLatin1String(c.said))) << said.toStdString();
+        if (c.ok) {
+            EXPECT_EQ(r.m_strText, QLatin1String(c.text));
+            EXPECT_FALSE(r.m_strFromNumber.isEmpty());
+        }
+    }
+}
+
 TEST(DecodePduNames, ContactNameElseNumberWithPlusForInternational) {
     QStringList asked;
     auto lookup = [&](const QString& number) {

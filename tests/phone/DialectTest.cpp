@@ -61,7 +61,8 @@ TEST(PhoneDialect, AnswersAsTheOptionSays) {
         {"empty_cms321",
          {"--empty-cms321"},
          "AT+CMGL=0\rAT+CPMS=\"SM\";+CMGL=4\r",
-         "AT+CMGL=0\r\r\n+CMS ERROR: 321\r\nAT+CPMS=\"SM\";+CMGL=4\r\r\n+CPMS: 0,20,2,1000,2,1000\r\n"
+         "AT+CMGL=0\r\r\n+CMS ERROR: 321\r\nAT+CPMS=\"SM\";+CMGL=4\r\r\n+CPMS: "
+         "0,20,2,1000,2,1000\r\n"
          "\r\n+CMS ERROR: 321\r\n"},
         {"empty_listing_plain",
          {},
@@ -105,6 +106,13 @@ TEST(PhoneDialect, AnswersAsTheOptionSays) {
          "ATE0\rAT+CMGR=900\rAT+CMGD=900\rAT+CMGL=4\r",
          "ATE0\r\r\nOK\r\n\r\n+CMGR: 1,,21\r\n" + QByteArray(kHello).replace(" ", "") +
              "\r\n\r\nOK\r\n\r\nOK\r\n\r\n" + kList1 + "\r\n\r\nOK\r\n"},
+        // Padded as a SIM record: the length field still counts the PDU alone.
+        {"pdu_padding",
+         {"--pdu-padding", "3"},
+         "ATE0\rAT+CMGR=1\rAT+CMGL=4\r",
+         "ATE0\r\r\nOK\r\n\r\n+CMGR: 1,,21\r\n" + QByteArray(kHello).replace(" ", "") +
+             "FFFFFF\r\n\r\nOK\r\n\r\n" + kList1 + "FFFFFF\r\n" + kList900 +
+             "FFFFFF\r\n\r\nOK\r\n"},
     };
     for (const DialectCase& c : cases) {
         PhoneEngine engine = Engine(c.options);
@@ -130,7 +138,8 @@ TEST(PhoneDialect, BadValuesAndAnEntryBeyondTheCapacityAreRefused) {
          {QStringList{"--cpms-min", "4"}, QStringList{"--prompt-style", "fancy"},
           QStringList{"--phonebooks", "FD,,SM"}, QStringList{"--phonebook-capacity", "0"},
           QStringList{"--urc-inside", "0:RING"}, QStringList{"--long-line", "2:x"},
-          QStringList{"--stream-after"}, QStringList{"--noise-at-start", "-1"}}) {
+          QStringList{"--stream-after"}, QStringList{"--noise-at-start", "-1"},
+          QStringList{"--pdu-padding", "177"}}) {
         QStringList args = bad;
         FaultPlan plan;
         QString error;

@@ -92,6 +92,25 @@ TEST_F(PhoneWork, RetrievalRunsBesideTheWindowAndStopLosesNothing) {
     EXPECT_GE(int(OnDisk().size()), 1);
 }
 
+// A message that cannot be read is named on the window's status line once the retrieval ends.
+TEST_F(PhoneWork, AMessageThatCannotBeReadIsNamedOnTheStatusLine) {
+    const char* ann =
+        "07916218010000F0040D91261832547698F00000622102010010000EC8329BFD0699E5EF3628E87603";
+    VirtualPhone phone(VirtualPhone::State(
+                           {}, QJsonArray{VirtualPhone::Message(3, 1, ann),
+                                          VirtualPhone::Message(4, 1, "07916218010000F0040D9126")}),
+                       {QStringLiteral("--pdu-padding"), QStringLiteral("30")});
+    ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+    Start(phone.Device());
+    QTest::mouseClick(Find<QToolButton>("m_bmpReceive"), Qt::LeftButton);
+    ASSERT_TRUE(WaitIdle(20000));
+    QApplication::processEvents();
+    EXPECT_EQ(InInbox(), 1);
+    EXPECT_TRUE(View()->StatusLine()->text().startsWith(
+        QStringLiteral("1 message could not be read and stays on the phone: SMS 4 in SM (")))
+        << View()->StatusLine()->text().toStdString();
+}
+
 // Closing the window while the phone is talked to stops the operation, then saves and quits;
 // what was stored stays stored and nothing unsaved was deleted from the phone.
 TEST_F(PhoneWork, ClosingDuringARetrievalStopsItAndKeepsEveryMessage) {

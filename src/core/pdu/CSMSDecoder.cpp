@@ -358,6 +358,10 @@ void SetText(const UserData::Decoded& ud, CSMS& record, DecodeResult& result) {
     }
 }
 
+void AddNote(DecodeResult& result, const QString& note) {
+    result.note += (result.note.isEmpty() ? QString() : QStringLiteral("; ")) + note;
+}
+
 void RefuseTrailingOctets(PduReader& in, const char* after) {
     if (in.Remaining() > kTrailingTolerance)
         in.Fail(QStringLiteral("%1 octet(s) after %2, past what the PDU's lengths account for")
@@ -430,12 +434,52 @@ QString CSMSDecoder::DisplayName(const QString& number, bool international) cons
     return international ? QLatin1Char('+') + number : number;
 }
 
-DecodeResult CSMSDecoder::DecodePdu(const QString& pduHex, CSMS& record) const {
-    DecodeResult result;
+DecodeResult CSMSDecoder::DecodePdu(const QString& pduHex, CSMS& record, int listedLength) const {
     QVarLengthArray<quint8, 256> octets;
     QString hexError;
     HexToOctets(pduHex, octets, hexError);
-    PduReader in(octets.constData(), int(octets.size()));
+    const int size = int(octets.size());
+    // The listing counts the octets after the service-centre part; a bad digit past them lies
+    // in the padding.
+    const int named = listedLength >= 0 && size > 0 ? 1 + octets[0] + listedLength : -1;
+    if (named < 0 || named > size || (named == size && hexError.isEmpty())) {
+        DecodeResult result = DecodeOctets(octets.constData(), size, record);
+        // A PDU cut short by a bad digit fails for that reason rather than for the field it cut.
+        if (!hexError.isEmpty()) {
+            result.error = hexError;
+            result.ok = false;
+        }
+        return result;
+    }
+    const CSMS given = record;
+    DecodeResult cut = DecodeOctets(octets.constData(), named, record);
+    if (cut.ok) {
+        const qsizetype digits = pduHex.trimmed().size();
+        AddNote(cut, QStringLiteral("%1 octet(s) of padding past the listed length ignored")
+                         .arg((digits - 2 * named + 1) / 2));
+        return cut;
+    }
+    // A length field shorter than the PDU it lists: the PDU's own lengths may still account
+    // for every octet.
+    CSMS whole = given;
+    DecodeResult full = DecodeOctets(octets.constData(), size, whole);
+    if (full.ok && hexError.isEmpty()) {
+        AddNote(full, QStringLiteral("the listing's length field names %1 octet(s), the PDU "
+                                     "holds %2 after its service-centre part")
+                          .arg(listedLength)
+                          .arg(size - 1 - octets[0]));
+        record = whole;
+        return full;
+    }
+    cut.error += QStringLiteral(" (the listing's length field names %1 octet(s) after the "
+                                "service-centre part)")
+                     .arg(listedLength);
+    return cut;
+}
+
+DecodeResult CSMSDecoder::DecodeOctets(const quint8* data, int size, CSMS& record) const {
+    DecodeResult result;
+    PduReader in(data, size);
 
     quint8 scLength = 0, scType = 0, first = 0;
     const quint8* scDigits = nullptr;
@@ -462,8 +506,7 @@ DecodeResult CSMSDecoder::DecodePdu(const QString& pduHex, CSMS& record) const {
             DecodeDeliver(in, first, record, result);
         }
     }
-    // A PDU cut short by a bad digit fails for that reason rather than for the field it cut.
-    result.error = hexError.isEmpty() ? in.Error() : hexError;
+    result.error = in.Error();
     result.ok = result.error.isEmpty();
     return result;
 }

@@ -22,7 +22,7 @@ struct DecodeResult {
     // An address or more was read, so that the record is worth showing even when ok is false.
     bool anythingRead = false;
     // What a readable PDU lacked that its record does without (a status report's tail cut
-    // short); empty when nothing is missing.
+    // short), or what of it was left unread (padding); empty when there is nothing to say.
     QString note;
 };
 
@@ -33,7 +33,10 @@ class CSMSDecoder {
 public:
     CSMSDecoder(NameLookup lookup, QDateTime localNow);
 
-    DecodeResult DecodePdu(const QString& pduHex, CSMS& record) const;
+    // listedLength: the length field of the listing's entry (octets after the service-centre
+    // part), -1 when there is none. Octets past it are padding (SIM records filled with FF) and
+    // are ignored; a PDU whose own lengths describe it whole is read whatever the field says.
+    DecodeResult DecodePdu(const QString& pduHex, CSMS& record, int listedLength = -1) const;
 
     // Name of the alphabet a data coding scheme (two hex digits) selects.
     static QString GetAlphabetName(const QString& dcsHex);
@@ -47,6 +50,8 @@ public:
     static QString SwapSemiOctets(const QString& hex);
 
 private:
+    // Decodes size octets; the record gets what could be read.
+    DecodeResult DecodeOctets(const quint8* data, int size, CSMS& record) const;
     void DecodeDeliver(PduReader& in, quint8 firstOctet, CSMS& record, DecodeResult& result) const;
     void DecodeSubmit(PduReader& in, quint8 firstOctet, CSMS& record, DecodeResult& result) const;
     void DecodeStatusReport(PduReader& in, quint8 firstOctet, CSMS& record,

@@ -42,6 +42,7 @@ QVector<Entry> ParseListing(const QString& listing) {
         Entry e;
         e.header = lines.takeFirst();
         e.index = IndexOf(e.header);
+        e.length = LengthField(e.header);
         for (const QString& line : lines) {
             if (!IsUnsolicited(line)) {
                 e.pdu = line.trimmed();
@@ -52,6 +53,16 @@ QVector<Entry> ParseListing(const QString& listing) {
         at = next;
     }
     return entries;
+}
+
+int LengthField(const QString& header) {
+    // <index>,<stat>,[<alpha>],<length>; some phones leave the empty alpha field out.
+    if (header.count(QLatin1Char(',')) < 2) {
+        return -1;
+    }
+    const QString field = header.mid(header.lastIndexOf(QLatin1Char(',')) + 1).trimmed();
+    static const QRegularExpression number(QStringLiteral("^[0-9]{1,3}$"));
+    return number.match(field).hasMatch() ? field.toInt() : -1;
 }
 
 QString FinalError(const QString& listing) {

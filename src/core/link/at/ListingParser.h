@@ -13,12 +13,17 @@ struct Entry {
     QString header; // text after "+CMGL:" up to the line end
     QString index;  // between the header's first blank and first ","; trimmed
     QString pdu;
+    int length = -1; // the header's last field: octets after the service-centre part; -1: none
 };
 
 // Splits a listing as CIrdaPort::ReadListing collects it (lines separated by "<CR><LF>") into
 // its entries. Text before the first "+CMGL:" is ignored; unsolicited result codes (RING,
 // +CMTI: and the like) between the lines of an entry are skipped.
 QVector<Entry> ParseListing(const QString& listing);
+
+// The length field of an entry's header (" 3,1,,24" gives 24): its last field when it has at
+// least three; -1 when there is none or it is no number.
+int LengthField(const QString& header);
 
 // The final error that ends a refused listing as CIrdaPort::ReadListing collects it ("ERROR",
 // "+CMS ERROR: 500", "+CME ERROR: 10"; the echo may stand in front of it), or empty.

@@ -179,7 +179,7 @@ void Retrieval::ListAll(RetrievalStorage& storages) {
     }
 }
 
-int Retrieval::StoreNew(CMarvosa_smsDoc& store, int& unreadable) {
+int Retrieval::StoreNew(CMarvosa_smsDoc& store) {
     const QString path = m_link.Paths().File(PartsIndex::FileName());
     PartsIndex parts;
     QString why;
@@ -189,7 +189,6 @@ int Retrieval::StoreNew(CMarvosa_smsDoc& store, int& unreadable) {
     const bool hadFile = QFileInfo::exists(path);
     RetrievalFiling filing(store, parts);
     const RetrievalFiling::Result filed = filing.File(m_read);
-    unreadable = filed.unreadable;
     m_safe = filed.held;
     // The index is written before the store: a part the store file holds is then always known
     // to the index, and a later retrieval never files it a second time.
@@ -264,13 +263,35 @@ void Retrieval::DeleteSafe(CIrdaPort& port, RetrievalStorage& storages) {
     }
 }
 
-void Retrieval::Finish(int added, int unreadable) {
+QString Retrieval::Unreadable() const {
+    QStringList named;
+    for (const ListedMessage& m : m_read) {
+        if (m.decode.ok) {
+            continue;
+        }
+        const QString which = m.index.isEmpty() ? QStringLiteral("an SMS without a usable index")
+                                                : QStringLiteral("SMS ") + m.index;
+        named.append(QStringLiteral("%1 in %2 (%3)").arg(which, m.memory, m.decode.error));
+    }
+    if (named.isEmpty()) {
+        return QString();
+    }
+    const QString count =
+        named.size() == 1 ? QStringLiteral("1 message could not be read and stays on the phone")
+                          : QStringLiteral("%1 messages could not be read and stay on the phone")
+                                .arg(named.size());
+    return count + QStringLiteral(": ") + named.join(QStringLiteral(", "));
+}
+
+void Retrieval::Finish(int added) {
     QString status = QStringLiteral("there's ## new SMS");
     status.replace(QLatin1String("##"), QString::number(added));
-    if (unreadable > 0) {
-        status += QStringLiteral(", %1 unreadable SMS left on the phone").arg(unreadable);
-    }
     m_link.Ui().SetStatus(status);
+    // A message left unread is no success, whatever else went well.
+    const QString unreadable = Unreadable();
+    if (!unreadable.isEmpty()) {
+        Fail(unreadable, QString());
+    }
     if (m_deleting && Cancelled()) {
         Fail(QStringLiteral("Cancelled: nothing more was deleted from the phone"), QString());
     } else if (!m_notDeleted.isEmpty()) {
@@ -319,8 +340,7 @@ bool Retrieval::Run(CMarvosa_smsDoc& store, int* newCount) {
     RetrievalStorage storages(m_link, port, m_lookup, m_link.GetClock().Now());
     ListAll(storages);
 
-    int unreadable = 0;
-    const int added = StoreNew(store, unreadable);
+    const int added = StoreNew(store);
     if (newCount) {
         *newCount = added;
     }
@@ -339,7 +359,7 @@ bool Retrieval::Run(CMarvosa_smsDoc& store, int* newCount) {
         m_deleting = true;
         DeleteSafe(port, storages);
     }
-    Finish(added, unreadable);
+    Finish(added);
     port.Close();
 
     if (added > 0) {

@@ -15,9 +15,9 @@ class CMarvosa_smsDoc;
 // the phone what is safe in the store file. A PDU that cannot be decoded stays on the phone.
 //
 // It fails (Run gives false, Failure() says why) when the link fails, when no storage could be
-// selected, when a listing did not end with its OK, when the store could not be saved, or when
-// a delete was refused. What was read is stored all the same; nothing unsaved is deleted, and
-// after a lost or silent line nothing is deleted at all.
+// selected, when a listing did not end with its OK, when a message could not be decoded, when
+// the store could not be saved, or when a delete was refused. What was read is stored all the same;
+// nothing unsaved is deleted, and after a lost or silent line nothing is deleted at all.
 //
 // It reports its steps (listed of announced, deletes done of all) and ends at its next wait once
 // cancelled, through the OperationControl of the connection (CSMSConnection::SetControl): a
@@ -51,9 +51,11 @@ private:
     void NoteStorageFailure(const QString& memory, const RetrievalStorage::Result& result);
     // Files the decoded records (RetrievalFiling) and writes the parts index; marks what may
     // be deleted.
-    int StoreNew(CMarvosa_smsDoc& store, int& unreadable);
+    int StoreNew(CMarvosa_smsDoc& store);
     void DeleteSafe(CIrdaPort& port, RetrievalStorage& storages);
-    void Finish(int added, int unreadable);
+    // Names the messages that could not be decoded (they stay on the phone); empty when none.
+    QString Unreadable() const;
+    void Finish(int added);
     void Fail(const QString& why, const QString& box);
 
     CSMSConnection& m_link;

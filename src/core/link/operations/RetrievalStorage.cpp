@@ -184,7 +184,7 @@ void RetrievalStorage::Decode(const QString& memory, const QString& listing, boo
                 true);
             listed.index.clear();
         }
-        listed.decode = decoder.DecodePdu(entry.pdu, listed.record);
+        listed.decode = decoder.DecodePdu(entry.pdu, listed.record, entry.length);
         if (!listed.decode.ok) {
             m_link.WriteLog(
                 QStringLiteral("PDU.%1 could not be decoded (%2), it stays on the phone")
