@@ -1,9 +1,10 @@
 #include "phone/StateFile.h"
 
+#include "services/SecureFile.h"
+
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonParseError>
-#include <QSaveFile>
 
 namespace StateFile {
 
@@ -34,18 +35,12 @@ bool Load(const QString& path, PhoneState* out, QString* error) {
 }
 
 bool Save(const QString& path, const PhoneState& state, QString* error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = QStringLiteral("cannot write state file %1: %2").arg(path, file.errorString());
-        return false;
-    }
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(QJsonDocument(state.ToJson()).toJson(QJsonDocument::Indented));
-    if (!file.commit()) {
-        *error = QStringLiteral("cannot write state file %1: %2").arg(path, file.errorString());
-        return false;
-    }
-    return true;
+    QString why;
+    if (SecureFile::WriteAtomic(path, QJsonDocument(state.ToJson()).toJson(QJsonDocument::Indented),
+                                &why, SecureFile::Place::Named))
+        return true;
+    *error = QStringLiteral("cannot write state file %1").arg(why);
+    return false;
 }
 
 } // namespace StateFile

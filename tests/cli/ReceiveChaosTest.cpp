@@ -3,6 +3,7 @@
 // record in sequence order. A fixed seed makes every run the same rounds; MRSMS_CHAOS_SEED
 // gives other rounds when run by hand.
 #include "CliRunner.h"
+#include "SmallDisk.h"
 #include "TempProfile.h"
 #include "VirtualPhone.h"
 #include "app/CMarvosa_smsDoc.h"
@@ -197,6 +198,39 @@ protected:
         stored = inStore.size();
     }
 
+    // Rounds of random faults and kills, then two clean rounds that take everything: the phone
+    // is empty at the end, every part stored once.
+    void Run(int rounds) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        QElapsedTimer t;
+        t.start();
+        for (int round = 1; round <= rounds + 2; ++round) {
+            const bool last = round > rounds;
+            PutOnPhone(last);
+            VirtualPhone phone(PhoneState(), last ? QStringList() : Faults());
+            ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+            BeforeReceive(last);
+            if (HasFailure()) {
+                return;
+            }
+            Receive(phone.Device(), last);
+            AfterReceive();
+            phone.Stop();
+            ReadBack(phone);
+            Check(round);
+            if (HasFailure()) {
+                return;
+            }
+        }
+        EXPECT_TRUE(onPhone.isEmpty()) << onPhone.size() << " left on the phone";
+        EXPECT_EQ(stored, placed.size());
+        std::cout << "seed " << seed << ": " << lastId << " messages, " << placed.size()
+                  << " parts in " << rounds << " rounds (" << killed << " runs killed, " << ended
+                  << " ended), " << t.elapsed() << " ms\n";
+    }
+    virtual void BeforeReceive(bool /*last*/) {}
+    virtual void AfterReceive() {}
+
     TempProfile profile;
     const quint32 seed = qEnvironmentVariableIsSet("MRSMS_CHAOS_SEED")
                              ? quint32(qEnvironmentVariableIntValue("MRSMS_CHAOS_SEED"))
@@ -212,28 +246,33 @@ protected:
 };
 
 TEST_F(ReceiveChaos, NothingLostNothingTwiceUnderFaultsAndKills) {
-    SCOPED_TRACE(testing::Message() << "seed " << seed);
-    QElapsedTimer t;
-    t.start();
-    for (int round = 1; round <= kRounds + 2; ++round) {
-        const bool last = round > kRounds;
-        PutOnPhone(last);
-        VirtualPhone phone(PhoneState(), last ? QStringList() : Faults());
-        ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
-        Receive(phone.Device(), last);
-        phone.Stop();
-        ReadBack(phone);
-        Check(round);
-        if (HasFailure()) {
-            return;
-        }
+    Run(kRounds);
+}
+
+// The same on a disk that is full at random points of the rounds: a save that does not fit
+// fails, and what it would have held stays on the phone.
+class ReceiveChaosFullDisk : public ReceiveChaos {
+protected:
+    void SetUp() override {
+        const QString why = disk.Mount(profile.Dir(), 256);
+        if (!why.isEmpty())
+            GTEST_SKIP() << why.toStdString();
+        ReceiveChaos::SetUp();
     }
-    // Two clean runs at the end take everything: the phone is empty, every part stored once.
-    EXPECT_TRUE(onPhone.isEmpty()) << onPhone.size() << " left on the phone";
-    EXPECT_EQ(stored, placed.size());
-    std::cout << "seed " << seed << ": " << lastId << " messages, " << placed.size() << " parts in "
-              << kRounds << " rounds (" << killed << " runs killed, " << ended << " ended), "
-              << t.elapsed() << " ms\n";
+    void BeforeReceive(bool last) override {
+        disk.Unfill();
+        if (!last && rng.bounded(3) != 0)
+            ASSERT_TRUE(disk.Fill(rng.bounded(6000)));
+    }
+    void AfterReceive() override { full += disk.Free() < 4096 ? 1 : 0; }
+
+    SmallDisk disk; // unmounted before the profile's folder goes
+    int full = 0;
+};
+
+TEST_F(ReceiveChaosFullDisk, NothingLostNothingDeletedThatIsNotStored) {
+    Run(kRounds / 2);
+    std::cout << full << " runs ended on a full disk\n";
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "services/Clock.h"
 #include "services/OperationControl.h"
 #include "services/RecordingUserInterface.h"
+#include "services/SecureFile.h"
 #include "settings/CSetting.h"
 
 #include <QFile>
@@ -455,6 +456,30 @@ TEST_F(SendRoutineTest, NothingIsSentWhenTheMessageCannotBeRecordedFirst) {
     routine.SetStoreSaver(nullptr);
     EXPECT_TRUE(SendNew("0812", "y"));
     EXPECT_FALSE(routine.UnsavedChanges());
+}
+
+// The disk fills while the message goes: it went, so the user must not send it again from
+// the Outbox, where the file on disk still holds it.
+TEST_F(SendRoutineTest, AFilingThatCannotBeSavedSaysThePhoneTookTheMessage) {
+    int saves = 0;
+    routine.SetStoreSaver([&] {
+        if (++saves == 2)
+            SecureFile::SetSpaceLeftForTesting(0);
+        return store.SaveStore();
+    });
+    const bool sent = SendNew("Ann<0811>;0812", "x");
+    SecureFile::SetSpaceLeftForTesting(-1);
+    EXPECT_TRUE(sent);
+    EXPECT_EQ(link.sent.size(), 2);
+    EXPECT_TRUE(routine.UnsavedChanges());
+    EXPECT_EQ(Filed(OnDisk(profile)), QStringList{"Outbox:0811;0812"});
+    const QStringList boxes = ui.BoxTexts();
+    ASSERT_EQ(boxes.size(), 2) << boxes.join('\n').toStdString();
+    EXPECT_TRUE(boxes[0].contains(profile.File("MarvosaSms.dat") + ": No space left on device"))
+        << boxes[0].toStdString();
+    EXPECT_EQ(boxes[1], "The phone took the SMS for Ann, 0812, but it could not be moved out of "
+                        "the Outbox: the store could not be saved. Do not send it again to them "
+                        "from the Outbox.");
 }
 
 TEST_F(SendRoutineTest, ProgressNamesEachPartAndRecipient) {

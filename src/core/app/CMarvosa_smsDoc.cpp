@@ -1,6 +1,7 @@
 #include "CMarvosa_smsDoc.h"
 
 #include "StoreArchive.h"
+#include "services/AtomicFile.h"
 #include "services/SecureFile.h"
 #include "services/UserInterface.h"
 
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 
 CMarvosa_smsDoc::CMarvosa_smsDoc(const DataPaths& paths, UserInterface& ui)
@@ -104,11 +104,11 @@ const QString kCannotOpen = QStringLiteral("mrSMS file cannot be opened");
 
 class FileSink : public ByteSink {
 public:
-    explicit FileSink(QSaveFile& file) : m_file(file) {}
-    bool Write(const char* data, qint64 size) override { return m_file.write(data, size) == size; }
+    explicit FileSink(AtomicFile& file) : m_file(file) {}
+    bool Write(const char* data, qint64 size) override { return m_file.Write(data, size); }
 
 private:
-    QSaveFile& m_file;
+    AtomicFile& m_file;
 };
 } // namespace
 
@@ -346,23 +346,24 @@ bool CMarvosa_smsDoc::WriteStoreFile() {
         break;
     }
     // The new file is written beside the old one and replaces it only once it is complete.
-    QSaveFile file(m_strStorePath);
-    const QString refused = SecureFile::RefusedLink(m_strStorePath);
-    if (!refused.isEmpty() || !SecureFile::OpenAtomic(file, nullptr)) {
-        m_ui.MessageBox(refused.isEmpty() ? kCannotOpen : refused, QStringLiteral("Error"),
+    AtomicFile file(m_strStorePath);
+    if (!file.Open()) {
+        // A refused link names itself; any other failure keeps the fixed text, its reason
+        // going to the status line.
+        m_ui.MessageBox(file.Refused() ? file.Error() : kCannotOpen, QStringLiteral("Error"),
                         MsgButtons::Ok, MsgIcon::Error);
+        if (!file.Refused())
+            m_ui.SetStatus(file.Error());
         return false;
     }
     FileSink fileSink(file);
     std::unique_ptr<ByteSink> filter = m_saveFilter ? m_saveFilter(fileSink) : nullptr;
     StoreArchive::Layout layout;
     const bool written = StoreArchive::Write(m_smsStore, filter ? *filter : fileSink, &layout);
-    if (!written || !file.commit()) {
-        why = written ? file.errorString()
-                      : (file.error() != QFileDevice::NoError ? file.errorString()
-                                                              : QStringLiteral("write failed"));
-        file.cancelWriting();
-        SaveFailed(why);
+    if (!written || !file.Commit()) {
+        file.Cancel();
+        SaveFailed(file.Error().isEmpty() ? m_strStorePath + QStringLiteral(": write failed")
+                                          : file.Error());
         return false;
     }
     StoreFileSync::Stamp stamp;

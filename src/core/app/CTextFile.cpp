@@ -2,12 +2,14 @@
 
 #include "LineReader.h"
 #include "TextEncodingDetector.h"
+#include "services/AtomicFile.h"
 #include "services/SecureFile.h"
 #include "services/UserInterface.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
+#include <cerrno>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -133,18 +135,15 @@ bool CTextFile::RefusedLink(const QString& path) {
 bool CTextFile::Create(const QString& path, const QByteArray& bytes) {
     if (RefusedLink(path))
         return false;
-    QSaveFile file(path);
-    // A file in a folder we may not create files in is still written, in place.
-    file.setDirectWriteFallback(true);
-    QString why;
-    if (!SecureFile::OpenAtomic(file, &why)) {
-        m_lastError = why.left(256);
+    AtomicFile file(path);
+    if (!file.Open()) {
+        m_lastError = file.Error().left(256);
         Show(kCannotCreate);
         return false;
     }
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        m_lastError = file.errorString().left(256);
-        file.cancelWriting();
+    if (!file.Write(bytes) || !file.Commit()) {
+        m_lastError = file.Error().left(256);
+        Show(QStringLiteral("%1 was not written, it is unchanged: %2").arg(path, file.Reason()));
         return false;
     }
     return true;
@@ -161,8 +160,12 @@ bool CTextFile::Append(const QString& path, const QByteArray& bytes) {
     }
     if (!file.seek(file.size()))
         Show(QStringLiteral("Error append file while writing to file"));
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        m_lastError = file.errorString().left(256);
+    const qint64 fits = SecureFile::TakeSpace(bytes.size());
+    if (file.write(bytes.constData(), fits) != fits || !file.flush() || fits < bytes.size()) {
+        const QString why = fits < bytes.size() && file.error() == QFileDevice::NoError
+                                ? QString::fromLocal8Bit(std::strerror(ENOSPC))
+                                : file.errorString();
+        m_lastError = QStringLiteral("%1: %2").arg(path, why).left(256);
         return false;
     }
     return true;

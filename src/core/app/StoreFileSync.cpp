@@ -1,5 +1,7 @@
 #include "StoreFileSync.h"
 
+#include "services/SecureFile.h"
+
 #include <QFile>
 #include <cerrno>
 #include <cstring>
@@ -38,11 +40,16 @@ class FdSink : public ByteSink {
 public:
     FdSink(int fd, qint64 offset) : m_fd(fd), m_offset(offset) {}
     bool Write(const char* data, qint64 size) override {
-        if (!WriteAllAt(m_fd, data, size, m_offset)) {
+        const qint64 fits = SecureFile::TakeSpace(size);
+        if (!WriteAllAt(m_fd, data, fits, m_offset)) {
             m_error = errno;
             return false;
         }
-        m_offset += size;
+        m_offset += fits;
+        if (fits < size) {
+            m_error = ENOSPC;
+            return false;
+        }
         return true;
     }
     int Error() const { return m_error; }
@@ -145,7 +152,7 @@ StoreFileSync::Outcome StoreFileSync::Append(const QString& path, const std::lis
         Restore(fd);
         Forget();
         if (why)
-            *why = ErrorText(error);
+            *why = QStringLiteral("%1: %2").arg(path, ErrorText(error));
         return Outcome::Failed;
     }
     m_layout.count = quint32(records.size());

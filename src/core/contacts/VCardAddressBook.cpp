@@ -45,7 +45,7 @@ bool VCardAddressBook::Store(const QByteArray& bytes, QString* error) const {
     QString why;
     if (SecureFile::WriteAtomic(m_path, bytes, &why, m_place))
         return true;
-    *error = m_path + QStringLiteral(": ") + why;
+    *error = why; // it names the file
     return false;
 }
 

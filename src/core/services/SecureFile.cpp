@@ -1,9 +1,13 @@
 #include "SecureFile.h"
 
+#include "AtomicFile.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,7 +15,7 @@
 namespace SecureFile {
 namespace {
 
-constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
+std::atomic<qint64> g_spaceLeft{-1};
 
 bool LStat(const QString& path, struct stat* st) {
     return ::lstat(QFile::encodeName(path).constData(), st) == 0;
@@ -22,15 +26,28 @@ bool IsLink(const QString& path) {
     return LStat(path, &st) && S_ISLNK(st.st_mode);
 }
 
-// Whether the file written for path gets the owner-only mode: a profile file in its place, or
-// a file that does not exist yet. A link's target and a named file keep their own mode.
+} // namespace
+
 bool SetsMode(const QString& path, Place place) {
     if (place == Place::Profile && !IsLink(path))
         return true;
     return !QFileInfo::exists(path);
 }
 
-} // namespace
+void SetSpaceLeftForTesting(qint64 bytes) {
+    g_spaceLeft = bytes;
+}
+
+qint64 TakeSpace(qint64 size) {
+    qint64 left = g_spaceLeft.load();
+    for (;;) {
+        if (left < 0)
+            return size;
+        const qint64 fits = qMin(left, size);
+        if (g_spaceLeft.compare_exchange_weak(left, left - fits))
+            return fits;
+    }
+}
 
 QString RefusedLink(const QString& path, Place place) {
     struct stat link {};
@@ -54,42 +71,13 @@ QString RefusedLink(const QString& path, Place place) {
         .arg(path, QFileInfo(path).symLinkTarget(), why.join(QStringLiteral(", ")));
 }
 
-bool OpenAtomic(QSaveFile& file, QString* error, Place place) {
-    const QString path = file.fileName();
-    const QString refused = RefusedLink(path, place);
-    if (!refused.isEmpty()) {
-        if (error)
-            *error = refused;
-        return false;
-    }
-    const bool setMode = SetsMode(path, place);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    // The new file has the old one's mode until now (QSaveFile copies it).
-    if (setMode)
-        file.setPermissions(kOwnerOnly);
-    return true;
-}
-
 bool WriteAtomic(const QString& path, const QByteArray& bytes, QString* error, Place place) {
-    QSaveFile file(path);
-    if (!OpenAtomic(file, error, place))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    AtomicFile file(path, place);
+    if (file.Open() && file.Write(bytes) && file.Commit())
+        return true;
+    if (error)
+        *error = file.Error();
+    return false;
 }
 
 bool Append(const QString& path, const QByteArray& bytes, QString* error) {
@@ -108,9 +96,15 @@ bool Append(const QString& path, const QByteArray& bytes, QString* error) {
     }
     if (!existed)
         file.setPermissions(kOwnerOnly);
-    const bool ok = file.write(bytes) == bytes.size();
+    const qint64 fits = TakeSpace(bytes.size());
+    bool ok = file.write(bytes.constData(), fits) == fits && file.flush();
+    QString why = file.errorString();
+    if (ok && fits < bytes.size()) {
+        ok = false;
+        why = QString::fromLocal8Bit(std::strerror(ENOSPC));
+    }
     if (!ok && error)
-        *error = file.errorString();
+        *error = QStringLiteral("%1: %2").arg(path, why);
     return ok;
 }
 

@@ -1,9 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QString>
-
-class QSaveFile;
 
 // Files that hold messages, contacts, logs or the password digest are the user's alone (0600),
 // and whole-file writes replace the old file only once the new one is complete.
@@ -24,17 +23,26 @@ enum class Place {
 // Why a write to path is refused, or empty when it may go ahead.
 QString RefusedLink(const QString& path, Place place = Place::Profile);
 
-// Opens file (its file name set) for an atomic write after the link check, with the mode rule
-// above. False with error saying why when refused or when it cannot be opened.
-bool OpenAtomic(QSaveFile& file, QString* error, Place place = Place::Profile);
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// Whether the file written for path gets the owner-only mode: a profile file in its place, or
+// a file that does not exist yet. A link's target and a named file keep their own mode.
+bool SetsMode(const QString& path, Place place);
 
 // Writes bytes to a new file beside path (or the file its link leads to) and renames it over
-// that file. On failure the old file is untouched and error says why.
+// that file (see AtomicFile). On failure the old file is untouched and error names the file
+// and says why.
 bool WriteAtomic(const QString& path, const QByteArray& bytes, QString* error = nullptr,
                  Place place = Place::Profile);
 
 // Creates (owner-only) or appends to a file of the profile, for logs.
 bool Append(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+// A full disk for tests: once `bytes` more have been written (negative: no limit), every write
+// of this process to a file fails as on a full disk.
+void SetSpaceLeftForTesting(qint64 bytes);
+// Of size bytes about to be written, how many fit in the space left for tests (all, unset).
+qint64 TakeSpace(qint64 size);
 
 // Sets owner read/write only; a link is left alone, so that no file outside is changed.
 void MakePrivate(const QString& path);
