@@ -174,6 +174,8 @@ int RunPhonebook(CliContext& ctx, const QStringList& argv) {
     const QString why = link->LastFailure();
     if (!finished && !why.isEmpty() && why != ctx.Ui().LastError())
         ctx.Err() << "mrsms-cli: " << why << Qt::endl;
+    if (!sync.NotWritten().isEmpty())
+        ctx.Err() << "mrsms-cli: " << sync.NotWritten() << Qt::endl;
     return finished ? kExitOk : kExitFailed;
 }
 

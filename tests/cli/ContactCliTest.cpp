@@ -94,4 +94,43 @@ TEST(ContactCli, PhonebookToPhoneThroughTheDevice) {
     EXPECT_EQ(RunCli(profile, {"phonebook", "--direction", "sideways"}).code, 2);
 }
 
+// A sync that leaves pairs unwritten (the book full, a number the phone cannot take) keeps its
+// own texts and ends saying which contacts were not written, with exit 1; it used to exit 0.
+TEST(ContactCli, PhonebookSyncThatLeavesContactsUnwrittenNamesThemAndFails) {
+    struct Case {
+        const char* name;
+        const char* budi; // Budi's number; Ann's is 0811
+        const char* capacity;
+        QStringList options; // after the command
+        const char* box;     // a text said on the way
+    } cases[] = {
+        {"BookFull", "0812", "1", {}, "your mobilephone book is full. Aborting sync contact."},
+        // Not asked about: no answer could have it written.
+        {"NumberItCannotWrite", "0812+12+566", "10", {"--confirm-add"}, "( Ann )"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempProfile profile;
+        ASSERT_TRUE(profile.Write(
+            "contacts.vcf",
+            QByteArray("BEGIN:VCARD\nVERSION:3.0\nFN:Ann\nTEL;TYPE=CELL:0811\nEND:VCARD\n"
+                       "BEGIN:VCARD\nVERSION:3.0\nFN:Budi\nTEL;TYPE=CELL:") +
+                c.budi + "\nEND:VCARD\n"));
+        VirtualPhone phone(VirtualPhone::State({}, {}), {"--phonebook-capacity", c.capacity});
+        ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+        const CliRun r = RunCli(profile, QStringList{"--device", phone.Device(), "--yes",
+                                                     "phonebook", "--direction", "to-phone"} +
+                                             c.options);
+        EXPECT_EQ(r.code, 1) << r.err.toStdString();
+        EXPECT_EQ(r.out, "1 contact not written: Budi\n");
+        EXPECT_TRUE(r.err.contains(c.box)) << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains("( Budi )")) << r.err.toStdString();
+        EXPECT_TRUE(r.err.endsWith("mrsms-cli: 1 contact not written: Budi\n"))
+            << r.err.toStdString();
+        const QJsonArray entries = phone.PhonebookEntries("ME");
+        ASSERT_EQ(entries.size(), 1);
+        EXPECT_EQ(entries[0].toObject()["text"].toString(), "Ann/M");
+    }
+}
+
 } // namespace

@@ -87,14 +87,16 @@ protected:
 };
 
 // New pairs go to the first free places; a pair already there (type 145 without "+") is left
-// alone; a changed one is overwritten where it stands; car numbers, entries typed on the phone
-// and numbers that are no dial string stay where they are.
+// alone; a changed one is overwritten where it stands; car numbers and entries typed on the
+// phone stay where they are. A number that is no dial string is not written, and the run ends
+// saying so, without a question that could not change it.
 TEST_F(PhonebookSync, ToPhoneAddsAndOverwritesInPlace) {
     VirtualPhone phone(PhoneWith(
         {E(1, "491711111", 145, "Ann/M"), E(2, "999", 129, "Bob/M"), E(3, "555", 129, "Carl")}));
     ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
-    EXPECT_TRUE(Sync(phone, CPhonebookSync::PdaToPhone));
-    EXPECT_EQ(status, "sync contact finished");
+    EXPECT_FALSE(Sync(phone, CPhonebookSync::PdaToPhone));
+    EXPECT_EQ(status, "1 contact not written: Zed");
+    EXPECT_TRUE(pageStatuses.contains("sync contact finished"));
     EXPECT_EQ(Entries(phone),
               QStringList({"1:491711111:145:Ann/M", "2:4917144:145:Bob/M", "3:555:129:Carl",
                            "4:15550002:145:Doe John/W", "5:15550001:145:Doe John/M",
@@ -127,7 +129,8 @@ TEST_F(PhonebookSync, ToPcSetsCreatesAndNeverMakesTwins) {
 TEST_F(PhonebookSync, BothWaysKeepsTheHandheldNumberOfAReplacement) {
     VirtualPhone phone(PhoneWith({E(1, "999", 129, "Bob/M"), E(2, "0301234", 129, "Carl")}));
     ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
-    EXPECT_TRUE(Sync(phone, CPhonebookSync::Both));
+    EXPECT_FALSE(Sync(phone, CPhonebookSync::Both));
+    EXPECT_EQ(status, "1 contact not written: Zed");
     EXPECT_TRUE(Entries(phone).contains("1:4917144:145:Bob/M"));
     const QStringList rows = Rows();
     EXPECT_TRUE(rows.contains("Bob<+4917144>,MOB"));
@@ -206,10 +209,11 @@ TEST_F(PhonebookSync, ToPcNumberOfAKnownContactAsksTheRightQuestion) {
 TEST_F(PhonebookSync, StatusTextsGoToThePageAndOnlyTheModeToTheMainLine) {
     VirtualPhone phone(PhoneWith({E(1, "999", 129, "Bob/M")}));
     ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
-    EXPECT_TRUE(Sync(phone, CPhonebookSync::Both));
-    ASSERT_FALSE(pageStatuses.isEmpty());
+    EXPECT_FALSE(Sync(phone, CPhonebookSync::Both));
+    ASSERT_GE(pageStatuses.size(), 2);
     EXPECT_EQ(pageStatuses.front(), "Opening connection ...");
-    EXPECT_EQ(pageStatuses.back(), "sync contact finished");
+    EXPECT_EQ(pageStatuses.mid(pageStatuses.size() - 2),
+              QStringList({"sync contact finished", "1 contact not written: Zed"}));
     for (const char* text : {"checking connection", "set phonebook to mobile phone",
                              "reading contacts list from mobile phone, please wait.",
                              "reading phonebook no:0/1", "reading Bob/M from mobilephone",
@@ -247,11 +251,12 @@ TEST_F(PhonebookSync, QuestionsDecideAndCancelStops) {
     EXPECT_EQ(profile.Read("contacts.vcf"), bookBefore);
 }
 
-TEST_F(PhonebookSync, FullPhoneBookStopsAsFinished) {
+// A full book ends the copy with its warning; every pair left that the phone lacks is named.
+TEST_F(PhonebookSync, FullPhoneBookStopsAndNamesWhatWasNotWritten) {
     VirtualPhone phone(PhoneWith({E(1, "1", 129, "X/M"), E(2, "2", 129, "Y/M")}, 3));
     ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
-    EXPECT_TRUE(Sync(phone, CPhonebookSync::PdaToPhone));
-    EXPECT_EQ(status, "sync contact finished");
+    EXPECT_FALSE(Sync(phone, CPhonebookSync::PdaToPhone));
+    EXPECT_EQ(status, "5 contacts not written: Doe John, Ann, Bob, Eve The Hacker, Zed");
     EXPECT_EQ(ui.BoxTexts(),
               QStringList({"your mobilephone book is full. Aborting sync contact."}));
     EXPECT_EQ(ui.boxes[0].caption, "Warning");
@@ -270,7 +275,8 @@ TEST_F(PhonebookSync, SimOnlyPhoneSyncsTheSimBook) {
     EXPECT_TRUE(Rows().contains("Carl<0305555>,HM1"));
     EXPECT_TRUE(Rows().contains("Bob<999>,MOB"));
 
-    EXPECT_TRUE(Sync(phone, CPhonebookSync::PdaToPhone));
+    EXPECT_FALSE(Sync(phone, CPhonebookSync::PdaToPhone));
+    EXPECT_EQ(status, "1 contact not written: Zed");
     EXPECT_TRUE(ui.boxes.isEmpty()) << ui.BoxTexts().join('|').toStdString();
     const QStringList sim = Entries(phone, "SM");
     EXPECT_TRUE(sim.contains("1:0305555:129:Carl/H"));
@@ -317,12 +323,12 @@ TEST_F(PhonebookSync, PhoneBookChoice) {
 }
 
 // A SIM full before the end of the range it announced: the phone's "memory full" is the full
-// phone book, told in the sync's own words, and the run counts as finished.
+// phone book, told in the sync's own words, and the pair it refused is named with the rest.
 TEST_F(PhonebookSync, PhoneThatSaysItsBookIsFullEndsAsFull) {
     VirtualPhone phone(PhoneWith({E(1, "999", 129, "Bob/M")}), {"--cme-error", "20:AT+CPBW=,"});
     ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
-    EXPECT_TRUE(Sync(phone, CPhonebookSync::PdaToPhone));
-    EXPECT_EQ(status, "sync contact finished");
+    EXPECT_FALSE(Sync(phone, CPhonebookSync::PdaToPhone));
+    EXPECT_EQ(status, "5 contacts not written: Doe John, Ann, Bob, Eve The Hacker, Zed");
     EXPECT_EQ(ui.BoxTexts(),
               QStringList({"your mobilephone book is full. Aborting sync contact."}));
     EXPECT_EQ(ui.boxes[0].caption, "Warning");
@@ -335,7 +341,8 @@ TEST_F(PhonebookSync, RefusedListing) {
     {
         VirtualPhone phone(PhoneWith({}), {"--cme-error", "22:AT+CPBR=1"});
         ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
-        EXPECT_TRUE(Sync(phone, CPhonebookSync::PdaToPhone));
+        EXPECT_FALSE(Sync(phone, CPhonebookSync::PdaToPhone));
+        EXPECT_EQ(status, "1 contact not written: Zed");
         EXPECT_TRUE(ui.boxes.isEmpty()) << ui.BoxTexts().join('|').toStdString();
         EXPECT_EQ(Entries(phone).size(), 6);
     }

@@ -76,6 +76,32 @@ TEST_F(SyncContact, SyncWritesThePhoneBookAndShowsItsStatus) {
     EXPECT_TRUE(entry.contains(QStringLiteral("0811"))) << entry.toStdString();
 }
 
+// A full phone book: the sync warns as it always did, and the page's last word names the
+// contact that was not written rather than "sync contact finished".
+TEST_F(SyncContact, APageSyncThatLeavesAContactUnwrittenEndsNamingIt) {
+    QFile f(profile.Paths().File(QStringLiteral("contacts.vcf")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("BEGIN:VCARD\nVERSION:3.0\nFN:Ann Lee\nTEL;TYPE=CELL:0811\nEND:VCARD\n"
+            "BEGIN:VCARD\nVERSION:3.0\nFN:Budi\nTEL;TYPE=CELL:0812\nEND:VCARD\n");
+    f.close();
+    VirtualPhone phone(VirtualPhone::State({}, {}), {"--phonebook-capacity", "1"});
+    ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+    Start(phone.Device());
+    auto sheet = CDlgSyncContact::NewSheet(Session(), Frame());
+    sheet->show();
+    QApplication::processEvents();
+    QTest::mouseClick(sheet->findChild<QPushButton*>("btnSync"), Qt::LeftButton);
+    ASSERT_TRUE(WaitIdle());
+    QApplication::processEvents();
+    EXPECT_EQ(sheet->findChild<QLabel*>("m_strStatus")->text(),
+              QStringLiteral("1 contact not written: Budi"));
+    EXPECT_TRUE(
+        boxes.BoxTexts().contains(QStringLiteral("your mobilephone book is full. Aborting sync "
+                                                 "contact.")))
+        << boxes.BoxTexts().join("; ").toStdString();
+    EXPECT_EQ(phone.PhonebookEntries(QStringLiteral("ME")).size(), 1);
+}
+
 // Closing the sheet while the phone book is read from a silent phone stops the sync at its
 // next wait.
 TEST_F(SyncContact, ClosingTheSheetStopsTheSync) {

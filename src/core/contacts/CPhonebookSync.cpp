@@ -111,6 +111,7 @@ bool CPhonebookSync::SyncPhoneBook(Direction direction, bool confirmReplace, boo
     m_arrPdaPhonebook.clear();
     m_arrPhoneEntries.clear();
     m_contactsByFileAs.clear();
+    m_notWritten.clear();
     m_nUsed = 0;
     if (m_notifier)
         m_notifier->KeepDisplayAwake(true);
@@ -141,9 +142,35 @@ bool CPhonebookSync::SyncPhoneBook(Direction direction, bool confirmReplace, boo
     Status(finished ? QStringLiteral("sync contact finished")
                     : QStringLiteral("sync contact cancelled"),
            true);
+    // A run that left pairs behind is no success, whatever its boxes said on the way.
+    if (!m_notWritten.isEmpty())
+        Status(NotWritten(), true);
     if (m_notifier)
         m_notifier->KeepDisplayAwake(false);
-    return finished;
+    return finished && m_notWritten.isEmpty();
+}
+
+QString CPhonebookSync::NotWritten() const {
+    if (m_notWritten.isEmpty())
+        return QString();
+    const QString count = m_notWritten.size() == 1
+                              ? QStringLiteral("1 contact not written")
+                              : QStringLiteral("%1 contacts not written").arg(m_notWritten.size());
+    return count + QStringLiteral(": ") + m_notWritten.join(QStringLiteral(", "));
+}
+
+void CPhonebookSync::NoteNotWritten(const PdaPair& pair) {
+    const QString name = WithoutSuffix(pair.name);
+    if (!m_notWritten.contains(name))
+        m_notWritten.append(name);
+}
+
+bool CPhonebookSync::OnPhone(const PdaPair& pair) const {
+    for (const PhonebookListing::Entry& e : m_arrPhoneEntries) {
+        if (SameText(e.MatchName(), pair.name) && SameText(e.number, pair.number))
+            return true;
+    }
+    return false;
 }
 
 PhonebookPhone::Answer CPhonebookSync::WritePair(int pairIndex, const PdaPair& pair, int index) {
@@ -152,10 +179,11 @@ PhonebookPhone::Answer CPhonebookSync::WritePair(int pairIndex, const PdaPair& p
     return m_phone.Write(pairIndex, pair.name, pair.number, index);
 }
 
-// The phone's own word that its book is full, where the count of places said there was room
-// (a SIM holding fewer names than its range announces).
-CPhonebookSync::Copy CPhonebookSync::PhoneBookFull() {
-    Log(QStringLiteral("+CME ERROR: 20 (memory full)"));
+CPhonebookSync::Copy CPhonebookSync::PhoneBookFull(size_t from) {
+    for (size_t p = from; p < m_arrPdaPhonebook.size(); ++p) {
+        if (!OnPhone(m_arrPdaPhonebook[p]))
+            NoteNotWritten(m_arrPdaPhonebook[p]);
+    }
     m_ui.MessageBox(kBookFull, QStringLiteral("Warning"), MsgButtons::Ok, MsgIcon::Warning);
     return Copy::Finished;
 }
@@ -163,6 +191,13 @@ CPhonebookSync::Copy CPhonebookSync::PhoneBookFull() {
 CPhonebookSync::Copy CPhonebookSync::CopyPdaToPhone(bool confirmReplace, bool confirmAdd) {
     for (size_t p = 0; p < m_arrPdaPhonebook.size(); ++p) {
         const PdaPair& pair = m_arrPdaPhonebook[p];
+        QString why;
+        if (!PhonebookPhone::Writable(pair.number, &why)) {
+            // Nothing to ask about: the phone could not be given it whatever the answer.
+            Log(QStringLiteral("Not written: %1 (%2)").arg(pair.name, why));
+            NoteNotWritten(pair);
+            continue;
+        }
         bool present = false;
         bool write = true;
         PhonebookListing::Entry* replaced = nullptr; // the entry a replacement overwrites
@@ -196,8 +231,16 @@ CPhonebookSync::Copy CPhonebookSync::CopyPdaToPhone(bool confirmReplace, bool co
             }
             const PhonebookPhone::Answer written =
                 WritePair(static_cast<int>(p), pair, replaced ? replaced->index : 0);
-            if (written == PhonebookPhone::Answer::Full)
-                return PhoneBookFull();
+            if (written == PhonebookPhone::Answer::Full) {
+                // The phone's own word that its book is full, where the count of places said
+                // there was room (a SIM holding fewer names than its range announces).
+                Log(QStringLiteral("+CME ERROR: 20 (memory full)"));
+                return PhoneBookFull(p);
+            }
+            if (written == PhonebookPhone::Answer::Unwritable) {
+                NoteNotWritten(pair);
+                continue;
+            }
             if (written != PhonebookPhone::Answer::Ok)
                 return Copy::Cancelled;
             if (replaced) {
@@ -208,10 +251,8 @@ CPhonebookSync::Copy CPhonebookSync::CopyPdaToPhone(bool confirmReplace, bool co
                 ++m_nUsed;
             }
         }
-        if (m_nUsed >= m_phone.Capacity()) {
-            m_ui.MessageBox(kBookFull, QStringLiteral("Warning"), MsgButtons::Ok, MsgIcon::Warning);
-            return Copy::Finished;
-        }
+        if (m_nUsed >= m_phone.Capacity())
+            return PhoneBookFull(p + 1);
     }
     return Copy::Finished;
 }

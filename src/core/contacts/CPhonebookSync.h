@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -37,9 +38,14 @@ public:
                    CContactTable& contacts, UserInterface& ui, Notifier* notifier = nullptr,
                    StatusSink status = {});
 
-    // The whole run. True when it finished (the phone book may have been full); false when
-    // it ended early, failed or was cancelled. m_strStatus holds the last status text.
+    // The whole run. True when it finished with every pair it meant to write written; false
+    // when it ended early, failed or was cancelled, or left pairs unwritten (a full phone book,
+    // a number the phone cannot take): NotWritten() then names them, and it is the last status
+    // text. m_strStatus holds the last status text.
     bool SyncPhoneBook(Direction direction, bool confirmReplace, bool confirmAdd);
+
+    // "2 contacts not written: Ann, Bob" for the last run; empty when nothing was left undone.
+    QString NotWritten() const;
 
     // The pairs that go to the phone: business fax, business, mobile and home numbers.
     static std::vector<PdaPair> BuildPdaPhonebook(const std::vector<AddressBookContact>& book);
@@ -61,7 +67,11 @@ private:
     void SetNumber(const PhonebookListing::Entry& e);
     // Writes one pair; index 0 lets the phone choose the first free place.
     PhonebookPhone::Answer WritePair(int pairIndex, const PdaPair& pair, int index);
-    Copy PhoneBookFull();
+    // The book is full before pair `from`: it and the pairs after it that the phone lacks are
+    // not written.
+    Copy PhoneBookFull(size_t from);
+    bool OnPhone(const PdaPair& pair) const;
+    void NoteNotWritten(const PdaPair& pair);
 
     CSMSConnection& m_link;
     CIrdaPort& m_port;
@@ -78,4 +88,5 @@ private:
     QHash<QString, AddressBookContact> m_contactsByFileAs;
     PhonebookPhone m_phone;
     int m_nUsed = 0;
+    QStringList m_notWritten; // names (without suffix) of pairs left unwritten, first seen first
 };

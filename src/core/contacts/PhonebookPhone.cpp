@@ -90,6 +90,7 @@ bool PhonebookPhone::SelectBook() {
     }
     case Answer::Error:
     case Answer::Full:
+    case Answer::Unwritable: // never the answer of a query
         break;
     case Answer::NoAnswer:
     case Answer::Lost:
@@ -228,13 +229,18 @@ bool PhonebookPhone::ReadEntries(std::vector<PhonebookListing::Entry>& entries) 
     return true;
 }
 
+bool PhonebookPhone::Writable(const QString& number, QString* why) {
+    QString digits;
+    return AtArgument::Number(number, digits, why);
+}
+
 PhonebookPhone::Answer PhonebookPhone::Write(int pairIndex, const QString& name,
                                              const QString& number, int index) {
     QString digits;
     QString why;
     if (!AtArgument::Number(number, digits, &why)) {
         Log(QStringLiteral("Not written: %1 (%2)").arg(name, why));
-        return Answer::Ok; // one unusable number does not end the run
+        return Answer::Unwritable; // one unusable number does not end the run
     }
     int type = 129;
     if (digits.startsWith(QLatin1Char('+'))) {

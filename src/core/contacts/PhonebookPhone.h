@@ -16,8 +16,8 @@ class UserInterface;
 class PhonebookPhone {
 public:
     // How the phone answered a command: OK, an error, +CME ERROR: 20 (memory full), nothing
-    // (four silent waits), or the link went away.
-    enum class Answer { Ok, Error, Full, NoAnswer, Lost };
+    // (four silent waits), or the link went away; Unwritable: the number was not sent at all.
+    enum class Answer { Ok, Error, Full, NoAnswer, Lost, Unwritable };
     // Status texts of the run; log: also to the connection log.
     using StatusSink = std::function<void(const QString& text, bool log)>;
 
@@ -29,9 +29,11 @@ public:
     bool ReadCapacity();
     // Every entry of the selected book, in listing order.
     bool ReadEntries(std::vector<PhonebookListing::Entry>& entries);
-    // Writes name and number at index (0: the first free place). Ok also for a number that
-    // cannot be written (it is logged and skipped); Full; Error once the failure was shown.
+    // Writes name and number at index (0: the first free place). Unwritable for a number that
+    // AT+CPBW cannot carry (logged, nothing sent); Full; Error once the failure was shown.
     Answer Write(int pairIndex, const QString& name, const QString& number, int index);
+    // Whether AT+CPBW can carry number; why says what is wrong with it.
+    static bool Writable(const QString& number, QString* why);
 
     // "ME" (the phone's memory) or "SM" (the SIM), once Connect selected it.
     QString Book() const { return m_book; }
