@@ -62,8 +62,9 @@ TEST(SmsListRulesTable, LinkedPartsOfOneSecondSortByPart) {
 
 TEST(SmsListRulesTable, TextLimitJoinsTheLines) {
     CSMS r = UiSms("Inbox", "Ann", "abcde\r\nfghij");
-    EXPECT_EQ(SmsListRules::CellText(r, SmsListRules::ColMessage, "Inbox", 10), "abcdefghij");
-    EXPECT_EQ(SmsListRules::CellText(r, SmsListRules::ColMessage, "Inbox", 4), "abcd");
+    EXPECT_EQ(SmsListRules::CellText(r, SmsListRules::ColMessage, "Inbox", 10),
+              u"\u2068abcdefghij\u2069");
+    EXPECT_EQ(SmsListRules::CellText(r, SmsListRules::ColMessage, "Inbox", 4), u"\u2068abcd\u2069");
 }
 
 // A question asked by the phone worker waits for the answer given on the interface thread; a

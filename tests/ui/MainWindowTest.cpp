@@ -5,6 +5,8 @@
 #include "profile/StoreLock.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -13,6 +15,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QToolButton>
 
 namespace {
@@ -42,7 +46,7 @@ TEST_F(MainWindow, InboxListsNewestFirstWithUnreadMarksAndCounters) {
 TEST_F(MainWindow, ViewingAMessageChangesOnlyItsReadFlag) {
     SeedStore({UiSms("Inbox", "Budi", "hello")});
     Start();
-    EXPECT_EQ(View()->Preview()->toPlainText(), QStringLiteral("+6281234567890: hello"));
+    EXPECT_EQ(PreviewShown(), QStringLiteral("+6281234567890: hello"));
     ASSERT_TRUE(Session().SaveStoreNow());
     const std::list<CSMS> disk = OnDisk();
     ASSERT_EQ(disk.size(), 1u);
@@ -63,7 +67,7 @@ TEST_F(MainWindow, TabsShowTheirFolderAndTheFilterOnlyForInboxAndSent) {
     QTest::mouseClick(Find<QToolButton>("m_chkSent"), Qt::LeftButton);
     EXPECT_TRUE(Find<QComboBox>("m_cbDisplaySms")->isVisible());
     EXPECT_EQ(List()->model()->rowCount(), 0);
-    EXPECT_EQ(View()->Preview()->toPlainText(), QString());
+    EXPECT_EQ(PreviewShown(), QString());
 }
 
 TEST_F(MainWindow, UnreadFilterAppliesToInboxOnlyNotToOutbox) {
@@ -124,6 +128,77 @@ TEST_F(MainWindow, DeleteAsksRemovesExactlyThatRecordAndSelectsTheNext) {
     EXPECT_EQ(List()->SelectedRow(), qMin(row, 1));
     ASSERT_TRUE(Session().SaveStoreNow());
     EXPECT_EQ(OnDisk().size(), 2u);
+}
+
+// Delete shows the message that took the deleted one's place (reading it), so that a second
+// Delete never removes a message nobody saw; the key acts on the list, not from the preview.
+TEST_F(MainWindow, DeleteShowsTheNextMessageAndTheKeyActsOnTheListOnly) {
+    SeedStore({UiSms("Inbox", "Ann", "oldest", "19"), UiSms("Inbox", "Bob", "middle", "20"),
+               UiSms("Inbox", "Cy", "newest", "21")});
+    Settings().SetIsConfirmDelSms(0);
+    Start();
+    Frame()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Frame()));
+    ASSERT_EQ(Text(0), QStringLiteral("newest"));
+    ASSERT_EQ(Find<QLabel>("m_lblIntJumPesanBaru")->text(), QStringLiteral("2"));
+    View()->Preview()->setFocus();
+    QTest::keyClick(View()->Preview(), Qt::Key_Delete);
+    EXPECT_EQ(Session().Store().Count(), 3) << "Delete in the preview deleted a message";
+
+    List()->setFocus();
+    QTest::keyClick(List(), Qt::Key_Delete);
+    ASSERT_EQ(Session().Store().Count(), 2);
+    ASSERT_EQ(List()->SelectedRow(), 0);
+    EXPECT_EQ(Text(0), QStringLiteral("middle"));
+    EXPECT_EQ(PreviewShown(), QStringLiteral("+6281234567890: middle"));
+    EXPECT_EQ(Cell(0, 2), QStringLiteral("Bob")) << "shown, so read";
+    EXPECT_EQ(Find<QLabel>("m_lblIntJumPesanBaru")->text(), QStringLiteral("1"));
+    // The last row deleted: the one before it is shown.
+    ClickRow(1);
+    QTest::keyClick(List(), Qt::Key_Delete);
+    ASSERT_EQ(Session().Store().Count(), 1);
+    EXPECT_EQ(PreviewShown(), QStringLiteral("+6281234567890: middle"));
+}
+
+// However a tab gets checked (a click, an accessibility action), its folder is the one listed.
+TEST_F(MainWindow, TheListedFolderFollowsTheCheckedTab) {
+    SeedStore({UiSms("Inbox", "Ann", "in"), UiSms("Outbox", "", "queued", "20", "10", 1)});
+    Start();
+    auto* outbox = Find<QToolButton>("m_chkOutbox");
+    QAccessibleInterface* tab = QAccessible::queryAccessibleInterface(outbox);
+    ASSERT_TRUE(tab && tab->actionInterface());
+    tab->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    ASSERT_TRUE(outbox->isChecked());
+    EXPECT_EQ(View()->CurrentFolder(), QStringLiteral("Outbox"));
+    ASSERT_EQ(List()->model()->rowCount(), 1);
+    EXPECT_EQ(Cell(0, 3), QStringLiteral("queued"));
+    EXPECT_EQ(List()->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("To"));
+    // A click on the tab that is checked already shows its folder anew.
+    Session().Store().AddRecord(UiSms("Outbox", "", "queued later", "21", "10", 1));
+    View()->Preview()->clear();
+    QTest::mouseClick(outbox, Qt::LeftButton);
+    EXPECT_EQ(List()->model()->rowCount(), 2);
+    EXPECT_EQ(PreviewShown(), QStringLiteral("+6281999: queued later"));
+    QTest::mouseClick(Find<QToolButton>("m_chkInbox"), Qt::LeftButton);
+    EXPECT_EQ(Cell(0, 3), QStringLiteral("in"));
+}
+
+// A message in a right-to-left script leaves the sender's number as it is, "+" in front.
+TEST_F(MainWindow, ARightToLeftMessageLeavesTheNumberAsItIs) {
+    SeedStore({UiSms("Inbox", "6281100000", QStringLiteral("\u05E9\u05DC\u05D5\u05DD"))});
+    Start();
+    QTextBlock line = View()->Preview()->document()->firstBlock();
+    ASSERT_TRUE(line.isValid());
+    EXPECT_EQ(Plain(line.text()), QStringLiteral("+6281234567890: \u05E9\u05DC\u05D5\u05DD"));
+    QTextLine first = line.layout()->lineAt(0);
+    ASSERT_TRUE(first.isValid());
+    const int plus = line.text().indexOf(QLatin1Char('+'));
+    EXPECT_LT(first.cursorToX(plus), first.cursorToX(plus + 1)) << "the + went after the number";
+    // Copied, the text is only what was shown.
+    View()->Preview()->selectAll();
+    QTest::keySequence(View()->Preview(), QKeySequence::Copy);
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              QStringLiteral("+6281234567890: \u05E9\u05DC\u05D5\u05DD"));
 }
 
 TEST_F(MainWindow, DoubleClickRunsTheFoldersNaturalCommand) {
@@ -268,7 +343,7 @@ TEST_F(MainWindow, ChoosingAFilterSelectsAndReadsTheTopMessage) {
     filter->setCurrentIndex(1);
     Q_EMIT filter->activated(1);
     ASSERT_EQ(List()->model()->rowCount(), 2);
-    EXPECT_TRUE(View()->Preview()->toPlainText().endsWith(QLatin1String(": unread new")));
+    EXPECT_TRUE(PreviewShown().endsWith(QLatin1String(": unread new")));
     EXPECT_EQ(Find<QLabel>("m_lblIntJumPesanBaru")->text(), QStringLiteral("1"));
     EXPECT_TRUE(List()->hasFocus());
 }
@@ -277,7 +352,7 @@ TEST_F(MainWindow, ChoosingAFilterSelectsAndReadsTheTopMessage) {
 TEST_F(MainWindow, SenderNumberCommandsUseTheNumberAsShown) {
     SeedStore({UiSms("Inbox", "Budi", "hello")});
     Start();
-    ASSERT_EQ(View()->Preview()->toPlainText(), QStringLiteral("+6281234567890: hello"));
+    ASSERT_EQ(PreviewShown(), QStringLiteral("+6281234567890: hello"));
     Frame()->RunCommand(CommandId::CopySenderNumber);
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("+6281234567890"));
     Frame()->RunCommand(CommandId::Call);

@@ -1,5 +1,7 @@
 #include "UiFixture.h"
 #include "VirtualPhone.h"
+#include "desktop/DesktopNotifier.h"
+#include "phone/PduBuilder.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -134,6 +136,41 @@ TEST_F(PhoneWork, ClosingDuringARetrievalStopsItAndKeepsEveryMessage) {
     EXPECT_FALSE(Session().Worker().IsBusy());
     app.reset();
     EXPECT_EQ(OnPhone(*phone), before);
+}
+
+// The notification counts the new messages as the status line does (a sent message found on
+// the phone is one of them) and names each sender as the list shows it.
+TEST_F(PhoneWork, TheNotificationCountsAndNamesAsTheStatusLineAndTheList) {
+    PduBuilder::Deliver hello;
+    hello.smsc = QStringLiteral("+6281100000");
+    hello.sender = QStringLiteral("+6281398765432");
+    hello.text = QStringLiteral("hello");
+    hello.timestamp.date = QDate(2026, 12, 21);
+    PduBuilder::StatusReport report;
+    report.smsc = hello.smsc;
+    report.reference = 7;
+    report.recipient = QStringLiteral("+6281100000");
+    report.submitted.date = report.discharged.date = QDate(2026, 12, 20);
+    PduBuilder::Submit sent;
+    sent.recipient = QStringLiteral("+6281277777");
+    sent.text = QStringLiteral("sent from the phone");
+    VirtualPhone phone(VirtualPhone::State(
+        {VirtualPhone::Message(1, 1, QString::fromLatin1(PduBuilder::BuildDeliver(hello))),
+         VirtualPhone::Message(2, 1, QString::fromLatin1(PduBuilder::BuildStatusReport(report))),
+         VirtualPhone::Message(3, 3, QString::fromLatin1(PduBuilder::BuildSubmit(sent)))},
+        {}));
+    ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+    Start(phone.Device());
+    QTest::mouseClick(Find<QToolButton>("m_bmpReceive"), Qt::LeftButton);
+    ASSERT_TRUE(WaitIdle());
+    ASSERT_EQ(View()->StatusLine()->text(), QStringLiteral("there's 3 new SMS"));
+    QStringList listed;
+    for (int row = 0; row < List()->model()->rowCount(); ++row) {
+        listed << Cell(row, 2).remove(QLatin1Char('*'));
+    }
+    ASSERT_TRUE(listed.contains(QStringLiteral("+6281100000"))) << listed.join(", ").toStdString();
+    EXPECT_EQ(Session().Notifier().LastNotification(),
+              QStringLiteral("3 new messages from +6281100000, +6281398765432"));
 }
 
 } // namespace

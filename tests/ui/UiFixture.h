@@ -17,6 +17,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -131,9 +133,15 @@ protected:
         return w;
     }
     QString Text(int row) const { return View()->Model()->Item(row).m_strText; }
-    QString Cell(int row, int column) const {
-        return List()->model()->index(row, column).data().toString();
+    // What a cell or the preview reads, without the marks that isolate each field's direction.
+    static QString Plain(QString shown) {
+        shown.remove(QRegularExpression(QStringLiteral("[\u2066-\u2069]")));
+        return shown;
     }
+    QString Cell(int row, int column) const {
+        return Plain(List()->model()->index(row, column).data().toString());
+    }
+    QString PreviewShown() const { return Plain(View()->Preview()->toPlainText()); }
     void ClickRow(int row) {
         const QRect r = List()->visualRect(List()->model()->index(row, 2));
         QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, r.center());

@@ -5,6 +5,7 @@
 #include "desktop/PhoneWorker.h"
 #include "desktop/StoreEventRelay.h"
 #include "desktop/WindowUserInterface.h"
+#include "main/SmsListRules.h"
 #include "profile/ProfileContext.h"
 #include "profile/SharedStore.h"
 #include "services/DataPaths.h"
@@ -84,11 +85,14 @@ bool DesktopSession::LoadStore() {
                 if (!m_worker->IsBusy()) {
                     return;
                 }
+                // Counted as the retrieval counts its new messages (every record it stores
+                // comes unread, a sent one found on the phone too); senders named as listed.
                 for (const StoredRecord& r : added) {
-                    if (r.record.IsInFolder(Folder::Inbox()) && !r.record.m_bRead) {
+                    if (!r.record.m_bRead) {
                         ++m_arrived;
-                        m_arrivedFrom.append(r.record.m_strFrom.isEmpty() ? r.record.m_strFromNumber
-                                                                          : r.record.m_strFrom);
+                        if (r.record.IsInFolder(Folder::Inbox())) {
+                            m_arrivedFrom.append(SmsListRules::SenderName(r.record));
+                        }
                     }
                 }
             });

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QClipboard>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -25,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -248,7 +250,20 @@ void CMarvosa_smsView::BuildTabs() {
                                          QColor(t.colour)));
         tab->setIconSize(QSize(16, 16));
         tab->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(tab, &QToolButton::clicked, this, [this, text] { OpenFolderTab(text); });
+        // The folder shown follows the checked tab however it got checked (a click, the
+        // keyboard, an accessibility action); a click on the tab already checked shows it anew.
+        connect(tab, &QToolButton::toggled, this, [this, text](bool on) {
+            if (on) {
+                ShowFolder(text);
+            }
+        });
+        connect(tab, &QToolButton::pressed, this,
+                [this, tab] { m_tabCheckedAtPress = tab->isChecked(); });
+        connect(tab, &QToolButton::clicked, this, [this, text] {
+            if (m_tabCheckedAtPress) {
+                ShowFolder(text);
+            }
+        });
         connect(tab, &QWidget::customContextMenuRequested, this,
                 [this, tab, text, command = t.deleteCommand](const QPoint&) {
                     QMenu menu(this);
@@ -488,9 +503,12 @@ void CMarvosa_smsView::OpenFolderTab(const QString& folder) {
     if (!tab) {
         return;
     }
-    tab->setChecked(true);
     tab->setFocus();
-    ShowFolder(folder);
+    if (tab->isChecked()) {
+        ShowFolder(folder);
+    } else {
+        tab->setChecked(true); // its toggle shows the folder
+    }
 }
 
 void CMarvosa_smsView::SetStatus(const QString& text) {
@@ -589,7 +607,24 @@ void CMarvosa_smsView::DeleteSelected() {
         return;
     }
     m_lstSms->setFocus();
+    // The row that took the deleted one's place is shown (and so read), also when the list
+    // moved its selection there by itself while the row went.
+    m_showingSelection = true;
     m_lstSms->SelectRow(row < n ? row : n - 1);
+    m_showingSelection = false;
+    ShowSelection();
+}
+
+// What is copied from the preview is the text without the marks that isolate its fields, so
+// that a number pasted elsewhere is only the number.
+void CMarvosa_smsView::CopyPreview() {
+    QString text = m_edtPreview->textCursor().selectedText();
+    if (text.isEmpty()) {
+        return;
+    }
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.remove(QRegularExpression(QStringLiteral("[\u2066-\u2069]")));
+    QApplication::clipboard()->setText(text);
 }
 
 // The step is the progress bar's; the status line keeps the texts the operation itself shows.
@@ -723,10 +758,21 @@ bool CMarvosa_smsView::eventFilter(QObject* watched, QEvent* e) {
             return true; // handled here; the view must not see it a second time
         }
     }
+    if (watched == m_edtPreview && e->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(e)->matches(QKeySequence::Copy)) {
+        CopyPreview();
+        return true;
+    }
+    // Delete in the preview deletes nothing: the key belongs to the list's message.
+    if (watched == m_edtPreview && e->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete) {
+        e->accept();
+        return true;
+    }
     if (watched == m_edtPreview && e->type() == QEvent::ContextMenu) {
         QMenu menu(this);
         menu.setObjectName(QStringLiteral("menuPreview"));
-        QAction* copy = menu.addAction(QStringLiteral("Copy"), m_edtPreview, &QPlainTextEdit::copy);
+        QAction* copy = menu.addAction(QStringLiteral("Copy"), this, [this] { CopyPreview(); });
         copy->setObjectName(QStringLiteral("actCopy"));
         QAction* all = menu.addAction(QStringLiteral("Select All"), this, [this] {
             m_edtPreview->selectAll();

@@ -97,6 +97,7 @@ private:
     void OnSelectionChanged();
     void OnSchedulerTick();
     void OnKeyReleased(int key, bool fromPreview);
+    void CopyPreview();
     QToolButton* MakeIconButton(const QString& name, const QString& tip, const QString& icon,
                                 int command);
 
@@ -127,6 +128,7 @@ private:
     QTimer m_timerStartUp;   // 1227
     QTimer m_timerKeepAwake; // 1226
     bool m_showingSelection = false;
+    bool m_tabCheckedAtPress = false;
     bool m_restoringSplit = false;
     int m_pendingBottom = -1;
 };

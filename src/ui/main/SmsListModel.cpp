@@ -107,10 +107,10 @@ void SmsListModel::SortItems() {
     } else {
         // Each text is folded once (plain ASCII without a table lookup), then compared as is.
         std::vector<QString> folded(n);
-        const bool inbox = Folder::Same(m_query.folder, Folder::Inbox());
         for (int i = 0; i < n; ++i) {
             const CSMS& r = m_items[i];
-            folded[i] = Folded(column == 4 ? r.m_strText : inbox ? r.m_strFrom : r.m_strToName);
+            folded[i] =
+                Folded(column == 4 ? r.m_strText : SmsListRules::PartyName(r, m_query.folder));
         }
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
             const int c = QString::compare(folded[a], folded[b], Qt::CaseSensitive);

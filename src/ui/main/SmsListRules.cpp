@@ -11,8 +11,55 @@ bool IsSent(const QString& folder) {
     return Folder::Same(folder, Folder::Sent());
 }
 
-QString PartyName(const CSMS& r, const QString& folder) {
-    return IsInbox(folder) ? r.m_strFrom : r.m_strToName;
+constexpr char16_t kLri = 0x2066;
+constexpr char16_t kRli = 0x2067;
+constexpr char16_t kFsi = 0x2068;
+constexpr char16_t kPdi = 0x2069;
+
+// The text between an opening isolate and its PDI: its own isolates are closed at its end and
+// a PDI that closes none of them is dropped, so that it cannot end the isolate around it.
+QString Wrapped(char16_t opening, const QString& text) {
+    QString out;
+    out.reserve(text.size() + 2);
+    out.append(QChar(opening));
+    int open = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == kLri || u == kRli || u == kFsi) {
+            ++open;
+        } else if (u == kPdi) {
+            if (open == 0) {
+                continue;
+            }
+            --open;
+        }
+        out.append(c);
+    }
+    out.append(QString(open + 1, QChar(kPdi)));
+    return out;
+}
+
+// A phone number or several: digits with "+", separators and dialling signs only.
+bool LooksLikeNumber(const QString& text) {
+    bool digit = false;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= '0' && u <= '9') {
+            digit = true;
+        } else if (!QStringView(u"+ ;,-()*#").contains(c)) {
+            return false;
+        }
+    }
+    return digit;
+}
+
+// The number of the other party as the preview shows it.
+QString ShownNumber(const CSMS& r, const QString& folder) {
+    return IsInbox(folder) ? WithPlus(r.m_strFromNumber) : r.m_strToNumber;
+}
+
+QString ShownField(const QString& text) {
+    return LooksLikeNumber(text) ? LeftToRight(text) : Isolated(text);
 }
 
 // Date and time fields compare as strings, unit by unit ("09" before "10").
@@ -39,7 +86,7 @@ int CompareKey(const CSMS& a, const CSMS& b, int column, const QString& folder) 
     }
     case 2:
         return CompareTime(a, b, false);
-    case 3:
+    case 3: // as shown: "+62..." numbers sort together whether stored with their "+" or not
         return QString::compare(PartyName(a, folder), PartyName(b, folder), Qt::CaseInsensitive);
     case 4:
         return QString::compare(a.m_strText, b.m_strText, Qt::CaseInsensitive);
@@ -59,6 +106,22 @@ QString WithPlus(const QString& text) {
     return text;
 }
 
+QString PartyName(const CSMS& r, const QString& folder) {
+    return WithPlus(IsInbox(folder) ? r.m_strFrom : r.m_strToName);
+}
+
+QString SenderName(const CSMS& r) {
+    return WithPlus(r.m_strFrom.isEmpty() ? r.m_strFromNumber : r.m_strFrom);
+}
+
+QString Isolated(const QString& text) {
+    return Wrapped(kFsi, text);
+}
+
+QString LeftToRight(const QString& text) {
+    return Wrapped(kLri, text);
+}
+
 QString PartyTitle(const QString& folder) {
     return IsInbox(folder) ? QStringLiteral("From") : QStringLiteral("To");
 }
@@ -66,24 +129,19 @@ QString PartyTitle(const QString& folder) {
 QString CellText(const CSMS& r, int column, const QString& folder, int textLimit) {
     switch (column) {
     case ColDate:
-        return r.m_strDay + QLatin1Char('/') + r.m_strMonth;
+        return LeftToRight(r.m_strDay + QLatin1Char('/') + r.m_strMonth);
     case ColHour:
-        return r.m_strHour + QLatin1Char(':') + r.m_strMinute;
+        return LeftToRight(r.m_strHour + QLatin1Char(':') + r.m_strMinute);
     case ColParty: {
-        const QString star = r.m_bRead ? QString() : QStringLiteral("*");
-        if (IsInbox(folder)) {
-            return star + WithPlus(r.m_strFrom);
-        }
-        if (IsSent(folder)) {
-            return star + WithPlus(r.m_strToName);
-        }
-        return WithPlus(r.m_strToName); // no unread mark outside Inbox and Sent
+        // No unread mark outside Inbox and Sent.
+        const bool marked = !r.m_bRead && (IsInbox(folder) || IsSent(folder));
+        return (marked ? QStringLiteral("*") : QString()) + ShownField(PartyName(r, folder));
     }
     case ColMessage: {
         QString text = r.m_strText;
         text.remove(QLatin1Char('\n'));
         text.remove(QLatin1Char('\r'));
-        return textLimit >= 0 ? text.left(textLimit) : text;
+        return Isolated(textLimit >= 0 ? text.left(textLimit) : text);
     }
     default:
         return QString();
@@ -91,8 +149,7 @@ QString CellText(const CSMS& r, int column, const QString& folder, int textLimit
 }
 
 QString PreviewText(const CSMS& r, const QString& folder) {
-    const QString number = IsInbox(folder) ? WithPlus(r.m_strFromNumber) : r.m_strToNumber;
-    return number + QStringLiteral(": ") + r.m_strText;
+    return LeftToRight(ShownNumber(r, folder)) + QStringLiteral(": ") + Isolated(r.m_strText);
 }
 
 bool Matches(const CSMS& r, const QString& folder, bool unreadOnly, int field,
@@ -109,13 +166,13 @@ bool Matches(const CSMS& r, const QString& folder, bool unreadOnly, int field,
     QString value;
     switch (field) {
     case 0:
-        value = IsInbox(folder) ? r.m_strFrom : r.m_strToName;
+        value = PartyName(r, folder);
         break;
     case 1:
         value = r.m_strText;
         break;
     case 2:
-        value = IsInbox(folder) ? r.m_strFromNumber : r.m_strToNumber;
+        value = ShownNumber(r, folder);
         break;
     default:
         return false;

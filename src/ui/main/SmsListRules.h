@@ -12,14 +12,24 @@ enum Column { ColDate = 0, ColHour = 1, ColParty = 2, ColMessage = 3, ColumnCoun
 // "+" before a text longer than 6 characters whose first three are digits and whose first is
 // not "0" (a number written without its "+"); anything else unchanged. Display only.
 QString WithPlus(const QString& text);
+// The other party as every place shows it (the list, its sort and search, the notification):
+// the sender's name in the Inbox, the recipients' names elsewhere, with WithPlus applied.
+QString PartyName(const CSMS& record, const QString& folder);
+// The sender of a received message as shown: its name, else its number.
+QString SenderName(const CSMS& record);
+// A field shown beside others, isolated so that its own direction (a right-to-left text, an
+// override character in it) stays inside it: first-strong isolation, or left to right for
+// numbers. The field's own isolates are closed within it.
+QString Isolated(const QString& text);
+QString LeftToRight(const QString& text);
 // The title of the third column: "From" for the Inbox, "To" elsewhere.
 QString PartyTitle(const QString& folder);
-// The text of one cell. textLimit < 0: the message is not cut.
+// The text of one cell, isolated. textLimit < 0: the message is not cut.
 QString CellText(const CSMS& record, int column, const QString& folder, int textLimit);
-// What the preview shows: the number of the other party, ": " and the text.
+// What the preview shows: the number of the other party, ": " and the text, each isolated.
 QString PreviewText(const CSMS& record, const QString& folder);
 // Whether a record belongs in the list of folder under the filter and the search.
-// field: 0 the name column, 1 the text, 2 the number; an empty search takes all.
+// field: 0 the name as shown, 1 the text, 2 the number as shown; an empty search takes all.
 bool Matches(const CSMS& record, const QString& folder, bool unreadOnly, int field,
              const QString& search);
 // True when a goes before b under the sort key (1..4 first direction, -1..-4 the other; any
