@@ -150,6 +150,71 @@ TEST(SendCli, SendKilledAtAnyMomentLeavesTheMessageInTheOutbox) {
     }
 }
 
+// The number an SMS-SUBMIT PDU is addressed to.
+QString Destination(const QString& pduHex) {
+    const QByteArray b = QByteArray::fromHex(pduHex.toLatin1());
+    const int at = 1 + quint8(b.at(0)) + 2; // past the service centre, first octet and TP-MR
+    const int digits = quint8(b.at(at));
+    QString number;
+    for (int i = 0; i < (digits + 1) / 2; ++i) {
+        const quint8 octet = quint8(b.at(at + 2 + i));
+        number += QChar('0' + (octet & 0x0F));
+        number += QChar('0' + (octet >> 4));
+    }
+    return number.left(digits);
+}
+
+// kill -9 after a few of many recipients, then `outbox`: each recipient gets the message once,
+// as the ones served were filed before the next was begun.
+TEST(SendCli, SendKilledAfterSomeRecipientsServesEachOnceWithTheOutbox) {
+    constexpr int kRecipients = 8;
+    constexpr int kServed = 3;
+    QStringList numbers;
+    for (int i = 1; i <= kRecipients; ++i) {
+        numbers.append(QStringLiteral("08110000%1").arg(i, 2, 10, QLatin1Char('0')));
+    }
+    TempProfile profile;
+    VirtualPhone phone(VirtualPhone::State({}, {}), {"--slow", "200"});
+    ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+    QProcess cli;
+    cli.start(MRSMS_CLI_BIN, {"--data-dir", profile.Dir(), "--device", phone.Device(), "send",
+                              "--to", numbers.join(';'), "--text", "once each"});
+    ASSERT_TRUE(cli.waitForStarted());
+    // Killed once the store shows the served ones filed, and before the phone takes the next.
+    const QString rest = numbers.mid(kServed).join(';');
+    bool filed = false;
+    ASSERT_TRUE(WaitFor([&] {
+        const int taken = int(phone.SentPdus().size());
+        if (taken < kServed) {
+            return false;
+        }
+        for (const CSMS& r : StoredRecords(profile)) {
+            filed = filed || (r.IsInFolder(Folder::Outbox()) && r.m_strToNumber == rest);
+        }
+        return filed || taken > kServed;
+    }));
+    ::kill(static_cast<pid_t>(cli.processId()), SIGKILL);
+    ASSERT_TRUE(cli.waitForFinished(10000));
+    EXPECT_TRUE(filed) << "the phone took recipient " << kServed + 1
+                       << " before the first ones were filed";
+
+    const CliRun r = Cli(profile, phone.Device(), {"outbox"});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    QStringList got;
+    for (const QString& pdu : phone.SentPdus()) {
+        got.append(Destination(pdu));
+    }
+    got.sort();
+    EXPECT_EQ(got, numbers);
+    QStringList inSent;
+    for (const CSMS& stored : StoredRecords(profile)) {
+        EXPECT_TRUE(stored.IsInFolder(Folder::Sent())) << stored.m_strFolder.toStdString();
+        inSent += stored.m_strToNumber.split(';');
+    }
+    inSent.sort();
+    EXPECT_EQ(inSent, numbers);
+}
+
 // Ctrl-C during a slow send to two recipients, while the phone takes the last part for the
 // first: that part is finished, the second recipient gets nothing, and each is filed where it
 // belongs.

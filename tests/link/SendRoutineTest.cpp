@@ -333,7 +333,8 @@ class SendRoutineOutcome : public SendRoutineTest,
                            public testing::WithParamInterface<OutcomeCase> {};
 
 // Three parts to Ann, then three to 0812: the message is in the Outbox on disk while every part
-// goes out, and afterwards only the recipients who got every part are in Sent.
+// goes out, Ann is filed in Sent on disk once she has every part, and afterwards only the
+// recipients who got every part are in Sent.
 TEST_P(SendRoutineOutcome, OutboxHoldsTheMessageUntilEachRecipientHasItAll) {
     const OutcomeCase& c = GetParam();
     const QString text(400, 'q');
@@ -351,8 +352,9 @@ TEST_P(SendRoutineOutcome, OutboxHoldsTheMessageUntilEachRecipientHasItAll) {
     const bool ok = c.fromOutbox ? routine.SendSilent(store.Records().front())
                                  : SendNew("Ann<0811>;0812", text);
     EXPECT_EQ(ok, c.refuseCall == 0);
-    for (const QString& during : onDiskDuringSend) {
-        EXPECT_EQ(during, "Outbox:0811;0812");
+    for (int call = 0; call < onDiskDuringSend.size(); ++call) {
+        EXPECT_EQ(onDiskDuringSend[call], call < 3 ? "Outbox:0811;0812" : "Outbox:0812|Sent:0811")
+            << "part call " << call + 1;
     }
     EXPECT_EQ(Filed(store.Records()), c.filed);
     EXPECT_EQ(Filed(OnDisk(profile)), c.filed) << "saved when the send ended";
@@ -413,6 +415,19 @@ INSTANTIATE_TEST_SUITE_P(
                     "0812 did not get the message. It was sent to Ann. It stays in the Outbox "
                     "for 0812 so that it can be sent again."}),
     [](const testing::TestParamInfo<OutcomeCase>& info) { return std::string(info.param.label); });
+
+// Without copies in Sent, each recipient served is taken off the Outbox record on disk before
+// the next one's part goes, and the message is gone once all have it.
+TEST_F(SendRoutineTest, WithoutSentCopiesEachServedRecipientLeavesTheOutboxRecord) {
+    CSetting(profile.Paths()).SetIsSaveToSent(0);
+    QStringList onDiskDuringSend;
+    link.onPart = [&] { onDiskDuringSend.append(Filed(OnDisk(profile)).join('|')); };
+    ASSERT_TRUE(SendNew("0811;0812;0813", "hi"));
+    EXPECT_EQ(onDiskDuringSend,
+              (QStringList{"Outbox:0811;0812;0813", "Outbox:0812;0813", "Outbox:0813"}));
+    EXPECT_TRUE(store.Records().empty());
+    EXPECT_TRUE(OnDisk(profile).empty());
+}
 
 // Resending a message from Sent: it waits in the Outbox while it goes, and goes back to Sent
 // untouched when nothing went.

@@ -167,7 +167,13 @@ bool SendRoutine::Execute(const Run& run) {
         return false;
     }
     Progress(QStringLiteral("Log:sending sms"));
-    const Reach reach = SendToAll(addressees, parts, stamp, run.flash);
+    const Reach reach = SendToAll(addressees, parts, stamp, run.flash, [&](int complete) {
+        Reach soFar;
+        soFar.complete = complete;
+        soFar.anythingWent = true;
+        QStringList names;
+        filing.Progress(Settle(run, addressees, soFar, stamp, names));
+    });
     QStringList sentNames;
     m_unsaved = !filing.End(Settle(run, addressees, reach, stamp, sentNames));
     m_keptId = filing.Kept();
@@ -306,8 +312,8 @@ bool SendRoutine::SplitParts(const QString& text, QStringList& parts) {
 }
 
 SendRoutine::Reach SendRoutine::SendToAll(const QVector<Addressee>& addressees,
-                                          const QStringList& parts, const Stamp& stamp,
-                                          bool flash) {
+                                          const QStringList& parts, const Stamp& stamp, bool flash,
+                                          const std::function<void(int)>& served) {
     Reach reach;
     for (int i = 0; i < addressees.size(); ++i) {
         reach.last =
@@ -317,6 +323,9 @@ SendRoutine::Reach SendRoutine::SendToAll(const QVector<Addressee>& addressees,
             break;
         }
         ++reach.complete;
+        if (reach.complete < addressees.size()) {
+            served(reach.complete);
+        }
     }
     return reach;
 }

@@ -19,7 +19,7 @@ class UserInterface;
 // in the Outbox (saved) before the first part goes, sends every part to every recipient through
 // the link, keeps the linked-parts log and the recipient history, then files the message in
 // Sent (or removes it) as the settings say; recipients who did not get every part keep it in
-// the Outbox.
+// the Outbox. Each recipient served is filed (and the store saved) before the next is begun.
 class SendRoutine {
 public:
     // What the compose dialog hands over when the user presses Send.
@@ -83,8 +83,9 @@ private:
     bool Execute(const Run& run);
     bool CheckRecipients(const QString& toText, QVector<Addressee>& out);
     bool SplitParts(const QString& text, QStringList& parts);
+    // served(n) is called when the first n recipients have every part and others remain.
     Reach SendToAll(const QVector<Addressee>& addressees, const QStringList& parts,
-                    const Stamp& stamp, bool flash);
+                    const Stamp& stamp, bool flash, const std::function<void(int)>& served);
     // nth counts from 0 of recipients.
     Delivery SendToRecipient(const Addressee& a, int nth, int recipients, const QStringList& parts,
                              const Stamp& stamp, bool flash);

@@ -7,6 +7,8 @@ SendRoutineFiling::SendRoutineFiling(CMarvosa_smsDoc& store, std::function<bool(
 
 bool SendRoutineFiling::Begin(const CSMS* source, const CSMS& outbox) {
     m_id = 0;
+    m_sentId = 0;
+    m_progressSaveFailed = false;
     m_hasSource = false;
     const CSMS* stored = nullptr;
     if (source) {
@@ -52,6 +54,11 @@ bool SendRoutineFiling::End(const Outcome& outcome) {
         return !changed || !m_save || m_save();
     }
     const bool allSent = outcome.restNumbers.isEmpty();
+    if (allSent && m_sentId != 0) {
+        // The served ones so far: the record below names them all.
+        m_store.RemoveRecord(m_sentId);
+    }
+    m_sentId = allSent ? 0 : m_sentId;
     if (allSent && outcome.keepSent) {
         CSMS keyed = outcome.sent;
         keyed.SetKey();
@@ -68,24 +75,55 @@ bool SendRoutineFiling::End(const Outcome& outcome) {
             m_store.RemoveRecord(copy);
         }
     } else {
-        if (const CSMS* stored = m_store.Record(m_id)) {
-            CSMS rest = *stored;
-            rest.m_strToName = outcome.restNames.join(QLatin1Char(';'));
-            rest.m_strToNumber = outcome.restNumbers.join(QLatin1Char(';'));
-            rest.m_strFolder = Folder::Outbox();
-            rest.SetKey();
-            m_store.ReplaceRecord(m_id, rest);
-            m_kept = m_id;
-        }
-        if (outcome.keepSent && !outcome.sent.m_strToNumber.isEmpty()) {
-            CSMS keyed = outcome.sent;
-            keyed.SetKey();
-            m_store.AddRecord(keyed);
-        }
+        KeepRest(outcome);
+        m_kept = m_store.Record(m_id) ? m_id : 0;
+        FileSent(outcome);
     }
     m_id = 0;
+    m_sentId = 0;
     m_changed = false;
     return !m_save || m_save();
+}
+
+bool SendRoutineFiling::Progress(const Outcome& soFar) {
+    if (m_id == 0 || soFar.restNumbers.isEmpty() || soFar.sent.m_strToNumber.isEmpty()) {
+        return true;
+    }
+    KeepRest(soFar);
+    FileSent(soFar);
+    if (m_progressSaveFailed || !m_save) {
+        return !m_progressSaveFailed;
+    }
+    m_progressSaveFailed = !m_save();
+    return !m_progressSaveFailed;
+}
+
+// The message stays in the Outbox for the recipients not yet served.
+void SendRoutineFiling::KeepRest(const Outcome& outcome) {
+    const CSMS* stored = m_store.Record(m_id);
+    if (!stored) {
+        return;
+    }
+    CSMS rest = *stored;
+    rest.m_strToName = outcome.restNames.join(QLatin1Char(';'));
+    rest.m_strToNumber = outcome.restNumbers.join(QLatin1Char(';'));
+    rest.m_strFolder = Folder::Outbox();
+    rest.SetKey();
+    m_store.ReplaceRecord(m_id, rest);
+}
+
+// One Sent record for the recipients served, made by the first Progress and then renewed.
+void SendRoutineFiling::FileSent(const Outcome& outcome) {
+    if (!outcome.keepSent || outcome.sent.m_strToNumber.isEmpty()) {
+        return;
+    }
+    CSMS keyed = outcome.sent;
+    keyed.SetKey();
+    if (m_sentId != 0 && m_store.Record(m_sentId)) {
+        m_store.ReplaceRecord(m_sentId, keyed);
+    } else {
+        m_sentId = m_store.AddRecord(keyed).m_nId;
+    }
 }
 
 void SendRoutineFiling::Restore() {

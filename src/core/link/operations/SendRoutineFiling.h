@@ -33,6 +33,11 @@ public:
         QStringList restNumbers;
         bool anythingWent = false;
     };
+    // While the run goes on: the recipients who have got every part so far are filed as End
+    // files them (in Sent, or only taken off the message when keepSent is off) and the store
+    // saved, so that a run killed after them does not send them the message again. Only the
+    // first failed save is tried (and told); End saves again. False when the save failed.
+    bool Progress(const Outcome& soFar);
     // Files the outcome and saves the store; false when that save failed.
     bool End(const Outcome& outcome);
     // The record left in the Outbox for the recipients still to be served by the last End; 0
@@ -41,11 +46,15 @@ public:
 
 private:
     void Restore();
+    void KeepRest(const Outcome& outcome);
+    void FileSent(const Outcome& outcome);
 
     CMarvosa_smsDoc& m_store;
     std::function<bool()> m_save;
     RecordId m_id = 0; // the message as the Outbox holds it during the run
     RecordId m_kept = 0;
+    RecordId m_sentId = 0; // the Sent record Progress made for the recipients served so far
+    bool m_progressSaveFailed = false;
     bool m_added = false;     // it was added by Begin, not found
     QString m_originalFolder; // of the found record, before Begin moved it
     CSMS m_source;
