@@ -475,26 +475,48 @@ TEST_F(SendRoutineTest, NothingIsSentWhenTheMessageCannotBeRecordedFirst) {
 
 // The disk fills while the message goes: it went, so the user must not send it again from
 // the Outbox, where the file on disk still holds it.
+// The disk fills before the filing of Ann (the save after her) or only before the end: the
+// box names those the phone took who still wait in the Outbox on disk.
 TEST_F(SendRoutineTest, AFilingThatCannotBeSavedSaysThePhoneTookTheMessage) {
-    int saves = 0;
-    routine.SetStoreSaver([&] {
-        if (++saves == 2)
-            SecureFile::SetSpaceLeftForTesting(0);
-        return store.SaveStore();
-    });
-    const bool sent = SendNew("Ann<0811>;0812", "x");
-    SecureFile::SetSpaceLeftForTesting(-1);
-    EXPECT_TRUE(sent);
-    EXPECT_EQ(link.sent.size(), 2);
-    EXPECT_TRUE(routine.UnsavedChanges());
-    EXPECT_EQ(Filed(OnDisk(profile)), QStringList{"Outbox:0811;0812"});
-    const QStringList boxes = ui.BoxTexts();
-    ASSERT_EQ(boxes.size(), 2) << boxes.join('\n').toStdString();
-    EXPECT_TRUE(boxes[0].contains(profile.File("MarvosaSms.dat") + ": No space left on device"))
-        << boxes[0].toStdString();
-    EXPECT_EQ(boxes[1], "The phone took the SMS for Ann, 0812, but it could not be moved out of "
-                        "the Outbox: the store could not be saved. Do not send it again to them "
-                        "from the Outbox.");
+    const struct {
+        int fullAtSave; // 1 is the save before the first part
+        QStringList onDisk;
+        QString notFiled;
+        int noSpaceBoxes;
+    } cases[] = {
+        {2, {"Outbox:0811;0812"}, "Ann, 0812", 2},
+        {3, {"Outbox:0812", "Sent:0811"}, "0812", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fullAtSave);
+        ui.boxes.clear();
+        store.SetRecords({});
+        ASSERT_TRUE(store.SaveStore());
+        int saves = 0;
+        routine.SetStoreSaver([&] {
+            if (++saves == c.fullAtSave)
+                SecureFile::SetSpaceLeftForTesting(0);
+            return store.SaveStore();
+        });
+        const bool sent = SendNew("Ann<0811>;0812", "x");
+        SecureFile::SetSpaceLeftForTesting(-1);
+        EXPECT_TRUE(sent);
+        EXPECT_TRUE(routine.UnsavedChanges());
+        EXPECT_EQ(Filed(OnDisk(profile)), c.onDisk);
+        const QStringList boxes = ui.BoxTexts();
+        ASSERT_EQ(boxes.size(), c.noSpaceBoxes + 1) << boxes.join('\n').toStdString();
+        for (int i = 0; i < c.noSpaceBoxes; ++i) {
+            EXPECT_TRUE(
+                boxes[i].contains(profile.File("MarvosaSms.dat") + ": No space left on device"))
+                << boxes[i].toStdString();
+        }
+        EXPECT_EQ(boxes.last(),
+                  QStringLiteral("The phone took the SMS for %1, but it could not be moved out "
+                                 "of the Outbox: the store could not be saved. Do not send it "
+                                 "again to them from the Outbox.")
+                      .arg(c.notFiled));
+    }
+    EXPECT_EQ(link.sent.size(), 4);
 }
 
 TEST_F(SendRoutineTest, ProgressNamesEachPartAndRecipient) {

@@ -177,12 +177,14 @@ bool SendRoutine::Execute(const Run& run) {
     QStringList sentNames;
     m_unsaved = !filing.End(Settle(run, addressees, reach, stamp, sentNames));
     m_keptId = filing.Kept();
-    if (m_unsaved && !sentNames.isEmpty()) {
+    // Those filed on disk while the run went on are not named.
+    const QStringList notFiled = sentNames.mid(filing.ServedOnDisk());
+    if (m_unsaved && !notFiled.isEmpty()) {
         // On disk the message still waits in the Outbox; sending it from there sends it twice.
         m_ui.MessageBox(QStringLiteral("The phone took the SMS for %1, but it could not be moved "
                                        "out of the Outbox: the store could not be saved. Do not "
                                        "send it again to them from the Outbox.")
-                            .arg(sentNames.join(QStringLiteral(", "))),
+                            .arg(notFiled.join(QStringLiteral(", "))),
                         kCaptionError, MsgButtons::Ok, MsgIcon::Error);
     }
     const bool allSent = reach.complete == addressees.size();

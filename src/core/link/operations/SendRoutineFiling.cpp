@@ -9,6 +9,7 @@ bool SendRoutineFiling::Begin(const CSMS* source, const CSMS& outbox) {
     m_id = 0;
     m_sentId = 0;
     m_progressSaveFailed = false;
+    m_servedOnDisk = 0;
     m_hasSource = false;
     const CSMS* stored = nullptr;
     if (source) {
@@ -95,6 +96,9 @@ bool SendRoutineFiling::Progress(const Outcome& soFar) {
         return !m_progressSaveFailed;
     }
     m_progressSaveFailed = !m_save();
+    if (!m_progressSaveFailed) {
+        m_servedOnDisk = int(soFar.sent.m_strToNumber.count(QLatin1Char(';'))) + 1;
+    }
     return !m_progressSaveFailed;
 }
 

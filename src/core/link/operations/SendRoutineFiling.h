@@ -43,6 +43,8 @@ public:
     // The record left in the Outbox for the recipients still to be served by the last End; 0
     // when none was.
     RecordId Kept() const { return m_kept; }
+    // How many of the served recipients (in order) a save of Progress has filed on disk.
+    int ServedOnDisk() const { return m_servedOnDisk; }
 
 private:
     void Restore();
@@ -55,6 +57,7 @@ private:
     RecordId m_kept = 0;
     RecordId m_sentId = 0; // the Sent record Progress made for the recipients served so far
     bool m_progressSaveFailed = false;
+    int m_servedOnDisk = 0;
     bool m_added = false;     // it was added by Begin, not found
     QString m_originalFolder; // of the found record, before Begin moved it
     CSMS m_source;
