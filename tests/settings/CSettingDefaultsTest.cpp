@@ -250,7 +250,8 @@ TEST_P(SettingRowTest, RoundTripsThroughTheTable) {
         ASSERT_EQ(settings.SetDword(spec.id, -123456), spec.writable);
         EXPECT_EQ(CSetting(profile.Paths()).Dword(spec.id), value);
     }
-    const RegValue* stored = ReadBack(profile).FindValue(key, QLatin1String(spec.name));
+    const RegDocument doc = ReadBack(profile); // FindValue points into it
+    const RegValue* stored = doc.FindValue(key, QLatin1String(spec.name));
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(stored->type, quint32(spec.type));
 }

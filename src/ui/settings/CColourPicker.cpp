@@ -33,6 +33,12 @@ CColourPicker::CColourPicker(QWidget* parent) : QToolButton(parent) {
     UpdateSwatch();
 }
 
+// A popup still open, or closed but not yet deleted, goes with the picker as its child inside
+// ~QWidget, where this object is no longer a picker: its signal must not reach us then.
+CColourPicker::~CColourPicker() {
+    QObject::disconnect(m_popupGone);
+}
+
 int CColourPicker::CellColour(int cell) {
     return cell >= 0 && cell < kCells ? kCellColours[cell] : 0;
 }
@@ -98,12 +104,10 @@ void CColourPicker::OpenPopup() {
     connect(automatic, &QPushButton::clicked, this, [this] { Finish(true, kAutomatic); });
     connect(cancel, &QPushButton::clicked, this, [this] { Finish(false, m_colour); });
     // Escape or a tap outside closes the popup and keeps the colour.
-    connect(m_popup, &QObject::destroyed, this, [this] {
-        if (m_popup) {
-            m_popup = nullptr;
-            Q_EMIT selectionCancelled();
-            Q_EMIT closeUp();
-        }
+    m_popupGone = connect(m_popup, &QObject::destroyed, this, [this] {
+        m_popup = nullptr;
+        Q_EMIT selectionCancelled();
+        Q_EMIT closeUp();
     });
     m_popup->move(mapToGlobal(QPoint(0, height())));
     Q_EMIT dropDown();
@@ -111,6 +115,7 @@ void CColourPicker::OpenPopup() {
 }
 
 void CColourPicker::Finish(bool chosen, int colourRef) {
+    QObject::disconnect(m_popupGone);
     QFrame* popup = m_popup;
     m_popup = nullptr;
     if (popup) {

@@ -14,6 +14,7 @@ public:
     static constexpr int kCells = 40;
 
     explicit CColourPicker(QWidget* parent = nullptr);
+    ~CColourPicker() override;
 
     int Colour() const { return m_colour; }
     void SetColour(int colourRef);
@@ -37,4 +38,6 @@ private:
 
     int m_colour = 0;
     QFrame* m_popup = nullptr;
+    // The open popup's "closed without a choice"; cut before the popup or the picker goes.
+    QMetaObject::Connection m_popupGone;
 };
