@@ -22,6 +22,8 @@ struct SessionSettings {
     QByteArray charset = "IRA"; // AT+CSCS: phone book texts on the line
     qint64 clockOffsetSecs = 0; // AT+CCLK: the phone's clock against UTC...
     int clockZoneQuarters = 0;  // ...and the zone it reports
+    bool textMode = false;      // AT+CMGF: listings in text form (only a dialect gets here)
+    int pduModeSets = 0;        // AT+CMGF=0 commands seen
 };
 
 // What one command produced. The engine frames it (CR LF around the information text,

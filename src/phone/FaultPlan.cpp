@@ -89,6 +89,13 @@ bool ApplyOption(const QString& opt, const QString& value, FaultPlan* plan) {
         if (!SplitCount(value, 1, &n, &rest))
             return false;
         plan->unsolicited.AddLine(n, 0, rest.toLatin1());
+    } else if (opt == QLatin1String("--urc-before")) {
+        // CMD:LINE; the command holds no colon, the line may ("+CMTI: \"SM\",3").
+        const int colon = value.indexOf(QLatin1Char(':'));
+        if (colon <= 0 || colon == value.size() - 1)
+            return false;
+        plan->unsolicited.AddForCommand(CommandPattern(value.left(colon)),
+                                        value.mid(colon + 1).toLatin1());
     } else if (opt == QLatin1String("--urc-every")) {
         if (!SplitCount(value, 1, &n, &rest))
             return false;
@@ -118,15 +125,22 @@ bool ApplyOption(const QString& opt, const QString& value, FaultPlan* plan) {
 }
 
 const QStringList& FaultOptions() {
-    static const QStringList names{
-        QStringLiteral("--silent-after"), QStringLiteral("--error"),
-        QStringLiteral("--cms-error"),    QStringLiteral("--cme-error"),
-        QStringLiteral("--urc"),          QStringLiteral("--urc-every"),
-        QStringLiteral("--garbage"),      QStringLiteral("--slow"),
-        QStringLiteral("--hangup-after"), QStringLiteral("--refuse-send"),
-        QStringLiteral("--urc-inside"),   QStringLiteral("--noise-at-start"),
-        QStringLiteral("--stream-after"), QStringLiteral("--trickle-after"),
-        QStringLiteral("--long-line")};
+    static const QStringList names{QStringLiteral("--silent-after"),
+                                   QStringLiteral("--error"),
+                                   QStringLiteral("--cms-error"),
+                                   QStringLiteral("--cme-error"),
+                                   QStringLiteral("--urc"),
+                                   QStringLiteral("--urc-every"),
+                                   QStringLiteral("--urc-before"),
+                                   QStringLiteral("--garbage"),
+                                   QStringLiteral("--slow"),
+                                   QStringLiteral("--hangup-after"),
+                                   QStringLiteral("--refuse-send"),
+                                   QStringLiteral("--urc-inside"),
+                                   QStringLiteral("--noise-at-start"),
+                                   QStringLiteral("--stream-after"),
+                                   QStringLiteral("--trickle-after"),
+                                   QStringLiteral("--long-line")};
     return names;
 }
 

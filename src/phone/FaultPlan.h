@@ -29,6 +29,7 @@ struct FaultPlan {
     //   --cme-error N:CMD         answer CMD with +CME ERROR: N
     //   --urc K:LINE              send LINE (e.g. RING) before the answer to command line K
     //   --urc-every N:LINE        send LINE before every N-th answer
+    //   --urc-before CMD:LINE     send LINE before every answer to CMD (e.g. AT+CPBR=?)
     //   --garbage K               send noise bytes before the answer to command line K
     //   --slow BPS                send at most BPS bytes per second
     //   --hangup-after K          drop the line after K entries of the first longer listing

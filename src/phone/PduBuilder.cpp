@@ -158,6 +158,38 @@ bool ToSeptets(const QString& text, QByteArray* septets) {
     return true;
 }
 
+QString FromSeptets(const QByteArray& septets) {
+    QString text;
+    for (int i = 0; i < septets.size(); ++i) {
+        const int v = septets[i] & 0x7F;
+        if (v != 0x1B || i + 1 == septets.size()) {
+            text.append(QChar(kGsmBasic[v]));
+            continue;
+        }
+        const int next = septets[++i] & 0x7F;
+        QChar c(kGsmBasic[next]);
+        for (const Extension& e : kGsmExtension) {
+            if (e.septet == next)
+                c = QChar(e.ch);
+        }
+        text.append(c);
+    }
+    return text;
+}
+
+QByteArray UnpackSeptets(const QByteArray& octets, int count, int fillBits) {
+    QByteArray out;
+    for (int n = 0, pos = fillBits; n < count && (pos + 7) <= octets.size() * 8; ++n) {
+        int v = 0;
+        for (int b = 0; b < 7; ++b, ++pos) {
+            if (octets[pos / 8] & (1 << (pos % 8)))
+                v |= 1 << b;
+        }
+        out.append(static_cast<char>(v));
+    }
+    return out;
+}
+
 QByteArray PackSeptets(const QByteArray& septets, int fillBits) {
     const int bits = fillBits + septets.size() * 7;
     QByteArray out((bits + 7) / 8, '\0');

@@ -63,5 +63,8 @@ QByteArray BuildSubmit(const Submit& s);
 bool ToSeptets(const QString& text, QByteArray* septets);
 // Packs septets into octets, after fillBits zero bits (for a user-data header).
 QByteArray PackSeptets(const QByteArray& septets, int fillBits = 0);
+// The reverse of both: count septets after fillBits bits, and their text.
+QByteArray UnpackSeptets(const QByteArray& octets, int count, int fillBits = 0);
+QString FromSeptets(const QByteArray& septets);
 
 } // namespace PduBuilder

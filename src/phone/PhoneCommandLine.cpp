@@ -75,7 +75,9 @@ QString PhoneCommandLine::Usage() {
         "  --cms-error N:CMD       answer CMD with +CMS ERROR: N\n"
         "  --cme-error N:CMD       answer CMD with +CME ERROR: N\n"
         "  --urc K:LINE            send LINE (RING, +CMTI: \"SM\",3) before answer K\n"
-        "  --urc-every N:LINE      send LINE before every N-th answer\n"
+        "  --urc-every N:LINE      send LINE before every N-th answer (1: before any)\n"
+        "  --urc-before CMD:LINE   send LINE before every answer to CMD (AT+CPBR=?,\n"
+        "                          AT+CSCA?; a command that starts with CMD)\n"
         "  --garbage K             send line noise before answer K\n"
         "  --slow BPS              send at most BPS bytes per second\n"
         "  --hangup-after K        drop the line after K entries of the first longer listing\n"
@@ -112,5 +114,12 @@ QString PhoneCommandLine::Usage() {
         "                          it; a new entry when full: +CME ERROR: 20)\n"
         "  --pdu-padding N         every PDU that AT+CMGL or AT+CMGR gives ends in N octets\n"
         "                          FF past its user data, as SIM records do (the length\n"
-        "                          field stays right)\n");
+        "                          field stays right)\n"
+        "  --cmgf-refused-once     the first AT+CMGF=0 answers ERROR (a phone still\n"
+        "                          starting up)\n"
+        "  --cmgf-forgotten        AT+CPMS puts the phone back in text mode: AT+CMGL lists\n"
+        "                          in text form (+CMGL: 1,\"REC READ\",\"+62...\",,\"stamp\"\n"
+        "                          and the text) until AT+CMGF=0 again\n"
+        "  A listing refused as empty while AT+CPMS counts messages: --cms-error\n"
+        "  321:AT+CMGL.\n");
 }

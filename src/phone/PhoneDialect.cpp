@@ -13,8 +13,17 @@ bool TakesValue(const QString& opt) {
            opt == QLatin1String("--pdu-padding");
 }
 
-bool IsFlag(const QString& opt) {
-    return opt == QLatin1String("--empty-cms321") || opt == QLatin1String("--echo-off");
+// Each switch of the dialect that takes no value.
+bool* Flag(const QString& opt, PhoneDialect* d) {
+    if (opt == QLatin1String("--empty-cms321"))
+        return &d->emptyListingError;
+    if (opt == QLatin1String("--echo-off"))
+        return &d->echoOff;
+    if (opt == QLatin1String("--cmgf-refused-once"))
+        return &d->pduModeRefusedOnce;
+    if (opt == QLatin1String("--cmgf-forgotten"))
+        return &d->pduModeForgotten;
+    return nullptr;
 }
 
 bool ToCount(const QString& text, int min, int max, int* out) {
@@ -82,11 +91,8 @@ bool PhoneDialect::Parse(QStringList* args, PhoneDialect* out, QString* error) {
     QStringList rest;
     for (int i = 0; i < args->size(); ++i) {
         const QString& opt = args->at(i);
-        if (IsFlag(opt)) {
-            if (opt == QLatin1String("--echo-off"))
-                out->echoOff = true;
-            else
-                out->emptyListingError = true;
+        if (bool* flag = Flag(opt, out)) {
+            *flag = true;
             continue;
         }
         if (!TakesValue(opt)) {

@@ -13,11 +13,13 @@ struct PhoneDialect {
 
     int cpmsMin = 1; // AT+CPMS with fewer memories answers ERROR
     Prompt prompt = Prompt::CrLf;
-    bool emptyListingError = false; // a listing that finds nothing: +CMS ERROR: 321
-    bool echoOff = false;           // echo off at power-on (and after ATZ)
-    QStringList phonebooks;         // the books the phone has; empty: those of the state
-    int phonebookCapacity = 0;      // > 0: every book holds this many entries
-    int pduPadding = 0;             // FF octets after each listed PDU, past its length field
+    bool emptyListingError = false;  // a listing that finds nothing: +CMS ERROR: 321
+    bool echoOff = false;            // echo off at power-on (and after ATZ)
+    QStringList phonebooks;          // the books the phone has; empty: those of the state
+    int phonebookCapacity = 0;       // > 0: every book holds this many entries
+    int pduPadding = 0;              // FF octets after each listed PDU, past its length field
+    bool pduModeRefusedOnce = false; // the first AT+CMGF=0 answers ERROR (still starting up)
+    bool pduModeForgotten = false;   // AT+CPMS puts the phone back in text mode
 
     // What AT+CMGS sends before the PDU is typed.
     QByteArray PromptBytes() const;
@@ -32,6 +34,8 @@ struct PhoneDialect {
     //   --phonebooks LIST                the phone books, e.g. FD,SM,SN
     //   --phonebook-capacity N           each phone book holds N entries
     //   --pdu-padding N                  N octets FF after every PDU read or listed
+    //   --cmgf-refused-once              the first AT+CMGF=0 answers ERROR
+    //   --cmgf-forgotten                 AT+CPMS falls back to text mode (listings in text form)
     // Takes the options it knows out of args; false with a reason on a bad value.
     static bool Parse(QStringList* args, PhoneDialect* out, QString* error);
 

@@ -122,7 +122,7 @@ void PhoneEngine::RunLine(const QByteArray& line, EngineOutput& out) {
     if (start < 0)
         return;
     ++m_commandLines;
-    out.bytes += m_faults.unsolicited.Before(m_commandLines);
+    out.bytes += m_faults.unsolicited.Before(m_commandLines, line.mid(start));
     m_inside = m_faults.unsolicited.Inside(m_commandLines);
     m_answerLines.clear();
     QVector<AtCommand> commands;

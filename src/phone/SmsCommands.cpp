@@ -1,6 +1,7 @@
 #include "phone/SmsCommands.h"
 
 #include "phone/PduHex.h"
+#include "phone/TextModeEntry.h"
 
 #include <algorithm>
 
@@ -53,6 +54,8 @@ CommandResult Cpms(const AtCommand& cmd, CommandContext& ctx) {
     s.readMemory = chosen[0];
     s.writeMemory = chosen[1];
     s.recvMemory = chosen[2];
+    if (ctx.Dialect().pduModeForgotten)
+        s.textMode = true;
     return CommandResult::Info("+CPMS: " + Counts(st, chosen[0]) + ',' + Counts(st, chosen[1]) +
                                ',' + Counts(st, chosen[2]));
 }
@@ -94,8 +97,11 @@ CommandResult Cmgl(const AtCommand& cmd, CommandContext& ctx) {
             r.cut = true;
             break;
         }
-        r.entries.append(QByteArrayList{"+CMGL: " + QByteArray::number(m.index) + ',' + Header(m),
-                                        ctx.Dialect().ListedPdu(m.pdu)});
+        r.entries.append(
+            ctx.session.textMode
+                ? TextModeEntry::Lines(m)
+                : QByteArrayList{"+CMGL: " + QByteArray::number(m.index) + ',' + Header(m),
+                                 ctx.Dialect().ListedPdu(m.pdu)});
         r.changed |= MarkRead(m);
     }
     if (r.entries.isEmpty() && ctx.Dialect().emptyListingError)
@@ -227,15 +233,21 @@ CommandResult Csms(const AtCommand& cmd, CommandContext& ctx) {
     return CommandResult::Error();
 }
 
-CommandResult Cmgf(const AtCommand& cmd) {
+CommandResult Cmgf(const AtCommand& cmd, CommandContext& ctx) {
+    SessionSettings& s = ctx.session;
     switch (cmd.form) {
     case Form::Test:
         return CommandResult::Info("+CMGF: (0)");
     case Form::Read:
-        return CommandResult::Info("+CMGF: 0");
+        return CommandResult::Info(s.textMode ? "+CMGF: 1" : "+CMGF: 0");
     case Form::Set:
         // A PDU-only handset: text mode is refused.
-        return cmd.args == "0" ? CommandResult::Ok() : CommandResult::Error();
+        if (cmd.args != "0")
+            return CommandResult::Error();
+        if (s.pduModeSets++ == 0 && ctx.Dialect().pduModeRefusedOnce)
+            return CommandResult::Error();
+        s.textMode = false;
+        return CommandResult::Ok();
     case Form::Execute:
         return CommandResult::Ok();
     }
@@ -249,7 +261,7 @@ namespace SmsCommands {
 bool Run(const AtCommand& cmd, CommandContext& ctx, CommandResult* result) {
     const QByteArray& n = cmd.name;
     if (n == "+CMGF")
-        *result = Cmgf(cmd);
+        *result = Cmgf(cmd, ctx);
     else if (n == "+CPMS")
         *result = Cpms(cmd, ctx);
     else if (n == "+CMGL")

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "phone/CommandErrorFault.h"
+
 #include <QByteArray>
 #include <QVector>
 
@@ -12,6 +14,11 @@ public:
     void AddLine(int at, int every, const QByteArray& line) {
         m_items.append({at, every, "\r\n" + line + "\r\n"});
     }
+    // A framed line before the answer to every command line that starts with the command
+    // pattern (as CommandErrorFault matches it: "AT+CPBR=?", "AT+CMGL").
+    void AddForCommand(const QByteArray& pattern, const QByteArray& line) {
+        m_forCommand.append({CommandErrorFault(pattern, {}), "\r\n" + line + "\r\n"});
+    }
     // Unframed noise bytes before the answer to command line number `at`.
     void AddNoise(int at, const QByteArray& bytes) { m_items.append({at, 0, bytes}); }
 
@@ -23,10 +30,15 @@ public:
     // Noise bytes on the line before anything else the phone sends on a connection.
     void SetNoiseAtStart(const QByteArray& bytes) { m_atStart = bytes; }
 
-    QByteArray Before(int commandLine) const {
+    // What goes in front of the answer to command line number commandLine, text.
+    QByteArray Before(int commandLine, const QByteArray& text) const {
         QByteArray out;
         for (const Item& it : m_items) {
             if (it.Due(commandLine))
+                out += it.bytes;
+        }
+        for (const ForCommand& it : m_forCommand) {
+            if (it.command.Matches(text))
                 out += it.bytes;
         }
         return out + Inside(commandLine);
@@ -41,7 +53,10 @@ public:
         return out;
     }
     const QByteArray& NoiseAtStart() const { return m_atStart; }
-    bool Empty() const { return m_items.isEmpty() && m_inside.isEmpty() && m_atStart.isEmpty(); }
+    bool Empty() const {
+        return m_items.isEmpty() && m_forCommand.isEmpty() && m_inside.isEmpty() &&
+               m_atStart.isEmpty();
+    }
 
 private:
     struct Item {
@@ -53,7 +68,12 @@ private:
             return every > 0 ? commandLine % every == 0 : commandLine == at;
         }
     };
+    struct ForCommand {
+        CommandErrorFault command;
+        QByteArray bytes;
+    };
     QVector<Item> m_items;
+    QVector<ForCommand> m_forCommand;
     QVector<Item> m_inside;
     QByteArray m_atStart;
 };

@@ -66,18 +66,29 @@ TEST(LinkCli, EveryPhoneCommandSaysWhichDeviceFailedAndWhy) {
     }
 }
 
-// A retrieval the phone refused used to print "0 new SMS" and exit 0.
+// A retrieval the phone refused used to print "0 new SMS" and exit 0; so did "invalid memory
+// index" for a storage that had just counted its message.
 TEST(LinkCli, RefusedListingExitsOneNamingTheStorage) {
-    VirtualPhone phone(VirtualPhone::State({}, QJsonArray{VirtualPhone::Message(3, 1, kAnn)}),
-                       {"--cms-error", "500:AT+CMGL"});
-    ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
-    TempProfile profile;
-    const CliRun r = RunCli(profile, {"--device", phone.Device(), "receive"});
-    EXPECT_EQ(r.code, 1);
-    EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
-    EXPECT_TRUE(r.err.contains(QStringLiteral("mrsms-cli: Reading the SIM (SM) failed: the phone "
-                                              "refused the listing: +CMS ERROR: 500")))
-        << r.err.toStdString();
+    const struct {
+        const char* code;
+        const char* reason;
+    } cases[] = {
+        {"500", "the phone refused the listing: +CMS ERROR: 500"},
+        {"321", "the phone counted 1 message(s) but refused the listing: +CMS ERROR: 321 "
+                "(invalid memory index)"},
+    };
+    for (const auto& c : cases) {
+        VirtualPhone phone(VirtualPhone::State({}, QJsonArray{VirtualPhone::Message(3, 1, kAnn)}),
+                           {"--cms-error", QString::fromLatin1(c.code) + ":AT+CMGL"});
+        ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+        TempProfile profile;
+        const CliRun r = RunCli(profile, {"--device", phone.Device(), "receive"});
+        EXPECT_EQ(r.code, 1) << c.code;
+        EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("mrsms-cli: Reading the SIM (SM) failed: ") +
+                                   QString::fromLatin1(c.reason)))
+            << r.err.toStdString();
+    }
 }
 
 TEST(LinkCli, RefusedDeleteExitsOneAfterPrintingWhatWasStored) {

@@ -353,6 +353,36 @@ TEST_F(PhonebookSync, RefusedListing) {
     EXPECT_TRUE(Entries(phone).isEmpty());
 }
 
+// A new-message notice or a ring between the range question and its answer used to pass for
+// the answer: "doesn't support to read from mobilephonebook", whichever way the sync ran.
+TEST_F(PhonebookSync, UnsolicitedLineBeforeTheRangeIsNoAnswer) {
+    struct Case {
+        CPhonebookSync::Direction direction;
+        const char* line;
+    } cases[] = {
+        {CPhonebookSync::PdaToPhone, "RING"},
+        {CPhonebookSync::PhoneToPda, "+CMTI: \"SM\",3"},
+        {CPhonebookSync::Both, "+CDSI: \"SM\",4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        VirtualPhone phone(PhoneWith({E(1, "0301234", 129, "Carl")}),
+                           {"--urc-before", QStringLiteral("AT+CPBR=?:") + c.line});
+        ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+        ui.boxes.clear();
+        // Zed's number is no dial string: a sync to the phone ends naming it, as always.
+        const bool toPhone = c.direction != CPhonebookSync::PhoneToPda;
+        EXPECT_EQ(Sync(phone, c.direction), !toPhone) << ui.BoxTexts().join('|').toStdString();
+        EXPECT_EQ(status, toPhone ? "1 contact not written: Zed" : "sync contact finished");
+        EXPECT_TRUE(ui.boxes.isEmpty()) << ui.BoxTexts().join('|').toStdString();
+        if (toPhone)
+            EXPECT_EQ(Entries(phone).filter(":4917144:145:Bob/M").size(), 1)
+                << Entries(phone).join('|').toStdString();
+        if (c.direction != CPhonebookSync::PdaToPhone)
+            EXPECT_TRUE(Rows().contains("Carl<0301234>,MOB"));
+    }
+}
+
 TEST_F(PhonebookSync, PhonesWithoutAPhoneBookEndTheRun) {
     struct Case {
         const char* failing;

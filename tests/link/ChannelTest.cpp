@@ -52,13 +52,16 @@ protected:
     std::unique_ptr<VirtualPhone> phone;
 };
 
-TEST_F(ChannelTest, UnsolicitedLineBeforeOkStillSucceedsAndIsCollected) {
+// An unsolicited line is no line of the answer: a caller taking the first line would read
+// the ring as the answer (a phone book range, a model name).
+TEST_F(ChannelTest, UnsolicitedLineBeforeOkStillSucceedsAndIsLoggedNotCollected) {
     ASSERT_TRUE(StartPhone(VirtualPhone::State({}, {}), {"--urc", "1:RING"}));
     ASSERT_TRUE(OpenLink());
     QStringList lines;
     EXPECT_TRUE(link.Exchange(port, QStringLiteral("AT"), &lines, true));
-    EXPECT_EQ(lines, QStringList{"RING"});
+    EXPECT_TRUE(lines.isEmpty()) << lines.join('|').toStdString();
     EXPECT_TRUE(port.IsOpen());
+    EXPECT_TRUE(Log().contains(QStringLiteral("Unsolicited: RING")));
 }
 
 TEST_F(ChannelTest, CodedErrorEndsTheExchangeAtOnceShowingTheLine) {
@@ -248,6 +251,59 @@ const SmscReadCase kSmscReads[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Smsc, SmscRead, ::testing::ValuesIn(kSmscReads),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct SmscAnswerCase {
+    const char* name;
+    const char* lines;  // the answer after the echo, as transcript bytes
+    const char* number; // null: no number, the read fails
+};
+
+class SmscAnswer : public ChannelTest, public ::testing::WithParamInterface<SmscAnswerCase> {};
+
+// An answer without its +CSCA: line used to show "SMSC : " (or the "SM" of a new-message
+// notice) as a success.
+TEST_P(SmscAnswer, OnlyTheCscaLineGivesTheNumber) {
+    const SmscAnswerCase& c = GetParam();
+    FakeClock fake(QDateTime(QDate(2026, 12, 23), QTime(9, 0)));
+    QString error;
+    const auto player =
+        TranscriptPlayer::FromText(QStringLiteral("program AT+CSCA?<CR>\nphone AT+CSCA?<CR>") +
+                                       QString::fromLatin1(c.lines) + QStringLiteral("\n"),
+                                   fake, &error);
+    ASSERT_TRUE(player) << error.toStdString();
+    player->RegisterAs(QStringLiteral("transcript:"));
+    PhoneOperations replayed(profile.Paths(), ui, fake);
+    replayed.SetDevice(QStringLiteral("transcript:smsc"));
+    QString number;
+    const bool ok = replayed.ReadSmsc(number);
+    DeviceRegistry::Unregister(QStringLiteral("transcript:"));
+    EXPECT_TRUE(player->Finished()) << player->Errors().join('\n').toStdString();
+    if (c.number) {
+        EXPECT_TRUE(ok) << replayed.LastFailure().toStdString();
+        EXPECT_EQ(number, QString::fromLatin1(c.number));
+        EXPECT_EQ(ui.BoxTexts(), QStringList{QStringLiteral("SMSC : ") + number});
+    } else {
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(ui.BoxTexts(), QStringList{"The phone did not tell its service centre number."});
+        EXPECT_TRUE(
+            replayed.LastFailure().startsWith("AT+CSCA? was answered without a +CSCA: line"))
+            << replayed.LastFailure().toStdString();
+    }
+}
+
+const SmscAnswerCase kSmscAnswers[] = {
+    {"OkAlone", "<CR><LF>OK<CR><LF>", nullptr},
+    {"NoticeAlone", "<CR><LF>+CMTI: \"SM\",3<CR><LF><CR><LF>OK<CR><LF>", nullptr},
+    // The tail of a listing that came after the input was discarded.
+    {"LeftOverListing", "<CR><LF>+CMGL: 2,1,,23<CR><LF><CR><LF>OK<CR><LF>", nullptr},
+    {"NoticeAfterTheNumber",
+     "<CR><LF>+CSCA: \"6281100000\",145<CR><LF><CR><LF>+CMTI: \"SM\",3<CR><LF><CR><LF>OK<CR><LF>",
+     "+6281100000"},
+    {"EmptyNumberSaidSo", "<CR><LF>+CSCA: \"\",129<CR><LF><CR><LF>OK<CR><LF>", ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Smsc, SmscAnswer, ::testing::ValuesIn(kSmscAnswers),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ChannelTest, SmscReadRefusedShowsTheLine) {

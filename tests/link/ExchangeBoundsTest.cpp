@@ -83,7 +83,8 @@ TEST_F(ExchangeBoundsTest, SlowButFinishedAnswersStayWithinTheBounds) {
                                    "wait 4900\nphone <CR><LF>+CMTI: \"SM\",3<CR><LF>\n"
                                    "wait 4900\nphone <CR><LF>OK<CR><LF>\n"),
                     &lines));
-    EXPECT_EQ(lines, (QStringList{"+CSQ: 20,99", "RING", "+CMTI: \"SM\",3"}));
+    // The unsolicited ones are no lines of the answer.
+    EXPECT_EQ(lines, (QStringList{"+CSQ: 20,99"}));
     EXPECT_TRUE(ui.boxes.isEmpty()) << ui.BoxTexts().join('|').toStdString();
     EXPECT_TRUE(port.IsOpen());
 }

@@ -46,6 +46,11 @@ const DialectCase kDialects[] = {
     {"NoiseBeforeTheFirstAnswer", {"--noise-at-start", "40"}, "AT+CMGD=900"},
     {"RingInsideEveryAnswer", {"--urc-inside", "1:RING"}, "AT+CMGD=900"},
     {"NewMessageNoticeInsideAnswers", {"--urc-inside", "2:+CMTI: \"SM\",3"}, "AT+CMGD=1"},
+    // A phone still starting up refuses the first AT+CMGF=0; another falls back to text mode
+    // after each AT+CPMS.
+    {"PduModeRefusedOnce", {"--cmgf-refused-once"}, "AT+CMGF=0 refused: ERROR"},
+    {"TextModeAfterTheStorage", {"--cmgf-forgotten"}, "The listing came in text mode"},
+    {"UnsolicitedBeforeEveryAnswer", {"--urc-every", "1:+CDSI: \"SM\",4"}, "AT+CMGD=900"},
     {"UnsolicitedBetweenAnswers",
      {"--urc-every", "2:+CREG: 1", "--urc", "3:+CDSI: \"SM\",4"},
      "AT+CMGD=900"},
@@ -102,6 +107,13 @@ const RefusalCase kRefusals[] = {
      "not inserted); Reading the SIM (SM) failed: the phone refused the listing: +CME ERROR: 10 "
      "(SIM not inserted)",
      kStoreError + "+CME ERROR: 10"},
+    // "Invalid memory index" after AT+CPMS counted a message: no empty memory.
+    {"ListingCms321AfterACount",
+     {"--cms-error", "321:AT+CMGL"},
+     "Reading the phone memory (ME) failed: the phone counted 1 message(s) but refused the "
+     "listing: +CMS ERROR: 321 (invalid memory index); Reading the SIM (SM) failed: the phone "
+     "counted 1 message(s) but refused the listing: +CMS ERROR: 321 (invalid memory index)",
+     kStoreError + "+CMS ERROR: 321"},
     {"NoStorageSelectable",
      {"--error", "AT+CPMS"},
      "No message storage could be selected: the phone refused AT+CPMS for ME (ERROR) and SM "
@@ -140,6 +152,34 @@ TEST_F(RetrievalTest, RefusedPhoneMemoryStillGivesTheSim) {
     EXPECT_EQ(failure, QStringLiteral("Reading the phone memory (ME) failed: the phone refused the "
                                       "listing: +CMS ERROR: 302 (operation not allowed)"));
     EXPECT_TRUE(commands.contains(QStringLiteral("AT+CMGD=3")));
+}
+
+// A phone that lists in text mode whatever it is told: its entries are not taken for PDUs
+// (unreadable, yet "success"), the run fails and nothing is deleted.
+TEST_F(RetrievalTest, PhoneThatStaysInTextModeFailsTheRetrieval) {
+    SetHapus();
+    QStringList commands;
+    ScriptedPhone scripted([&commands](const QByteArray& command) -> QByteArray {
+        commands.append(QString::fromLatin1(command));
+        if (command.startsWith("AT+CPMS=")) {
+            return "\r\n+CPMS: 1,50,1,50,1,50\r\n\r\nOK\r\n";
+        }
+        if (command == "AT+CMGL=4") {
+            return "\r\n+CMGL: 3,\"REC READ\",\"+6281234567890\",,\"26/12/21,01:02:03+28\"\r\n"
+                   "Hello from Ann\r\n\r\nOK\r\n";
+        }
+        return command.startsWith("AT+CGMI") ? "\r\nMaker\r\n\r\nOK\r\n"
+               : command == "AT+GMM"         ? "\r\nModel\r\n\r\nOK\r\n"
+                                             : "\r\nOK\r\n";
+    });
+    int n = -1;
+    EXPECT_FALSE(ReceiveFrom(scripted.Device(), &n));
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(failure,
+              QStringLiteral("Reading the phone memory (ME) failed: the phone did not stay "
+                             "in PDU mode: it lists in text mode after AT+CMGF=0"));
+    EXPECT_EQ(commands.filter(QStringLiteral("AT+CMGF=0")).size(), 2);
+    EXPECT_TRUE(commands.filter(QStringLiteral("AT+CMGD")).isEmpty());
 }
 
 // A SIM-less modem: the SIM is skipped as before, the run succeeds.

@@ -262,16 +262,24 @@ TEST_F(RetrievalTest, DeviceThatCannotBeOpened) {
         << ui.statuses.join('|').toStdString();
 }
 
-// "Invalid memory index" is what several phones answer when a memory holds nothing: empty,
-// not a failure (other refusals fail the run: RetrievalRefusals).
-TEST_F(RetrievalTest, ListingAnsweredWithCms321IsAnEmptyMemory) {
-    VirtualPhone phone(VirtualPhone::State(Messages({{1, kAnn}}), Messages({{1, kBudi}})),
-                       {"--cms-error", "321:AT+CMGL=4"});
-    ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+// "Invalid memory index" is what several phones answer when a memory holds nothing: empty, not
+// a failure, when the storage answer gave no count (after a count it fails: RetrievalRefusals).
+TEST_F(RetrievalTest, ListingAnsweredWithCms321WithoutACountIsAnEmptyMemory) {
+    QStringList commands;
+    ScriptedPhone scripted([&commands](const QByteArray& command) -> QByteArray {
+        commands.append(QString::fromLatin1(command));
+        if (command == "AT+CMGL=4") {
+            return "\r\n+CMS ERROR: 321\r\n";
+        }
+        return command == "AT+CGMI"  ? QByteArray("\r\nMaker\r\n\r\nOK\r\n")
+               : command == "AT+GMM" ? QByteArray("\r\nModel\r\n\r\nOK\r\n")
+                                     : QByteArray("\r\nOK\r\n");
+    });
     int n = -1;
-    EXPECT_TRUE(Receive(phone, &n)) << failure.toStdString();
+    EXPECT_TRUE(ReceiveFrom(scripted.Device(), &n)) << failure.toStdString();
     EXPECT_EQ(n, 0);
-    EXPECT_TRUE(ui.boxes.isEmpty());
+    EXPECT_TRUE(ui.boxes.isEmpty()) << ui.BoxTexts().join('|').toStdString();
+    EXPECT_EQ(commands.filter(QStringLiteral("AT+CMGL=4")).size(), 2);
 }
 
 // Answers of a plain phone without echo; the storage and listing answers come from the test.
@@ -420,6 +428,9 @@ const ModelCase kModelRows[] = {
     {"NoSecondLine", "\r\nMaker\r\n", "Timeout 2, no response from mobilephone."},
     {"SecondLineNotOk", "\r\nMaker\r\n\r\nNOT READY\r\n", "Wrong response."},
     {"SecondLineError", "\r\nMaker\r\n\r\n+CME ERROR: 100\r\n", "Invalid command."},
+    // Only an information line and then the OK is the answer asked for.
+    {"OkWithoutAName", "\r\nOK\r\n", "Wrong response."},
+    {"SecondLineOnlyHoldsOk", "\r\nMaker\r\n\r\nTOKYO\r\n", "Wrong response."},
 };
 
 INSTANTIATE_TEST_SUITE_P(Model, ModelRows, ::testing::ValuesIn(kModelRows),
@@ -446,6 +457,37 @@ TEST_F(RetrievalTest, RefusedDeleteIsReportedWithItsIndexAndTheOthersStillGo) {
     CMarvosa_smsDoc reloaded(profile.Paths(), ui);
     ASSERT_TRUE(reloaded.LoadStore());
     EXPECT_EQ(reloaded.Count(), 4);
+}
+
+// Two entries of one listing at the same index (" 9 " and "9"): deleting 9 for the one that was
+// stored used to delete the other, which was never read. That index stays; the others go.
+TEST_F(RetrievalTest, AnIndexListedTwiceIsNotDeleted) {
+    SetHapus();
+    QStringList commands;
+    QByteArray selected;
+    ScriptedPhone scripted([&](const QByteArray& command) -> QByteArray {
+        commands.append(QString::fromLatin1(command));
+        if (command.startsWith("AT+CPMS=")) {
+            selected = command.mid(9, 2);
+            return selected == "ME" ? "\r\n+CPMS: 3,50,3,50,3,50\r\n\r\nOK\r\n"
+                                    : "\r\n+CPMS: 0,20,0,20,0,20\r\n\r\nOK\r\n";
+        }
+        if (command == "AT+CMGL=4") {
+            return QByteArray("\r\n+CMGL: 9 ,1,,9\r\n07916218010000F004\r\n+CMGL: 9,1,,27\r\n") +
+                   kAnn + "\r\n+CMGL: 4,1,,27\r\n" + kBudi + "\r\n\r\nOK\r\n";
+        }
+        return BasicAnswer(command);
+    });
+    int n = -1;
+    EXPECT_FALSE(ReceiveFrom(scripted.Device(), &n));
+    EXPECT_EQ(n, 2);
+    EXPECT_TRUE(commands.contains(QStringLiteral("AT+CMGD=4")));
+    EXPECT_FALSE(commands.contains(QStringLiteral("AT+CMGD=9")))
+        << commands.join('|').toStdString();
+    EXPECT_TRUE(failure.endsWith(QStringLiteral("Not deleted from the phone: SMS 9 in ME (the "
+                                                "listing gave that index to more than one "
+                                                "message)")))
+        << failure.toStdString();
 }
 
 } // namespace

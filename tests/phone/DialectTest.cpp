@@ -101,6 +101,19 @@ TEST(PhoneDialect, AnswersAsTheOptionSays) {
          "ATE0\rAT+CMGS=18\rAT\r\x1B"
          "AT\r",
          "ATE0\r\r\nOK\r\n\r\n> \r\nOK\r\n\r\nOK\r\n"},
+        {"cmgf_refused_once",
+         {"--cmgf-refused-once"},
+         "ATE0\rAT+CMGF=0\rAT+CMGF=0\r",
+         "ATE0\r\r\nOK\r\n\r\nERROR\r\n\r\nOK\r\n"},
+        // Back in text mode after AT+CPMS: the listing in text form until AT+CMGF=0.
+        {"cmgf_forgotten",
+         {"--cmgf-forgotten"},
+         "ATE0\rAT+CPMS=\"ME\";+CMGF?;+CMGL=4\rAT+CMGF=0;+CMGL=4\r",
+         "ATE0\r\r\nOK\r\n\r\n+CPMS: 2,1000,2,1000,2,1000\r\n\r\n+CMGF: 1\r\n"
+         "\r\n+CMGL: 1,\"REC READ\",\"+12345\",,\"26/12/21,01:02:03+28\"\r\nHello\r\n"
+         "+CMGL: 900,\"REC READ\",\"+12345\",,\"26/12/21,01:02:03+28\"\r\nHello\r\n"
+         "\r\nOK\r\n\r\n" +
+             kList1 + "\r\n" + kList900 + "\r\n\r\nOK\r\n"},
         {"high_index",
          {},
          "ATE0\rAT+CMGR=900\rAT+CMGD=900\rAT+CMGL=4\r",

@@ -8,6 +8,7 @@
 #include "services/UserInterface.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace {
 
@@ -173,9 +174,15 @@ bool PhonebookPhone::ReadCapacity() {
     Log(QStringLiteral("AT+CPBR=?"));
     lines.clear();
     int highest = 0;
-    if (!m_link.Exchange(m_port, QStringLiteral("AT+CPBR=?"), &lines, true) ||
-        !PhonebookListing::ParseRange(lines.value(0), &m_nLowest, &highest)) {
-        Log(QStringLiteral("No phone book range in: ") + AtArgument::Printable(lines.value(0)));
+    bool ranged = m_link.Exchange(m_port, QStringLiteral("AT+CPBR=?"), &lines, true);
+    if (ranged) {
+        ranged = std::any_of(lines.cbegin(), lines.cend(), [&](const QString& line) {
+            return PhonebookListing::ParseRange(line, &m_nLowest, &highest);
+        });
+    }
+    if (!ranged) {
+        Log(QStringLiteral("No phone book range in: ") +
+            AtArgument::Printable(lines.join(QStringLiteral(" | "))));
         m_ui.MessageBox(
             QStringLiteral("Sorry, your phone doesn't support to read from mobilephonebook."),
             QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Error);

@@ -6,7 +6,6 @@
 #include "link/at/AtReply.h"
 #include "link/at/CIrdaPort.h"
 #include "link/at/ConnectionLog.h"
-#include "link/at/ListingParser.h"
 #include "services/Clock.h"
 #include "services/UserInterface.h"
 #include "settings/CSetting.h"
@@ -20,6 +19,8 @@ constexpr int kDefaultTimeoutMs = 10000;
 // with retry are 20 s; the longest answer, a phone book's format, is a few lines).
 constexpr qint64 kExchangeOverallMs = 60000;
 constexpr qsizetype kExchangeMaxChars = 64 * 1024;
+// The pause before AT+CMGF is sent a second time.
+constexpr int kFormatRetryMs = 500;
 
 const QString kOpenFailed =
     QStringLiteral("fail opening the connection, check your bluetooth/distance between your PDA "
@@ -119,6 +120,14 @@ void CSMSConnection::CloseLink(CIrdaPort& port) {
 
 bool CSMSConnection::Exchange(CIrdaPort& port, const QString& command, QStringList* lines,
                               bool retry) {
+    return RunExchange(port, command, lines, retry, nullptr);
+}
+
+bool CSMSConnection::RunExchange(CIrdaPort& port, const QString& command, QStringList* lines,
+                                 bool retry, bool* refused) {
+    if (refused) {
+        *refused = false;
+    }
     if (!port.SendCommand(command, m_nTimeout)) {
         ReportIfLost(port);
         return false;
@@ -135,16 +144,28 @@ bool CSMSConnection::Exchange(CIrdaPort& port, const QString& command, QStringLi
         bounds.overallMs = qMax<qint64>(1, deadline - m_clock.MonotonicMs());
         bounds.maxChars = kExchangeMaxChars;
         bounds.usedChars = taken;
-        const bool got = port.ReadLine(m_strResponse, kExchangeLineMs, false, bounds);
+        // Unsolicited lines, noise and the echo are skipped by the read: no answer line.
+        AtReply::Reply reply;
+        const bool got =
+            port.ReadReply(m_strResponse, reply, kExchangeLineMs, AtReply::Mode::Answer, bounds);
+        taken += LogSkipped(port);
         if (!got && ReportIfLost(port)) {
             return false;
         }
         const QString& line = m_strResponse;
         taken += line.size();
-        // A time-out leaves a partial line, which is looked at like any other.
-        const AtReply::Reply reply = AtReply::Classify(line, AtReply::Mode::Answer, command);
-        if (lines && reply.kind != AtReply::Kind::Empty && !AtReply::IsFinal(reply.kind)) {
+        if (!got) {
+            // A time-out leaves a partial line, which is looked at like any other.
+            reply = AtReply::Classify(line, AtReply::Mode::Answer, command);
+        }
+        if (lines && reply.kind == AtReply::Kind::Information) {
             lines->append(line);
+        }
+        if (refused && AtReply::IsFinalError(reply.kind)) {
+            // The caller tries again: the port stays open and nothing is shown.
+            WriteLog(command + QStringLiteral(" refused: ") + AtError::Describe(line), true);
+            *refused = true;
+            return false;
         }
         if (reply.kind == AtReply::Kind::Error) {
             port.Close();
@@ -180,6 +201,17 @@ bool CSMSConnection::Exchange(CIrdaPort& port, const QString& command, QStringLi
 bool CSMSConnection::SetMessageFormat(CIrdaPort& port, bool pdu) {
     const QString command = pdu ? QStringLiteral("AT+CMGF=0") : QStringLiteral("AT+CMGF=1");
     WriteLog(command, true);
+    // Some phones refuse the first one while they are still starting up: once more after a
+    // short pause.
+    bool refused = false;
+    if (RunExchange(port, command, nullptr, true, &refused)) {
+        return true;
+    }
+    if (!refused) {
+        return false; // said so already
+    }
+    m_clock.SleepMs(kFormatRetryMs);
+    WriteLog(command, true);
     return Exchange(port, command, nullptr, true);
 }
 
@@ -200,18 +232,22 @@ bool CSMSConnection::DeleteMessage(CIrdaPort& port, const QString& index) {
     return Exchange(port, command, nullptr, true);
 }
 
-bool CSMSConnection::ReadAnswerLine(CIrdaPort& port, int timeoutMs) {
-    // A RING or +CMTI that arrives between the command and its answer is not the answer.
-    for (int skipped = 0; skipped < 8; ++skipped) {
-        if (!port.ReadLine(m_strResponse, timeoutMs, false)) {
-            return false;
-        }
-        if (!ListingParser::IsUnsolicited(m_strResponse)) {
-            return true;
-        }
-        WriteLog(QStringLiteral("Unsolicited: ") + m_strResponse, true);
+qsizetype CSMSConnection::LogSkipped(CIrdaPort& port) {
+    qsizetype chars = 0;
+    for (const QString& skipped : port.TakeSkipped()) {
+        chars += skipped.size();
+        WriteLog(QStringLiteral("Unsolicited: ") + skipped, true);
     }
-    return true;
+    return chars;
+}
+
+bool CSMSConnection::ReadAnswerLine(CIrdaPort& port, int timeoutMs, AtReply::Kind& kind) {
+    // A RING or +CMTI that arrives between the command and its answer is not the answer.
+    AtReply::Reply reply;
+    const bool got = port.ReadReply(m_strResponse, reply, timeoutMs);
+    LogSkipped(port);
+    kind = reply.kind;
+    return got;
 }
 
 bool CSMSConnection::ReadModelLine(CIrdaPort& port, const QString& command,
@@ -222,30 +258,34 @@ bool CSMSConnection::ReadModelLine(CIrdaPort& port, const QString& command,
         }
         return false;
     }
-    if (!ReadAnswerLine(port, m_nTimeout)) {
+    AtReply::Kind kind = AtReply::Kind::Empty;
+    if (!ReadAnswerLine(port, m_nTimeout, kind)) {
         if (!ReportIfLost(port)) {
             Fail(QStringLiteral("Timeout 1, no response from mobilephone."));
         }
         return false;
     }
     value = m_strResponse;
-    m_strResponse = m_strResponse.toUpper();
-    if (m_strResponse.contains(QLatin1String("ERROR"))) {
+    if (AtReply::IsFinalError(kind)) {
         Fail(QStringLiteral("Invalid command."));
         return false;
     }
-    if (!ReadAnswerLine(port, m_nTimeout)) {
+    // A bare OK names nothing: the answer asked for is an information line.
+    if (kind != AtReply::Kind::Information) {
+        Fail(QStringLiteral("Wrong response."));
+        return false;
+    }
+    if (!ReadAnswerLine(port, m_nTimeout, kind)) {
         if (!ReportIfLost(port)) {
             Fail(QStringLiteral("Timeout 2, no response from mobilephone."));
         }
         return false;
     }
-    m_strResponse = m_strResponse.toUpper();
-    if (m_strResponse.contains(QLatin1String("ERROR"))) {
+    if (AtReply::IsFinalError(kind)) {
         Fail(QStringLiteral("Invalid command."));
         return false;
     }
-    if (!m_strResponse.contains(QLatin1String("OK"))) {
+    if (kind != AtReply::Kind::Ok) {
         Fail(QStringLiteral("Wrong response."));
         return false;
     }

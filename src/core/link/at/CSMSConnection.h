@@ -2,6 +2,7 @@
 
 #include "app/CSMS.h"
 #include "app/NameLookup.h"
+#include "link/at/AtReply.h"
 #include "pdu/CSMSMessage.h"
 #include "services/DataPaths.h"
 
@@ -63,7 +64,8 @@ public:
     void CloseLink(CIrdaPort& port);
 
     // Sends the command and reads lines (5000 ms each) until "OK" (1) or a final error (0).
-    // lines, when given, collects every non-empty line that is not "OK"/"ERROR". A plain
+    // lines, when given, collects the answer's information lines (unsolicited result codes,
+    // the echo and noise are skipped and logged, as every reader of a reply does). A plain
     // "ERROR" shows "Error while writing AT command to mobile phone."; "+CMS ERROR: n" and
     // "+CME ERROR: n" end it at once showing that line; with retry, the fourth other line
     // shows "Timeout, there's no response from mobilephone". Every failure after the command
@@ -71,7 +73,8 @@ public:
     // The whole answer is bounded (60 s of the clock, 64 Ki characters): a phone that keeps
     // sending past that is a link failure, shown as "The link to the mobilephone failed: ...".
     bool Exchange(CIrdaPort& port, const QString& command, QStringList* lines, bool retry);
-    // AT+CMGF=0 (PDU) or AT+CMGF=1.
+    // AT+CMGF=0 (PDU) or AT+CMGF=1; a refusal is tried once more after a short pause (and
+    // only the second one is shown, as Exchange shows it).
     bool SetMessageFormat(CIrdaPort& port, bool pdu);
     // AT+CGMI and AT+GMM: the manufacturer and model lines. Shows its message on failure and
     // leaves the port open (unless the device went away).
@@ -136,8 +139,15 @@ public:
     QString m_strModel;
 
 private:
-    // Reads the next answer line into m_strResponse, skipping unsolicited result codes.
-    bool ReadAnswerLine(CIrdaPort& port, int timeoutMs);
+    // Exchange; with refused given, a final error leaves the port open, shows nothing and sets
+    // *refused.
+    bool RunExchange(CIrdaPort& port, const QString& command, QStringList* lines, bool retry,
+                     bool* refused);
+    // Reads the next answer line into m_strResponse, skipping unsolicited result codes;
+    // kind is the line's.
+    bool ReadAnswerLine(CIrdaPort& port, int timeoutMs, AtReply::Kind& kind);
+    // Logs the lines the port's last reads skipped; gives their characters.
+    qsizetype LogSkipped(CIrdaPort& port);
     // One information line and its OK for DetectModel.
     bool ReadModelLine(CIrdaPort& port, const QString& command, const QString& writeFailed,
                        QString& value);

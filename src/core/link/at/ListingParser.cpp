@@ -65,6 +65,12 @@ int LengthField(const QString& header) {
     return number.match(field).hasMatch() ? field.toInt() : -1;
 }
 
+bool InTextMode(const QVector<Entry>& entries) {
+    return std::any_of(entries.cbegin(), entries.cend(), [](const Entry& e) {
+        return e.header.section(QLatin1Char(','), 1, 1).trimmed().startsWith(QLatin1Char('"'));
+    });
+}
+
 QString FinalError(const QString& listing) {
     static const QRegularExpression final(QStringLiteral("(\\+CM[SE] ERROR: *[0-9]+|ERROR)$"),
                                           QRegularExpression::CaseInsensitiveOption);

@@ -25,6 +25,10 @@ QVector<Entry> ParseListing(const QString& listing);
 // least three; -1 when there is none or it is no number.
 int LengthField(const QString& header);
 
+// True when an entry of the listing is in text-mode form (+CMGL: 1,"REC READ",...): the phone
+// is not in PDU mode, whatever it was told.
+bool InTextMode(const QVector<Entry>& entries);
+
 // The final error that ends a refused listing as CIrdaPort::ReadListing collects it ("ERROR",
 // "+CMS ERROR: 500", "+CME ERROR: 10"; the echo may stand in front of it), or empty.
 QString FinalError(const QString& listing);

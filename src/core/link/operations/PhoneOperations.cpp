@@ -1,10 +1,14 @@
 #include "link/operations/PhoneOperations.h"
 
 #include "link/at/AtArgument.h"
+#include "link/at/AtError.h"
+#include "link/at/AtReply.h"
 #include "link/at/CIrdaPort.h"
 #include "link/at/CSMSConnection.h"
 #include "services/UserInterface.h"
 #include "settings/CSetting.h"
+
+#include <QRegularExpression>
 
 namespace {
 
@@ -80,31 +84,40 @@ bool PhoneOperations::TestConnection(const QString& device, const QString& displ
     return ok;
 }
 
-bool PhoneOperations::ReadUntilFinal(CIrdaPort& port, CSMSConnection& link, QString* info) {
+bool PhoneOperations::ReadUntilFinal(CIrdaPort& port, CSMSConnection& link, QStringList* info) {
+    const QString command = port.LastCommand();
     QString line;
     for (int n = 0; n < kMaxAnswerLines; ++n) {
-        if (!port.ReadLine(line, kSmscWaitMs)) {
+        AtReply::Reply reply;
+        const bool got = port.ReadReply(line, reply, kSmscWaitMs);
+        for (const QString& skipped : port.TakeSkipped()) {
+            link.WriteLog(QStringLiteral("Unsolicited: ") + skipped, true);
+        }
+        if (!got) {
             if (!link.ReportIfLost(port)) {
                 port.Close();
+                link.SetLastFailure(command + QStringLiteral(": no answer from the phone"));
                 m_ui.MessageBox(kNoResponse, QStringLiteral("Error"), MsgButtons::Ok,
                                 MsgIcon::Error);
             }
             return false;
         }
-        if (CSMSConnection::IsErrorResult(line)) {
+        if (AtReply::IsFinalError(reply.kind)) {
             port.Close();
+            link.SetLastFailure(command + QStringLiteral(" refused: ") + AtError::Describe(line));
             m_ui.MessageBox(QStringLiteral("Error : ") + line, QStringLiteral("Error"),
                             MsgButtons::Ok, MsgIcon::Error);
             return false;
         }
-        if (line.compare(QLatin1String("OK"), Qt::CaseInsensitive) == 0) {
+        if (reply.kind == AtReply::Kind::Ok) {
             return true;
         }
-        if (!line.isEmpty() && info) {
-            *info = line;
+        if (info && reply.kind == AtReply::Kind::Information) {
+            info->append(line.trimmed());
         }
     }
     port.Close();
+    link.SetLastFailure(command + QStringLiteral(": an answer without end"));
     m_ui.MessageBox(kNoResponse, QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Error);
     return false;
 }
@@ -116,7 +129,7 @@ bool PhoneOperations::ReadSmsc(QString& number) {
     CIrdaPort port(m_clock);
     link.SetDevice(Device());
     link.SetControl(m_control);
-    QString info;
+    QStringList info;
     bool ok = link.OpenLink(port) && port.SendCommand(QStringLiteral("AT+CSCA?"), kSmscWaitMs);
     if (ok) {
         ok = ReadUntilFinal(port, link, &info);
@@ -124,9 +137,24 @@ bool PhoneOperations::ReadSmsc(QString& number) {
         link.ReportIfLost(port);
     }
     link.CloseLink(port);
+    // Only the answer asked for gives a number: an OK alone (one left over from an earlier
+    // command, or an answer whose line the phone did not frame) says nothing of it.
+    const QStringList csca = info.filter(
+        QRegularExpression(QStringLiteral("^\\+CSCA:"), QRegularExpression::CaseInsensitiveOption));
+    if (ok && csca.isEmpty()) {
+        ok = false;
+        link.SetLastFailure(QStringLiteral("AT+CSCA? was answered without a +CSCA: line") +
+                            (info.isEmpty()
+                                 ? QString()
+                                 : QStringLiteral(" (") +
+                                       AtArgument::Printable(info.join(QStringLiteral(" | "))) +
+                                       QLatin1Char(')')));
+        m_ui.MessageBox(QStringLiteral("The phone did not tell its service centre number."),
+                        QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Error);
+    }
     m_lastFailure = link.LastFailure();
     if (ok) {
-        number = QuotedPart(info);
+        number = QuotedPart(csca.last());
         if (!number.isEmpty() && !number.startsWith(QLatin1Char('0')) &&
             !number.startsWith(QLatin1Char('+'))) {
             number.prepend(QLatin1Char('+'));

@@ -3,6 +3,7 @@
 #include "services/DataPaths.h"
 
 #include <QString>
+#include <QStringList>
 
 class CIrdaPort;
 class CSMSConnection;
@@ -25,8 +26,8 @@ public:
     // "Test Connection" on device (shown as displayName in the log): AT and the model; on
     // success shows "connected to mobilephone, Type:..." and stores device as Connection.
     bool TestConnection(const QString& device, const QString& displayName);
-    // "Read SMSC": AT+CSCA?; number gets the service-centre number ("+" added when it starts
-    // with neither "0" nor "+").
+    // "Read SMSC": AT+CSCA?; number gets the service-centre number of its +CSCA: line ("+"
+    // added when it starts with neither "0" nor "+"). An answer without that line fails.
     bool ReadSmsc(QString& number);
     // "Write SMSC": asks first, then AT+CSCA="digits",type (161 national, 145 international).
     // A number that is not digits (an optional "+" aside) is refused without asking.
@@ -40,8 +41,8 @@ public:
     QString LastFailure() const { return m_lastFailure; }
 
 private:
-    // Reads answer lines (10 s each) up to "OK"; the last other line goes to info.
-    bool ReadUntilFinal(CIrdaPort& port, CSMSConnection& link, QString* info);
+    // Reads answer lines (10 s each) up to "OK"; the information lines go to info.
+    bool ReadUntilFinal(CIrdaPort& port, CSMSConnection& link, QStringList* info);
     QString Device() const;
 
     DataPaths m_paths;

@@ -2,6 +2,7 @@
 
 #include "app/CMarvosa_smsDoc.h"
 #include "link/at/AtError.h"
+#include "link/at/AtReply.h"
 #include "link/at/CIrdaPort.h"
 #include "link/operations/RetrievalFiling.h"
 #include "services/Clock.h"
@@ -10,6 +11,7 @@
 #include "settings/CSetting.h"
 
 #include <QFileInfo>
+#include <QHash>
 
 namespace {
 
@@ -99,11 +101,17 @@ void Retrieval::NoteStorageFailure(const QString& memory, const RetrievalStorage
     const QString what = QStringLiteral("Reading %1 failed: ").arg(MemoryName(memory));
     const QString box = QStringLiteral("%1,respon:%2").arg(kStoreError, result.reply);
     switch (result.outcome) {
-    case Outcome::Refused:
-        Fail(what + QStringLiteral("the phone refused the listing: ") +
-                 AtError::Describe(result.reply),
-             box);
+    case Outcome::Refused: {
+        // "Invalid memory index" after a count above 0 is no empty memory: say both.
+        const AtReply::Reply refusal = AtReply::Classify(result.reply);
+        const QString refused =
+            refusal.kind == AtReply::Kind::CmsError && refusal.code == 321 && result.announced > 0
+                ? QStringLiteral("the phone counted %1 message(s) but refused the listing: ")
+                      .arg(result.announced)
+                : QStringLiteral("the phone refused the listing: ");
+        Fail(what + refused + AtError::Describe(result.reply), box);
         return;
+    }
     case Outcome::BadAnswer:
         m_lineTrusted = false;
         Fail(what + QStringLiteral("the phone answered the storage selection with ") + result.reply,
@@ -125,6 +133,12 @@ void Retrieval::NoteStorageFailure(const QString& memory, const RetrievalStorage
              QStringLiteral("%1,respon:%2").arg(kStoreError, QStringLiteral("no answer")));
         return;
     }
+    case Outcome::TextMode:
+        // A phone that does not keep the PDU mode is not one to delete from.
+        m_lineTrusted = false;
+        Fail(what + QStringLiteral("the phone did not stay in PDU mode: ") + result.reply,
+             QStringLiteral("%1,respon:%2").arg(kStoreError, result.reply));
+        return;
     case Outcome::Lost:
         m_lineTrusted = false;
         // The link's own report: the box says the connection was lost (or the phone kept
@@ -208,11 +222,30 @@ int Retrieval::StoreNew(CMarvosa_smsDoc& store) {
 void Retrieval::DeleteSafe(CIrdaPort& port, RetrievalStorage& storages) {
     UserInterface& ui = m_link.Ui();
     for (const QString& memory : kMemories) {
-        QStringList indexes;
-        for (int i = 0; i < m_read.size(); ++i) {
-            if (m_safe.at(i) && m_read.at(i).memory == memory && !m_read.at(i).index.isEmpty()) {
-                indexes.append(m_read.at(i).index);
+        // An index the listing gave two entries (" 9 " and "9") names one place: deleting it
+        // for the entry that was stored would take the other with it.
+        QHash<int, int> entriesAt;
+        for (const ListedMessage& m : m_read) {
+            if (m.memory == memory && !m.index.isEmpty()) {
+                ++entriesAt[m.index.toInt()];
             }
+        }
+        QStringList indexes;
+        QStringList shared;
+        for (int i = 0; i < m_read.size(); ++i) {
+            const ListedMessage& m = m_read.at(i);
+            if (!m_safe.at(i) || m.memory != memory || m.index.isEmpty()) {
+                continue;
+            }
+            QStringList& list = entriesAt.value(m.index.toInt()) > 1 ? shared : indexes;
+            if (!list.contains(m.index)) {
+                list.append(m.index);
+            }
+        }
+        for (const QString& index : shared) {
+            m_notDeleted.append(QStringLiteral("SMS %1 in %2 (the listing gave that index to "
+                                               "more than one message)")
+                                    .arg(index, memory));
         }
         if (indexes.isEmpty()) {
             continue;

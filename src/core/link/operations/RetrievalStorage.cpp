@@ -128,14 +128,25 @@ RetrievalStorage::Result RetrievalStorage::List(const QString& memory, int annou
                                                 QVector<ListedMessage>& out) {
     Result result;
     result.announced = announced;
-    m_link.WriteLog(kListAll, true);
     QString listing;
-    bool ended = false;
-    if (m_port.SendCommand(kListAll, m_link.Timeout())) {
-        // However the phone keeps sending, the listing ends in a time and a size that follow
-        // what the phone announced.
-        ended = m_port.ReadListing(listing, kListingMs, &m_link.Ui(),
-                                   ReadBounds::ForListing(announced));
+    bool ended = ReadListing(announced, listing);
+    // A phone that fell back to text mode (some do after AT+CPMS) is set to PDU mode again and
+    // lists once more; its text-mode entries are not what is decoded.
+    if (ended && ListingParser::InTextMode(ListingParser::ParseListing(listing))) {
+        m_link.WriteLog(listing, true);
+        m_link.WriteLog(QStringLiteral("The listing came in text mode"), true);
+        if (!m_link.SetMessageFormat(m_port, true)) {
+            result.outcome = m_port.Lost() ? Outcome::Lost : Outcome::TextMode;
+            result.reply = m_port.Lost() ? m_port.LastError() : m_link.LastFailure();
+            return result;
+        }
+        ended = ReadListing(announced, listing);
+        if (ended && ListingParser::InTextMode(ListingParser::ParseListing(listing))) {
+            m_link.WriteLog(listing, true);
+            result.outcome = Outcome::TextMode;
+            result.reply = QStringLiteral("it lists in text mode after AT+CMGF=0");
+            return result;
+        }
     }
     // The listing goes to the log once: entry by entry as it is decoded, or whole when nothing
     // of it is decoded.
@@ -149,8 +160,10 @@ RetrievalStorage::Result RetrievalStorage::List(const QString& memory, int annou
         const AtReply::Reply last = m_port.LastReply();
         if (AtReply::IsFinalError(last.kind)) {
             m_link.WriteLog(listing, true);
-            // TS 27.005 "invalid memory index": what several phones answer for an empty memory.
-            const bool empty = last.kind == AtReply::Kind::CmsError && last.code == 321;
+            // TS 27.005 "invalid memory index": what several phones answer for an empty memory,
+            // but only when no count said otherwise (announced 0 is never listed).
+            const bool empty =
+                last.kind == AtReply::Kind::CmsError && last.code == 321 && announced < 0;
             result.outcome = empty ? Outcome::Empty : Outcome::Refused;
             result.reply = ListingParser::FinalError(listing);
             return result;
@@ -162,6 +175,17 @@ RetrievalStorage::Result RetrievalStorage::List(const QString& memory, int annou
     }
     Decode(memory, listing, true, out, result);
     return result;
+}
+
+bool RetrievalStorage::ReadListing(int announced, QString& listing) {
+    m_link.WriteLog(kListAll, true);
+    listing.clear();
+    if (!m_port.SendCommand(kListAll, m_link.Timeout())) {
+        return false;
+    }
+    // However the phone keeps sending, the listing ends in a time and a size that follow what
+    // the phone announced.
+    return m_port.ReadListing(listing, kListingMs, &m_link.Ui(), ReadBounds::ForListing(announced));
 }
 
 void RetrievalStorage::Decode(const QString& memory, const QString& listing, bool complete,

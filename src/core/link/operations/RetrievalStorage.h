@@ -35,13 +35,15 @@ class RetrievalStorage {
 public:
     enum class Outcome {
         Listed,      // the listing ended with its OK
-        Empty,       // nothing to list (a count of 0, or +CMS ERROR: 321 for the listing)
+        Empty,       // nothing to list (a count of 0, or +CMS ERROR: 321 for the listing
+                     // of a storage whose answer gave no count)
         Unsupported, // every form of AT+CPMS refused
         Refused,     // the listing (or the storage answer) was refused: reply says how
         BadAnswer,   // the storage answer was neither its +CPMS line and OK nor a refusal
         Silent,      // no answer to the storage selection
         TimedOut,    // no final result came in time: the line is not to be trusted any more
         Lost,        // the device went away
+        TextMode,    // the listing came in text mode, also after PDU mode was set again
     };
     struct Result {
         Outcome outcome = Outcome::Listed;
@@ -58,7 +60,8 @@ public:
     // Selects the memory again with the form Select found (AT+CMGD acts on the current one).
     AtAnswer SelectAgain(const QString& memory);
     // AT+CMGL=4 of the selected memory; the decoded messages are appended to out, also when the
-    // listing was cut short (then only the entries whose PDU line ended).
+    // listing was cut short (then only the entries whose PDU line ended). A listing in text
+    // mode sets PDU mode again (AT+CMGF=0) and is read once more.
     // announced: what the +CPMS answer said (-1: nothing); it bounds the listing's time and size.
     // The log gets each entry once, its +CMGL: line and "PDU.n:" with its PDU, then a line cut
     // short; a refused listing goes to it as it came.
@@ -73,6 +76,8 @@ public:
     static QString SelectCommand(const QString& memory, int form);
 
 private:
+    // Sends AT+CMGL=4 and reads its listing; true when it ended with its OK.
+    bool ReadListing(int announced, QString& listing);
     void Decode(const QString& memory, const QString& listing, bool complete,
                 QVector<ListedMessage>& out, Result& result);
 
