@@ -49,6 +49,8 @@ int RunTemplates(CliContext& ctx, const QStringList& argv) {
                                                               : ctx.Paths().QuickReplyPath();
     CTextTemplates list(kind, path, &ctx.Ui());
     list.Open();
+    if (list.Unread())
+        return kExitFailed; // the message named the file and what is wrong with it
     if (add) {
         const QString text = args.Value(QStringLiteral("add"));
         if (!list.Add(text)) {

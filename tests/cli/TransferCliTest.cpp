@@ -55,6 +55,23 @@ TEST(TransferCliTest, TemplatesListAddAndDelete) {
         EXPECT_EQ(RunCli(profile, args).code, 2) << args.join(u' ').toStdString();
 }
 
+// A list that cannot be read fails the command, and nothing is saved over it.
+TEST(TransferCliTest, AnUnreadableTemplateListFailsAndIsKept) {
+    TempProfile profile;
+    const QByteArray odd("H\0i\0\n", 5); // NUL bytes, odd length: not UTF-16LE, not text
+    ASSERT_TRUE(profile.Write(QStringLiteral("QuickReply.dat"), odd));
+    for (const QStringList& args : {QStringList{"templates", "quickreply"},
+                                    QStringList{"templates", "quickreply", "--add", "New"}}) {
+        const CliRun r = RunCli(profile, args);
+        EXPECT_EQ(r.code, 1) << args.join(u' ').toStdString();
+        EXPECT_TRUE(r.err.contains(profile.File(QStringLiteral("QuickReply.dat")) +
+                                   QStringLiteral(" holds NUL bytes")))
+            << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+    }
+    EXPECT_EQ(profile.Read(QStringLiteral("QuickReply.dat")), odd);
+}
+
 TEST(TransferCliTest, ImportThenExportGivesBackTheSameFile) {
     TempProfile profile;
     CliRun r = RunCli(profile, {QStringLiteral("import"), Fixture("own_export.txt")});

@@ -40,6 +40,8 @@ public:
     // there but cannot be read leaves the list empty and Save refused.
     void Open();
     const QStringList& Texts() const { return m_arrTexts; }
+    // Open found the file but could not read it (the user was told).
+    bool Unread() const { return m_bUnread; }
     QString Kind() const { return m_strKind; }
     QString File() const { return m_strFile; }
 
