@@ -233,29 +233,35 @@ TEST_F(MainWindow, ReplyOnlyFromTheInboxForwardEverywhere) {
     EXPECT_EQ(dialogs.composed[0].mode, QStringLiteral("Forward"));
 }
 
+// Quick Reply answers a sender: there is none to answer outside the Inbox.
 TEST_F(MainWindow, MessageMenuGreysByFolder) {
-    SeedStore({UiSms("Inbox", "Ann", "in"), UiSms("Outbox", "", "out"), UiSms("Sent", "", "sent")});
+    SeedStore({UiSms("Inbox", "Ann", "in"), UiSms("Outbox", "", "out"), UiSms("Sent", "", "sent"),
+               UiSms("Drafts", "", "draft")});
     Start();
+    const QStringList unsent = {"actReply",          "actCopySenderNumber",  "actResend",
+                                "actReplyWithQuote", "actForwardWithSender", "actQuickReply"};
     const struct {
         const char* tab;
         QStringList disabled;
     } cases[] = {
         {"m_chkInbox", {"actModify", "actSend", "actCopyDestNumber", "actResend", "actReCompose"}},
-        {"m_chkOutbox",
-         {"actReply", "actCopySenderNumber", "actResend", "actReplyWithQuote",
-          "actForwardWithSender"}},
+        {"m_chkOutbox", unsent},
+        {"m_chkDrafts", unsent},
         {"m_chkSent",
          {"actReply", "actModify", "actSend", "actCopySenderNumber", "actReplyWithQuote",
-          "actForwardWithSender"}},
+          "actForwardWithSender", "actQuickReply"}},
     };
     for (const auto& c : cases) {
         QTest::mouseClick(Find<QToolButton>(c.tab), Qt::LeftButton);
         ClickRow(0);
         std::unique_ptr<QMenu> menu(List()->BuildContextMenu());
         QStringList greyed;
-        for (QAction* a : menu->findChildren<QAction*>()) {
-            if (!a->isEnabled() && !a->objectName().isEmpty()) {
-                greyed << a->objectName();
+        QList<QAction*> entries = menu->actions();
+        for (int i = 0; i < entries.size(); ++i) {
+            if (QMenu* sub = entries[i]->menu()) {
+                entries += sub->actions();
+            } else if (!entries[i]->isEnabled() && !entries[i]->isSeparator()) {
+                greyed << entries[i]->objectName();
             }
         }
         greyed.sort();

@@ -42,6 +42,7 @@ public:
         return false;
     }
     bool QuickReply(QWidget*, QString& text) override {
+        ++quickRepliesShown;
         text = quickReplyText;
         return quickReplyChosen;
     }
@@ -68,6 +69,7 @@ public:
     QStringList opened;
     QString quickReplyText;
     bool quickReplyChosen = true;
+    int quickRepliesShown = 0;
     int searchField = 1;
     int settingsShown = 0;
     int soundsShown = 0;

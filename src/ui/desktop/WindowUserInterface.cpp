@@ -25,6 +25,7 @@ bool WindowUserInterface::OnInterfaceThread() const {
 
 MsgAnswer WindowUserInterface::MessageBox(const QString& text, const QString& caption,
                                           MsgButtons buttons, MsgIcon icon) {
+    Q_EMIT boxShown(text); // queued when emitted from the worker, in order with the status
     if (m_closing && buttons != MsgButtons::Ok) {
         return DeclineAnswer(buttons);
     }

@@ -33,6 +33,8 @@ public:
 
 Q_SIGNALS:
     void statusChanged(const QString& text);
+    // A message box is shown (or, from the worker, about to be): its text.
+    void boxShown(const QString& text);
     void waitCursorChanged(bool on);
     void refreshRequested();
     void folderRequested(const QString& folder);

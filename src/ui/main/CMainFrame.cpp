@@ -5,6 +5,8 @@
 #include "desktop/PhoneWorker.h"
 #include "desktop/WindowUserInterface.h"
 #include "main/CMarvosa_smsView.h"
+#include "main/CSmsListCtrl.h"
+#include "main/CommandActions.h"
 #include "main/CommandIds.h"
 #include "main/FrameCommands.h"
 #include "main/IconFactory.h"
@@ -14,8 +16,8 @@
 #include "settings/CSetting.h"
 
 #include <QCloseEvent>
+#include <QItemSelectionModel>
 #include <QMenuBar>
-#include <QShortcut>
 #include <QToolBar>
 
 namespace {
@@ -33,12 +35,15 @@ CMainFrame::CMainFrame(DesktopSession& session, DialogFactory& dialogs, QWidget*
     setCentralWidget(m_view);
     m_commands = std::make_unique<ViewCommands>(session, *m_view, dialogs);
     m_frame = std::make_unique<FrameCommands>(session, *m_view, dialogs, this);
-    connect(m_commands.get(), &ViewCommands::frameCommand, this, &CMainFrame::RunCommand);
+    m_actions = new CommandActions(this);
+    connect(m_actions, &CommandActions::triggered, this, &CMainFrame::Execute);
+    connect(m_view, &CMarvosa_smsView::commandRequested, this, &CMainFrame::RunCommand);
     connect(&session.Notifier(), &DesktopNotifier::activateRequested, this,
             &CMainFrame::BringToFront);
+    m_view->UseActions([this](int id) { return m_actions->Action(id); });
     BuildMenus();
     BuildToolBar();
-    BuildShortcuts();
+    FollowCommandState();
     RestoreGeometry();
 }
 
@@ -46,57 +51,66 @@ CMainFrame::~CMainFrame() = default;
 
 void CMainFrame::BuildMenus() {
     using namespace CommandId;
-    auto add = [this](QMenu* menu, const QString& text, int id, const QString& name,
-                      const QKeySequence& keys = QKeySequence()) {
-        QAction* a = menu->addAction(text);
-        a->setObjectName(name);
-        if (!keys.isEmpty()) {
-            a->setShortcut(keys);
-            a->setShortcutContext(Qt::WindowShortcut);
+    auto menu = [](QMenu* in, const QString& title, const char* name) {
+        QMenu* m = in->addMenu(title);
+        m->setObjectName(QString::fromLatin1(name));
+        return m;
+    };
+    auto add = [this](QMenu* to, std::initializer_list<int> ids) {
+        for (int id : ids) {
+            if (id == 0) {
+                to->addSeparator();
+            } else {
+                to->addAction(m_actions->Action(id));
+            }
         }
-        connect(a, &QAction::triggered, this, [this, id] { RunCommand(id); });
-        return a;
     };
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("menuFile"));
-    add(file, QStringLiteral("About mrSMS"), About, QStringLiteral("actAbout"));
-    add(file, QStringLiteral("Help"), Help, QStringLiteral("actHelp"), QKeySequence::HelpContents);
-    QMenu* folder = file->addMenu(QStringLiteral("Folder"));
-    folder->setObjectName(QStringLiteral("menuFolder"));
-    QMenu* deleteAll = folder->addMenu(QStringLiteral("Delete All SMS"));
-    deleteAll->setObjectName(QStringLiteral("menuDeleteAll"));
-    add(deleteAll, QStringLiteral("Drafts"), DeleteAllDrafts, QStringLiteral("actDeleteAllDrafts"));
-    add(deleteAll, QStringLiteral("Sent"), DeleteAllSent, QStringLiteral("actDeleteAllSent"));
-    add(deleteAll, QStringLiteral("Outbox"), DeleteAllOutbox, QStringLiteral("actDeleteAllOutbox"));
-    add(deleteAll, QStringLiteral("Inbox"), DeleteAllInbox, QStringLiteral("actDeleteAllInbox"));
-    QMenu* data = file->addMenu(QStringLiteral("Data"));
-    data->setObjectName(QStringLiteral("menuData"));
-    add(data, QStringLiteral("Clear history"), ClearHistory, QStringLiteral("actClearHistory"));
-    add(data, QStringLiteral("Import SMS"), ImportSms, QStringLiteral("actImportSms"));
-    add(data, QStringLiteral("Export SMS"), ExportSms, QStringLiteral("actExportSms"));
-    QMenu* database = data->addMenu(QStringLiteral("Database"));
-    database->setObjectName(QStringLiteral("menuDatabase"));
-    add(database, QStringLiteral("Rebuild Contacts Name"), RebuildNames,
-        QStringLiteral("actRebuildNames"));
-    add(database, QStringLiteral("Reset all SMS"), ResetAll, QStringLiteral("actResetAll"));
-    file->addSeparator();
-    add(file, QStringLiteral("Exit"), Exit, QStringLiteral("actExit"),
-        QKeySequence(Qt::CTRL | Qt::Key_Q));
+    add(file, {About, Help});
+    QMenu* folder = menu(file, QStringLiteral("Folder"), "menuFolder");
+    QMenu* deleteAll = menu(folder, QStringLiteral("Delete All SMS"), "menuDeleteAll");
+    add(deleteAll, {DeleteAllDrafts, DeleteAllSent, DeleteAllOutbox, DeleteAllInbox});
+    QMenu* data = menu(file, QStringLiteral("Data"), "menuData");
+    add(data, {ClearHistory, ImportSms, ExportSms});
+    QMenu* database = menu(data, QStringLiteral("Database"), "menuDatabase");
+    add(database, {RebuildNames, ResetAll});
+    add(file, {0, Exit});
 
-    QMenu* sync = menuBar()->addMenu(QStringLiteral("Sync"));
+    QMenu* message = menuBar()->addMenu(QStringLiteral("&Message"));
+    message->setObjectName(QStringLiteral("menuMessage"));
+    add(message, {NewMessage,
+                  0,
+                  Reply,
+                  ReplyWithQuote,
+                  QuickReply,
+                  Forward,
+                  ForwardWithSender,
+                  0,
+                  Modify,
+                  ReCompose,
+                  SendSelected,
+                  Resend,
+                  0,
+                  DeleteItem,
+                  0,
+                  CopySenderNumber,
+                  CopyDestNumber,
+                  Call,
+                  AddToContact,
+                  Dialer,
+                  0,
+                  SearchSms});
+    QMenu* show = menu(message, QStringLiteral("Show Folder"), "menuShowFolder");
+    add(show, {ShowInbox, ShowOutbox, ShowSent, ShowDrafts, 0, NextFolder, PreviousFolder});
+
+    QMenu* sync = menuBar()->addMenu(QStringLiteral("&Sync"));
     sync->setObjectName(QStringLiteral("menuSync"));
-    add(sync, QStringLiteral("Receive"), MenuReceive, QStringLiteral("actReceive"),
-        QKeySequence(Qt::Key_F5));
-    add(sync, QStringLiteral("Send"), MenuSend, QStringLiteral("actSendOutbox"));
-    add(sync, QStringLiteral("Send + Receive"), MenuSendReceive, QStringLiteral("actSendReceive"));
-    add(sync, QStringLiteral("Sync PhoneBook"), SyncPhoneBook, QStringLiteral("actSyncPhoneBook"));
+    add(sync, {Receive, SendOutbox, SendReceive, SyncPhoneBook});
 
-    QMenu* tools = menuBar()->addMenu(QStringLiteral("Tools"));
+    QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
     tools->setObjectName(QStringLiteral("menuToolsFrame"));
-    add(tools, QStringLiteral("Sounds"), Sounds, QStringLiteral("actSounds"));
-    add(tools, QStringLiteral("Search SMS"), SearchSms, QStringLiteral("actSearchSms"),
-        QKeySequence(Qt::CTRL | Qt::Key_F));
-    add(tools, QStringLiteral("Settings"), Settings, QStringLiteral("actSettings"));
+    add(tools, {Sounds, SearchSms, Settings});
 }
 
 void CMainFrame::BuildToolBar() {
@@ -108,57 +122,101 @@ void CMainFrame::BuildToolBar() {
     m_commandBar->setIconSize(QSize(16, 16));
     const struct {
         const char* name;
-        const char* text;
-        const char* icon;
-        const char* glyph;
-        QRgb colour;
         int id;
     } buttons[] = {
-        {"btnExit", "Exit", "application-exit", "\u21e5", 0x616161, Exit},
-        {"btnSwitchOff", "Switch off (hide to the tray)", "system-shutdown", "\u25cf", 0x424242,
-         SwitchOff},
-        {"btnSmsOptions", "Message and template options", "preferences-other", "T", 0x00695c,
-         SmsOptions},
-        {"btnSettings", "Settings", "preferences-system", "\u2699", 0x37474f, Settings},
-        {"btnHelp", "Help", "help-contents", "?", 0x1565c0, Help},
+        {"btnExit", Exit},         {"btnSwitchOff", SwitchOff}, {"btnSmsOptions", SmsOptions},
+        {"btnSettings", Settings}, {"btnHelp", Help},
     };
     for (const auto& b : buttons) {
-        QAction* a = m_commandBar->addAction(IconFactory::Themed(QString::fromLatin1(b.icon),
-                                                                 QString::fromUtf8(b.glyph),
-                                                                 QColor(b.colour)),
-                                             QString::fromLatin1(b.text));
-        a->setObjectName(QString::fromLatin1(b.name));
-        a->setToolTip(QString::fromLatin1(b.text));
-        connect(a, &QAction::triggered, this, [this, id = b.id] { RunCommand(id); });
+        QAction* a = m_actions->Action(b.id);
+        m_commandBar->addAction(a);
+        QWidget* button = m_commandBar->widgetForAction(a);
+        button->setObjectName(QString::fromLatin1(b.name));
+        button->setAccessibleName(a->text());
     }
 }
 
-void CMainFrame::BuildShortcuts() {
-    using namespace CommandId;
-    const struct {
-        QKeySequence keys;
-        int id;
-    } shortcuts[] = {
-        {QKeySequence(Qt::CTRL | Qt::Key_N), NewMessage},
-        {QKeySequence(Qt::CTRL | Qt::Key_R), ReplyButton},
-        {QKeySequence(Qt::Key_Delete), DeleteItem},
-    };
-    for (const auto& s : shortcuts) {
-        auto* shortcut = new QShortcut(s.keys, this);
-        shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, this, [this, id = s.id] { RunCommand(id); });
-    }
+// The enabled states follow the worker, the store, the folder shown and the selection.
+void CMainFrame::FollowCommandState() {
+    connect(&m_session.Worker(), &PhoneWorker::busyChanged, this, &CMainFrame::UpdateActions);
+    connect(&m_session, &DesktopSession::storeLoaded, this, &CMainFrame::UpdateActions);
+    CSmsListCtrl* list = m_view->List();
+    connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &CMainFrame::UpdateActions);
+    QAbstractItemModel* model = list->model();
+    connect(model, &QAbstractItemModel::modelReset, this, &CMainFrame::UpdateActions);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &CMainFrame::UpdateActions);
+    connect(model, &QAbstractItemModel::rowsInserted, this, &CMainFrame::UpdateActions);
+    connect(model, &QAbstractItemModel::layoutChanged, this, &CMainFrame::UpdateActions);
+    connect(list, &CSmsListCtrl::menuAboutToOpen, this, &CMainFrame::UpdateActions);
+    UpdateActions();
+}
+
+CommandTable::State CMainFrame::CommandState() const {
+    CommandTable::State s;
+    s.storeFree = m_session.StoreFree();
+    s.runningName = m_session.Worker().IsBusy() ? m_session.Worker().CurrentName() : QString();
+    s.folder = m_view->CurrentFolder();
+    s.selected = m_view->List()->SelectedCount();
+    CSMS item;
+    s.senderKnown = m_view->SelectedItem(item) && !item.m_strFromNumber.trimmed().isEmpty();
+    return s;
+}
+
+void CMainFrame::UpdateActions() {
+    m_actions->Update(CommandState());
 }
 
 void CMainFrame::RunCommand(int id) {
+    const CommandTable::Resolved command = CommandTable::Resolve(id);
+    if (command.id == 0) {
+        return; // a number no command has
+    }
+    UpdateActions();
+    const CommandTable::State state = CommandState();
+    if (command.tap &&
+        CommandTable::Check(*CommandTable::Find(command.id), state) == CommandTable::Verdict::Run) {
+        m_session.Notify().PlayTapSound();
+    }
+    Execute(command.id);
+}
+
+void CMainFrame::Execute(int id) {
+    const CommandTable::Entry* entry = CommandTable::Find(id);
+    if (!entry) {
+        return;
+    }
+    const CommandTable::State state = CommandState();
+    switch (CommandTable::Check(*entry, state)) {
+    case CommandTable::Verdict::Busy:
+        if (!entry->quietWhenRefused) {
+            m_view->SetStatus(CommandTable::BusyText(state));
+        }
+        return;
+    case CommandTable::Verdict::Unavailable:
+        return;
+    case CommandTable::Verdict::Run:
+        break;
+    }
+    if (RunOwn(id)) {
+        return;
+    }
+    if (m_frame->Handles(id)) {
+        m_frame->Run(id);
+    } else {
+        m_commands->Run(id);
+    }
+}
+
+bool CMainFrame::RunOwn(int id) {
     using namespace CommandId;
     switch (id) {
     case Exit:
         close();
-        return;
+        return true;
     case TodayScreen:
         showMinimized();
-        return;
+        return true;
     case SwitchOff:
         m_session.Notify().SetLedBlink(false);
         // Hidden only with a tray icon to bring it back; the program keeps running either way.
@@ -167,14 +225,9 @@ void CMainFrame::RunCommand(int id) {
         } else {
             showMinimized();
         }
-        return;
+        return true;
     default:
-        break;
-    }
-    if (m_frame->Handles(id)) {
-        m_frame->Run(id);
-    } else {
-        m_commands->Run(id);
+        return false;
     }
 }
 

@@ -3,6 +3,9 @@
 #include <QMainWindow>
 #include <memory>
 
+#include "main/CommandTable.h"
+
+class CommandActions;
 class CMarvosa_smsView;
 class DesktopSession;
 class DialogFactory;
@@ -10,8 +13,9 @@ class FrameCommands;
 class QToolBar;
 class ViewCommands;
 
-// The main window: the menu bar ("&File", "Sync", "Tools"), the command bar as a tool bar and
-// the main view. Closing it stops the running operation, then saves the store and the layout.
+// The main window: the menu bar ("&File", "&Message", "&Sync", "&Tools"), the command bar as a
+// tool bar and the main view. Every command is one action of the command table; closing the
+// window stops the running operation, then saves the store and the layout.
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
@@ -21,8 +25,13 @@ public:
     CMarvosa_smsView* View() const { return m_view; }
     ViewCommands* Commands() const { return m_commands.get(); }
     FrameCommands* Frame() const { return m_frame.get(); }
-    // Runs a command by number as the menus, buttons and shortcuts do.
+    CommandActions* Actions() const { return m_actions; }
+    // Runs a command by any of its numbers, as its button or mapped key does: refused with a
+    // status text while an operation runs when it needs the phone or the store, nothing when
+    // the folder or the selection does not allow it, nothing for a number no command has.
     void RunCommand(int commandId);
+    // The window's state as the command table sees it.
+    CommandTable::State CommandState() const;
     // Text another start of the program handed over: shown in a box.
     void ShowHandedText(const QString& text);
     void BringToFront();
@@ -34,7 +43,12 @@ protected:
 private:
     void BuildMenus();
     void BuildToolBar();
-    void BuildShortcuts();
+    void FollowCommandState();
+    void UpdateActions();
+    // Runs a command by its own number once the table allows it.
+    void Execute(int commandId);
+    // The commands of the window itself; false for any other.
+    bool RunOwn(int commandId);
     void RestoreGeometry();
     void SaveGeometry();
 
@@ -42,6 +56,7 @@ private:
     CMarvosa_smsView* m_view = nullptr;
     std::unique_ptr<ViewCommands> m_commands;
     std::unique_ptr<FrameCommands> m_frame;
+    CommandActions* m_actions = nullptr;
     QToolBar* m_commandBar = nullptr;
     bool m_closed = false;
 };

@@ -6,6 +6,7 @@
 #include "desktop/WindowUserInterface.h"
 #include "main/CSmsListCtrl.h"
 #include "main/CommandIds.h"
+#include "main/CommandTable.h"
 #include "main/IconFactory.h"
 #include "main/ListFont.h"
 #include "main/MappedFunctions.h"
@@ -134,36 +135,18 @@ void CMarvosa_smsView::AttachStore() {
     });
 }
 
-QToolButton* CMarvosa_smsView::MakeIconButton(const QString& name, const QString& tip,
-                                              const QString& icon, int command) {
-    static const struct {
-        const char* icon;
-        const char* glyph;
-        QRgb colour;
-    } kLooks[] = {
-        {"mail-receive", "\u2193", 0x2e7d32},      {"mail-send", "\u2191", 0x1565c0},
-        {"mail-send-receive", "\u21c5", 0x6a1b9a}, {"call-start", "\u260e", 0x00838f},
-        {"mail-message-new", "+", 0xef6c00},       {"edit-delete", "\u2715", 0xc62828},
-        {"mail-reply-sender", "\u21b0", 0x283593}, {"mail-forward", "\u21b1", 0x4e342e},
-    };
-    QString glyph = QStringLiteral("?");
-    QColor colour(0x546e7a);
-    for (const auto& look : kLooks) {
-        if (icon == QLatin1String(look.icon)) {
-            glyph = QString::fromUtf8(look.glyph);
-            colour = QColor(look.colour);
+void CMarvosa_smsView::UseActions(const std::function<QAction*(int)>& actionOf) {
+    for (const auto& [button, command] : std::as_const(m_iconButtons)) {
+        const CommandTable::Resolved resolved = CommandTable::Resolve(command);
+        button->setDefaultAction(actionOf(resolved.id));
+        // What it does, without the keys the tool tip adds.
+        button->setAccessibleName(CommandTable::ToolTip(*CommandTable::Find(resolved.id), {}));
+        if (resolved.tap) {
+            connect(button, &QToolButton::clicked, this,
+                    [this] { m_session.Notify().PlayTapSound(); });
         }
     }
-    auto* button = new QToolButton(m_buttonRow);
-    button->setObjectName(name);
-    button->setAccessibleName(tip);
-    button->setToolTip(tip);
-    button->setIcon(IconFactory::Themed(icon, glyph, colour));
-    button->setIconSize(QSize(24, 24));
-    button->setAutoRaise(true);
-    connect(button, &QToolButton::clicked, this,
-            [this, command] { Q_EMIT commandRequested(command); });
-    return button;
+    m_lstSms->SetCommandActions(actionOf);
 }
 
 void CMarvosa_smsView::BuildButtons() {
@@ -182,31 +165,24 @@ void CMarvosa_smsView::BuildButtons() {
     QFrame* sync = frame(QStringLiteral("m_grpSync"));
     QFrame* sms = frame(QStringLiteral("m_grpSms"));
     using namespace CommandId;
+    // Their look, tip and enabled state are their command's action (UseActions).
     const struct {
         const char* name;
-        const char* tip;
-        const char* icon;
         int command;
-        bool phone;
         QFrame* group;
     } buttons[] = {
-        {"m_bmpReceive", "Receive (F5)", "mail-receive", Receive, true, sync},
-        {"m_bmpSend", "Send the Outbox", "mail-send", SendOutbox, true, sync},
-        {"m_bmpSendRec", "Send + Receive", "mail-send-receive", SendReceive, true, sync},
-        {"m_bmpPhone", "Dialer", "call-start", Dialer, false, sms},
-        {"m_bmpNew", "New message (Ctrl+N)", "mail-message-new", NewMessage, false, sms},
-        {"m_bmpDel", "Delete (Del)", "edit-delete", Delete, false, sms},
-        {"m_bmpReply", "Reply (Ctrl+R)", "mail-reply-sender", ReplyButton, false, sms},
-        {"m_bmpForward", "Forward", "mail-forward", ForwardButton, false, sms},
+        {"m_bmpReceive", Receive, sync},     {"m_bmpSend", SendOutbox, sync},
+        {"m_bmpSendRec", SendReceive, sync}, {"m_bmpPhone", Dialer, sms},
+        {"m_bmpNew", NewMessage, sms},       {"m_bmpDel", Delete, sms},
+        {"m_bmpReply", ReplyButton, sms},    {"m_bmpForward", ForwardButton, sms},
     };
     for (const auto& b : buttons) {
-        QToolButton* button =
-            MakeIconButton(QString::fromLatin1(b.name), QString::fromLatin1(b.tip),
-                           QString::fromLatin1(b.icon), b.command);
+        auto* button = new QToolButton(m_buttonRow);
+        button->setObjectName(QString::fromLatin1(b.name));
+        button->setIconSize(QSize(24, 24));
+        button->setAutoRaise(true);
         b.group->layout()->addWidget(button);
-        if (b.phone) {
-            m_phoneButtons.append(button);
-        }
+        m_iconButtons.append({button, b.command});
     }
     row->addWidget(sync);
     row->addWidget(sms);
@@ -660,10 +636,6 @@ void CMarvosa_smsView::SetBusy(bool busy) {
     } else {
         m_progress->hide();
     }
-    for (QToolButton* b : m_phoneButtons) {
-        b->setEnabled(!busy);
-    }
-    findChild<QToolButton*>(QStringLiteral("m_bmpDel"))->setEnabled(!busy);
 }
 
 void CMarvosa_smsView::OnKeyReleased(int key, bool fromPreview) {
@@ -684,10 +656,6 @@ void CMarvosa_smsView::RunMappedFunction(int button) {
                          : button == 3 ? s.GetButton3()
                          : button == 4 ? s.GetButton4()
                                        : 0;
-    if (function == MappedFunctions::SwitchFolder) {
-        OpenFolderTab(MappedFunctions::NextFolder(CurrentFolder()));
-        return;
-    }
     const int command = MappedFunctions::CommandFor(function);
     if (command != 0) {
         Q_EMIT commandRequested(command);

@@ -6,8 +6,10 @@
 #include <QSet>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 
 class CSmsListCtrl;
+class QAction;
 class QButtonGroup;
 class QComboBox;
 class QLabel;
@@ -29,6 +31,8 @@ public:
 
     // Follows the store's events from now on (once it is loaded).
     void AttachStore();
+    // The icon buttons and the message menu take the window's action of their command.
+    void UseActions(const std::function<QAction*(int)>& actionOf);
     // Fills the list with the folder's records; field 0 name, 1 text, 2 number; an empty
     // text searches nothing. userAsked: opened by the user (the top item is selected and
     // read); otherwise the selection is kept and nothing is marked read.
@@ -98,8 +102,6 @@ private:
     void OnSchedulerTick();
     void OnKeyReleased(int key, bool fromPreview);
     void CopyPreview();
-    QToolButton* MakeIconButton(const QString& name, const QString& tip, const QString& icon,
-                                int command);
 
     DesktopSession& m_session;
     SmsListModel m_model;
@@ -123,10 +125,10 @@ private:
     QSplitter* m_split = nullptr;
     QWidget* m_buttonRow = nullptr;
     QWidget* m_tabRow = nullptr;
-    QList<QToolButton*> m_phoneButtons;
-    QTimer m_timerScheduler; // 1224
-    QTimer m_timerStartUp;   // 1227
-    QTimer m_timerKeepAwake; // 1226
+    QList<QPair<QToolButton*, int>> m_iconButtons; // and the command of each
+    QTimer m_timerScheduler;                       // 1224
+    QTimer m_timerStartUp;                         // 1227
+    QTimer m_timerKeepAwake;                       // 1226
     bool m_showingSelection = false;
     bool m_tabCheckedAtPress = false;
     bool m_restoringSplit = false;

@@ -5,36 +5,12 @@
 #include "main/SmsListModel.h"
 #include "main/SmsListRules.h"
 
+#include <QAction>
 #include <QContextMenuEvent>
 #include <QGestureEvent>
 #include <QHeaderView>
 #include <QMenu>
 #include <QTapAndHoldGesture>
-
-namespace {
-
-struct MenuEntry {
-    const char* text;
-    int id;
-    const char* objectName;
-};
-
-// Commands greyed for a folder (the menu offers only what the folder's messages allow).
-QList<int> DisabledFor(const QString& folder) {
-    using namespace CommandId;
-    if (Folder::Same(folder, Folder::Inbox())) {
-        return {Modify, SendSelected, CopyDestNumber, Resend, ReCompose};
-    }
-    if (Folder::Same(folder, Folder::Outbox()) || Folder::Same(folder, Folder::Drafts())) {
-        return {Reply, CopySenderNumber, Resend, ReplyWithQuote, ForwardWithSender};
-    }
-    if (Folder::Same(folder, Folder::Sent())) {
-        return {Reply, Modify, SendSelected, CopySenderNumber, ReplyWithQuote, ForwardWithSender};
-    }
-    return {};
-}
-
-} // namespace
 
 CSmsListCtrl::CSmsListCtrl(SmsListModel* model, QWidget* parent)
     : QTableView(parent), m_model(model) {
@@ -101,38 +77,35 @@ void CSmsListCtrl::SelectRow(int row) {
     scrollTo(m_model->index(row, 0));
 }
 
+void CSmsListCtrl::SetCommandActions(std::function<QAction*(int)> actionOf) {
+    m_actionOf = std::move(actionOf);
+}
+
 QMenu* CSmsListCtrl::BuildContextMenu() {
     using namespace CommandId;
+    Q_EMIT menuAboutToOpen();
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("menusms"));
-    const QList<int> disabled = DisabledFor(m_model->CurrentQuery().folder);
-    const bool several = SelectedCount() > 1;
-    auto add = [&](QMenu* to, const MenuEntry& e) {
-        QAction* a = to->addAction(QString::fromLatin1(e.text));
-        a->setObjectName(QString::fromLatin1(e.objectName));
-        a->setEnabled(!disabled.contains(e.id) && !(several && (e.id == Reply || e.id == Forward)));
-        connect(a, &QAction::triggered, this, [this, id = e.id] { Q_EMIT commandRequested(id); });
+    menu->setTitle(QStringLiteral("Message"));
+    menu->setAccessibleName(QStringLiteral("Message menu"));
+    if (!m_actionOf) {
+        return menu;
+    }
+    auto add = [this](QMenu* to, std::initializer_list<int> ids) {
+        for (int id : ids) {
+            if (id == 0) {
+                to->addSeparator();
+            } else if (QAction* a = m_actionOf(id)) {
+                to->addAction(a);
+            }
+        }
     };
-    add(menu, {"Quick Reply", QuickReply, "actQuickReply"});
-    add(menu, {"Reply", Reply, "actReply"});
-    add(menu, {"Forward", Forward, "actForward"});
-    add(menu, {"Modify", Modify, "actModify"});
-    add(menu, {"ReCompose", ReCompose, "actReCompose"});
-    menu->addSeparator();
-    add(menu, {"Send", SendSelected, "actSend"});
-    add(menu, {"Resend", Resend, "actResend"});
-    menu->addSeparator();
-    add(menu, {"Delete", DeleteItem, "actDelete"});
+    add(menu,
+        {QuickReply, Reply, Forward, Modify, ReCompose, 0, SendSelected, Resend, 0, DeleteItem});
     QMenu* tools = menu->addMenu(QStringLiteral("Tools"));
     tools->setObjectName(QStringLiteral("menuTools"));
-    add(tools, {"Copy Sender Number", CopySenderNumber, "actCopySenderNumber"});
-    add(tools, {"Copy Dest Number", CopyDestNumber, "actCopyDestNumber"});
-    tools->addSeparator();
-    add(tools, {"Reply with Quote", ReplyWithQuote, "actReplyWithQuote"});
-    add(tools, {"Forward with Sender", ForwardWithSender, "actForwardWithSender"});
-    tools->addSeparator();
-    add(tools, {"Call", Call, "actCall"});
-    add(tools, {"Add to Contact", AddToContact, "actAddToContact"});
+    add(tools, {CopySenderNumber, CopyDestNumber, 0, ReplyWithQuote, ForwardWithSender, 0, Call,
+                AddToContact});
     return menu;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QTableView>
+#include <functional>
 
+class QAction;
 class QMenu;
 class SmsListModel;
 
@@ -16,6 +18,9 @@ public:
     SmsListModel* Model() const { return m_model; }
     // Shows the header arrow of the model's sort key.
     void ShowSortArrow();
+    // The message menu holds the window's actions of its commands (their enabled state is the
+    // command table's for the folder and the selection).
+    void SetCommandActions(std::function<QAction*(int)> actionOf);
     // The message menu as it opens for the current folder and selection (for tests).
     QMenu* BuildContextMenu();
     int SelectedRow() const;
@@ -26,6 +31,8 @@ Q_SIGNALS:
     void commandRequested(int commandId);
     void keyReleased(int key);
     void sortKeyChanged(int key);
+    // The message menu is about to be built: the actions' states are brought up to date.
+    void menuAboutToOpen();
 
 protected:
     bool event(QEvent* e) override;
@@ -38,4 +45,5 @@ private:
     void OpenMenuAt(const QPoint& viewportPos);
 
     SmsListModel* m_model;
+    std::function<QAction*(int)> m_actionOf;
 };

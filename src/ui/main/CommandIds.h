@@ -1,7 +1,7 @@
 #pragma once
 
-// The numbers of the message and frame commands; menus, buttons and the double click all
-// reach the view with one of these.
+// The numbers of the message and frame commands; menus, buttons, the double click and the
+// mapped keys all name a command by one of these (CommandTable says what each one is).
 namespace CommandId {
 enum : int {
     NewMessage = 114,
@@ -50,5 +50,12 @@ enum : int {
     SyncPhoneBook = 65535,
     Exit = 57665,
     TodayScreen = 0x7F10, // minimise the window (no command number of its own)
+    // The folder keys of the desktop (no command numbers of their own either).
+    ShowInbox = 0x7F11,
+    ShowOutbox = 0x7F12,
+    ShowSent = 0x7F13,
+    ShowDrafts = 0x7F14,
+    NextFolder = 0x7F15,
+    PreviousFolder = 0x7F16,
 };
 } // namespace CommandId

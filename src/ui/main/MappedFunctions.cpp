@@ -39,6 +39,8 @@ int CommandFor(int function) {
         return ForwardButton;
     case Dialer:
         return CommandId::Dialer;
+    case SwitchFolder:
+        return CommandId::NextFolder;
     case QuickReply:
         return CommandId::QuickReply;
     case TodayScreen:
@@ -61,6 +63,19 @@ QString NextFolder(const QString& folder) {
         return Folder::Drafts();
     }
     return Folder::Inbox();
+}
+
+QString PreviousFolder(const QString& folder) {
+    if (Folder::Same(folder, Folder::Outbox())) {
+        return Folder::Inbox();
+    }
+    if (Folder::Same(folder, Folder::Sent())) {
+        return Folder::Outbox();
+    }
+    if (Folder::Same(folder, Folder::Drafts())) {
+        return Folder::Sent();
+    }
+    return Folder::Same(folder, Folder::Inbox()) ? Folder::Drafts() : Folder::Inbox();
 }
 
 QString Name(int function) {

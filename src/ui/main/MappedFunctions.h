@@ -21,10 +21,11 @@ enum Function : int {
 };
 // 1..4 for the keys of the four buttons, 0 for any other key.
 int ButtonForKey(int qtKey);
-// The command a function runs; 0 for none (and for Switch Folder, which the view does).
+// The command a function runs; 0 for none.
 int CommandFor(int function);
-// The tab after folder in the order Inbox, Outbox, Sent, Drafts, Inbox.
+// The tab after folder in the order Inbox, Outbox, Sent, Drafts, Inbox; and the one before.
 QString NextFolder(const QString& folder);
+QString PreviousFolder(const QString& folder);
 // The names shown on the button page, index = function number.
 QString Name(int function);
 } // namespace MappedFunctions

@@ -14,6 +14,7 @@
 #include "main/CMarvosa_smsView.h"
 #include "main/CommandIds.h"
 #include "main/DialogFactory.h"
+#include "main/MappedFunctions.h"
 #include "profile/ProfileContext.h"
 #include "settings/CNotify.h"
 #include "settings/CSetting.h"
@@ -42,19 +43,23 @@ struct Sending {
 ViewCommands::ViewCommands(DesktopSession& session, CMarvosa_smsView& view, DialogFactory& dialogs,
                            QObject* parent)
     : QObject(parent), m_session(session), m_view(view), m_dialogs(dialogs) {
-    connect(&view, &CMarvosa_smsView::commandRequested, this, &ViewCommands::Run);
     connect(&session.Worker(), &PhoneWorker::progressChanged, &view,
             [this](const QString& step, int done, int total) {
                 m_view.SetProgress(step, done, total);
             });
+    connect(&session.Ui(), &WindowUserInterface::statusChanged, this, [this] {
+        m_statusSeen = true;
+        m_boxAfterStatus.clear();
+    });
+    connect(&session.Ui(), &WindowUserInterface::boxShown, this, [this](const QString& text) {
+        if (m_watching) {
+            m_boxAfterStatus = text;
+        }
+    });
     connect(&view, &CMarvosa_smsView::stopRequested, this, [this] {
         m_session.Worker().RequestStop();
         m_view.SetStatus(QStringLiteral("stopping at the next wait ..."));
     });
-}
-
-void ViewCommands::Tap() {
-    m_session.Notify().PlayTapSound();
 }
 
 bool ViewCommands::RefuseWhileBusy() {
@@ -71,37 +76,43 @@ bool ViewCommands::StartOperation(const QString& name, Operation work) {
         return false;
     }
     m_view.SetBusy(true);
-    return m_session.Worker().Start(name, std::move(work), &m_view,
-                                    [this](bool) { m_view.SetBusy(false); });
+    m_watching = true;
+    m_statusSeen = false;
+    m_boxAfterStatus.clear();
+    return m_session.Worker().Start(name, std::move(work), this, [this, name](bool ok) {
+        m_watching = false;
+        if (!ok) {
+            ShowFailure(name);
+        }
+        m_view.SetBusy(false);
+    });
 }
 
-void ViewCommands::Run(int id) {
+void ViewCommands::ShowFailure(const QString& name) {
+    if (!m_boxAfterStatus.isEmpty()) {
+        m_view.SetStatus(m_boxAfterStatus.simplified());
+    } else if (!m_statusSeen) {
+        m_view.SetStatus(name + QStringLiteral(" failed"));
+    }
+}
+
+bool ViewCommands::Run(int id) {
     using namespace CommandId;
     switch (id) {
     case NewMessage:
-        Tap();
         Compose(QStringLiteral("Baru"), false, false, false, false, true);
         break;
-    case Delete:
-        Tap();
-        [[fallthrough]];
     case DeleteItem:
         if (!RefuseWhileBusy()) {
             m_view.DeleteSelected();
         }
         break;
-    case ForwardButton:
-        Tap();
-        [[fallthrough]];
     case Forward: {
         CSetting s(m_session.Paths());
         Compose(QStringLiteral("Forward"), true, false, s.GetIsQuoteSms(),
                 s.GetIsShowSenderForwardSms(), true);
         break;
     }
-    case ReplyButton:
-        Tap();
-        [[fallthrough]];
     case Reply: {
         CSetting s(m_session.Paths());
         Compose(QStringLiteral("Reply"), true, true, s.GetIsQuoteSms(),
@@ -121,25 +132,35 @@ void ViewCommands::Run(int id) {
         Compose(QStringLiteral("RubahDraft"), true, false, false, false, false);
         break;
     case Dialer:
-        Tap();
         m_dialogs.Dialer(&m_view, QString(), false);
         break;
     case CommandId::Receive:
-    case MenuReceive:
+    case ScheduledReceive: // a tick while an operation runs was refused before it came here
         Receive();
         break;
-    case ScheduledReceive:
-        if (m_session.StoreFree()) {
-            Receive();
-        }
-        break;
     case CommandId::SendOutbox:
-    case MenuSend:
         this->SendOutbox();
         break;
     case SendReceive:
-    case MenuSendReceive:
         SendAndReceive();
+        break;
+    case ShowInbox:
+        m_view.OpenFolderTab(Folder::Inbox());
+        break;
+    case ShowOutbox:
+        m_view.OpenFolderTab(Folder::Outbox());
+        break;
+    case ShowSent:
+        m_view.OpenFolderTab(Folder::Sent());
+        break;
+    case ShowDrafts:
+        m_view.OpenFolderTab(Folder::Drafts());
+        break;
+    case CommandId::NextFolder:
+        m_view.OpenFolderTab(MappedFunctions::NextFolder(m_view.CurrentFolder()));
+        break;
+    case CommandId::PreviousFolder:
+        m_view.OpenFolderTab(MappedFunctions::PreviousFolder(m_view.CurrentFolder()));
         break;
     case CommandId::SendSelected:
     case Resend:
@@ -161,9 +182,9 @@ void ViewCommands::Run(int id) {
         this->QuickReply();
         break;
     default:
-        Q_EMIT frameCommand(id);
-        break;
+        return false;
     }
+    return true;
 }
 
 void ViewCommands::Compose(const QString& mode, bool needsSelection, bool inboxOnly, bool quote,

@@ -13,27 +13,23 @@ class DialogFactory;
 class OperationControl;
 
 // The commands on messages of the main screen: the icon buttons, the message menu, the
-// double click and the mapped buttons. Phone work runs on the session's worker, one operation
-// at a time; a command that needs the phone or changes the store while one runs says so and
-// does nothing.
+// double click, the folder keys and the mapped buttons. Phone work runs on the session's
+// worker, one operation at a time; the main window runs a command here only when the command
+// table allows it.
 class ViewCommands : public QObject {
     Q_OBJECT
 public:
     ViewCommands(DesktopSession& session, CMarvosa_smsView& view, DialogFactory& dialogs,
                  QObject* parent = nullptr);
 
-    // Runs the command with this number (see CommandId).
-    void Run(int commandId);
+    // Runs the command with this number (see CommandId); false when it is not one of these.
+    bool Run(int commandId);
 
     void Receive();
     void SendOutbox();
     void SendAndReceive();
     void SendSelected();
     void QuickReply();
-
-Q_SIGNALS:
-    // Commands that are the frame's (Exit, Today Screen).
-    void frameCommand(int commandId);
 
 private:
     using Operation = std::function<bool(OperationControl& control)>;
@@ -45,9 +41,15 @@ private:
     void CopyNumber(bool sender);
     void Call();
     void AddToContact();
-    void Tap();
+
+    // After a failed operation the status line says why, never the step it was at.
+    void ShowFailure(const QString& name);
 
     DesktopSession& m_session;
     CMarvosa_smsView& m_view;
     DialogFactory& m_dialogs;
+    // What the running operation last told the user: a box after its last status text.
+    bool m_watching = false;
+    bool m_statusSeen = false;
+    QString m_boxAfterStatus;
 };
