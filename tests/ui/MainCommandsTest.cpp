@@ -186,7 +186,7 @@ TEST_F(MainCommands, ReadMarksWaitAndTheSchedulerSkipsWhileBusy) {
     Start();
     Occupy();
     ClickRow(1);
-    ASSERT_TRUE(View()->Preview()->toPlainText().endsWith(QLatin1String("unseen")));
+    ASSERT_TRUE(PreviewShown().endsWith(QLatin1String("unseen")));
     EXPECT_EQ(Cell(1, 2), QStringLiteral("Bob"));
     auto storedRead = [this] {
         for (const CSMS& r : Session().Store().Records()) {
@@ -240,7 +240,7 @@ TEST_F(MainCommands, QuickReplyOnlyWhereThereIsASenderToAnswer) {
     QTest::keyClick(List(), Qt::Key_F9);
     EXPECT_EQ(dialogs.quickRepliesShown, 1);
     ClickRow(1);
-    ASSERT_TRUE(View()->Preview()->toPlainText().endsWith(QLatin1String("from nobody")));
+    ASSERT_TRUE(PreviewShown().endsWith(QLatin1String("from nobody")));
     EXPECT_FALSE(Action("actQuickReply")->isEnabled());
     View()->OpenFolderTab(QStringLiteral("Sent"));
     EXPECT_FALSE(Action("actQuickReply")->isEnabled());
