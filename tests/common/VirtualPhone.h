@@ -14,7 +14,9 @@
 //   {"--error", "AT+CPMS=\"ME\""}, {"--cms-error", "500:AT+CMGS"}, {"--silent-after", "3"},
 //   {"--urc", "1:RING"}, {"--slow", "960"}, {"--hangup-after", "2"}, {"--refuse-send", "1"},
 //   {"--urc-inside", "2:+CMTI: \"SM\",3"}, {"--stream-after", "4"}, {"--endless-listing"},
-//   {"--cpms-min", "2"}, {"--prompt-style", "bare"}, {"--echo-off"} (mrsms-phone --help).
+//   {"--cpms-min", "2"}, {"--prompt-style", "bare"}, {"--echo-off"},
+//   {"--urc-before", "AT+CPBR=?:RING"}, {"--cmgf-refused-once"}, {"--cmgf-forgotten"}
+//   (mrsms-phone --help).
 // The phone writes the file back after every change (sent PDUs, deletes, phone book
 // writes, dialled numbers), so the readers below may be used while it runs as well.
 
