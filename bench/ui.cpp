@@ -109,6 +109,33 @@ void BM_ScrollAPage(benchmark::State& state) {
 }
 BENCHMARK(BM_ScrollAPage)->Unit(benchmark::kMicrosecond);
 
+// "Delete All SMS" of a folder of 40,000 messages that is open in the list: the store drops
+// them and the list follows (one pass), up to the next paint.
+void BM_DeleteAllOfAnOpenFolder(benchmark::State& state) {
+    constexpr int kFolder = 40000;
+    Program p;
+    p.Start();
+    CMarvosa_smsView* view = p.app->MainFrame()->View();
+    CMarvosa_smsDoc& store = p.app->Session()->Store();
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < kFolder; ++i) {
+            CSMS r = BenchMessage(i);
+            r.m_strFolder = QStringLiteral("Sent");
+            r.m_bRead = 1;
+            store.AddRecord(r);
+        }
+        view->OpenFolderTab(QStringLiteral("Sent"));
+        view->List()->viewport()->grab();
+        state.ResumeTiming();
+        store.RemoveFolder(QStringLiteral("Sent"));
+        view->List()->viewport()->grab();
+    }
+    state.counters["rows"] = kFolder;
+    p.app->MainFrame()->close();
+}
+BENCHMARK(BM_DeleteAllOfAnOpenFolder)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 long ResidentKiB() {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) {

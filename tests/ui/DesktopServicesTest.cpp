@@ -53,8 +53,8 @@ TEST(SmsListRulesTable, LinkedPartsOfOneSecondSortByPart) {
     CSMS b = a;
     a.m_nLinkSeq = 1;
     b.m_nLinkSeq = 2;
-    EXPECT_TRUE(SmsListRules::Before(b, a, 1, "Inbox"));
-    EXPECT_TRUE(SmsListRules::Before(a, b, -1, "Inbox"));
+    EXPECT_TRUE(SmsListRules::Before(Row(b), Row(a), 1, "Inbox"));
+    EXPECT_TRUE(SmsListRules::Before(Row(a), Row(b), -1, "Inbox"));
     EXPECT_EQ(SmsListRules::KeyAfterClick(1, 0), -1);
     EXPECT_EQ(SmsListRules::KeyAfterClick(-1, 1), 2);
     EXPECT_EQ(SmsListRules::KeyAfterClick(2, 1), -2);
@@ -62,9 +62,9 @@ TEST(SmsListRulesTable, LinkedPartsOfOneSecondSortByPart) {
 
 TEST(SmsListRulesTable, TextLimitJoinsTheLines) {
     CSMS r = UiSms("Inbox", "Ann", "abcde\r\nfghij");
-    EXPECT_EQ(SmsListRules::CellText(r, SmsListRules::ColMessage, "Inbox", 10),
+    EXPECT_EQ(SmsListRules::CellText(Row(r), SmsListRules::ColMessage, "Inbox", 10),
               u"\u2068abcdefghij\u2069");
-    EXPECT_EQ(SmsListRules::CellText(r, SmsListRules::ColMessage, "Inbox", 4), u"\u2068abcd\u2069");
+    EXPECT_EQ(SmsListRules::CellText(Row(r), SmsListRules::ColMessage, "Inbox", 4), u"\u2068abcd\u2069");
 }
 
 // A question asked by the phone worker waits for the answer given on the interface thread; a

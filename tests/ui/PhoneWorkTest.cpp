@@ -1,10 +1,15 @@
 #include "UiFixture.h"
 #include "VirtualPhone.h"
 #include "desktop/DesktopNotifier.h"
+#include "main/CommandIds.h"
+#include "main/SmsListModel.h"
 #include "phone/PduBuilder.h"
 
+#include <QComboBox>
+#include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 #include <QTimer>
 #include <QToolButton>
 
@@ -136,6 +141,70 @@ TEST_F(PhoneWork, ClosingDuringARetrievalStopsItAndKeepsEveryMessage) {
     EXPECT_FALSE(Session().Worker().IsBusy());
     app.reset();
     EXPECT_EQ(OnPhone(*phone), before);
+}
+
+// Tabs, the filter and Search refill the list while a retrieval writes the store: the lists
+// come from the window's own copy of the records, so each message is listed once and the
+// interface thread does not reach the store meanwhile.
+TEST_F(PhoneWork, RefillsDuringARetrievalListEachMessageOnce) {
+    QJsonArray me, sm;
+    for (int i = 1; i <= 5; ++i) {
+        PduBuilder::Deliver d;
+        d.smsc = QStringLiteral("+6281100000");
+        d.sender = QStringLiteral("+628139876543%1").arg(i);
+        d.text = QStringLiteral("message %1 from the phone").arg(i);
+        d.timestamp.date = QDate(2026, 12, 10 + i);
+        (i % 2 ? me : sm)
+            .append(VirtualPhone::Message(i, 0, QString::fromLatin1(PduBuilder::BuildDeliver(d))));
+    }
+    VirtualPhone phone(VirtualPhone::State(me, sm),
+                       {QStringLiteral("--slow"), QStringLiteral("500")});
+    ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+    SeedStore({UiSms("Inbox", "Ann", "stored before", "01", "10", 1),
+               UiSms("Outbox", "", "queued", "02", "10", 1)});
+    Start(phone.Device());
+    auto* outbox = Find<QToolButton>("m_chkOutbox");
+    auto* inbox = Find<QToolButton>("m_chkInbox");
+    auto* filter = Find<QComboBox>("m_cbDisplaySms");
+    QStringList twice;
+    auto check = [&](const char* step) {
+        QSet<RecordId> seen;
+        for (int row = 0; row < View()->Model()->ItemCount(); ++row) {
+            if (seen.contains(View()->Model()->IdAt(row))) {
+                twice << QString::fromLatin1(step) + QStringLiteral(": ") + Text(row);
+            }
+            seen.insert(View()->Model()->IdAt(row));
+        }
+    };
+    QTest::mouseClick(Find<QToolButton>("m_bmpReceive"), Qt::LeftButton);
+    ASSERT_TRUE(Session().Worker().IsBusy());
+    int rounds = 0;
+    QElapsedTimer t;
+    t.start();
+    while (Session().Worker().IsBusy() && t.elapsed() < 60000) {
+        QTest::mouseClick(outbox, Qt::LeftButton);
+        check("Outbox");
+        QTest::mouseClick(inbox, Qt::LeftButton);
+        check("Inbox");
+        filter->setCurrentIndex(rounds % 2);
+        Q_EMIT filter->activated(rounds % 2);
+        check("filter");
+        dialogs.searchField = 1;
+        dialogs.searchText = rounds % 2 ? QStringLiteral("phone") : QString();
+        Frame()->RunCommand(CommandId::SearchSms);
+        check("search");
+        QApplication::processEvents(QEventLoop::AllEvents, 30);
+        ++rounds;
+    }
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_GE(rounds, 5) << "the retrieval ended too soon to refill during it";
+    EXPECT_EQ(Session().StoreReadsWhileBusy(), 0);
+    filter->setCurrentIndex(0);
+    Q_EMIT filter->activated(0);
+    check("after");
+    EXPECT_EQ(twice, QStringList());
+    EXPECT_EQ(View()->Model()->ItemCount(), InInbox());
+    EXPECT_EQ(InInbox(), 6) << boxes.BoxTexts().join(" / ").toStdString();
 }
 
 // The notification counts the new messages as the status line does (a sent message found on

@@ -1,5 +1,6 @@
 #include "UiFixture.h"
 
+#include "main/RecordMirror.h"
 #include "main/SmsListModel.h"
 #include "main/SmsListRules.h"
 
@@ -28,23 +29,23 @@ TEST(SmsListRulesBidi, EachFieldIsIsolated) {
     };
     for (const auto& row : rows) {
         r.m_strText = row.text;
-        EXPECT_EQ(SmsListRules::CellText(r, SmsListRules::ColMessage, "Inbox", -1), row.cell)
+        EXPECT_EQ(SmsListRules::CellText(Row(r), SmsListRules::ColMessage, "Inbox", -1), row.cell)
             << row.name;
-        EXPECT_EQ(SmsListRules::PreviewText(r, "Inbox"),
+        EXPECT_EQ(SmsListRules::PreviewText(Row(r), "Inbox"),
                   kLri + QStringLiteral("+6281234567890") + kPdi + QStringLiteral(": ") + row.cell)
             << row.name;
     }
     r.m_bRead = 0;
-    EXPECT_EQ(SmsListRules::CellText(r, SmsListRules::ColParty, "Inbox", -1),
+    EXPECT_EQ(SmsListRules::CellText(Row(r), SmsListRules::ColParty, "Inbox", -1),
               QStringLiteral("*") + kLri + QStringLiteral("+6281100000") + kPdi);
     r.m_strFrom = QStringLiteral("\u05D3\u05E0\u05D4");
-    EXPECT_EQ(SmsListRules::CellText(r, SmsListRules::ColParty, "Inbox", -1),
+    EXPECT_EQ(SmsListRules::CellText(Row(r), SmsListRules::ColParty, "Inbox", -1),
               QStringLiteral("*") + kFsi + QStringLiteral("\u05D3\u05E0\u05D4") + kPdi);
-    EXPECT_EQ(SmsListRules::CellText(r, SmsListRules::ColDate, "Inbox", -1),
+    EXPECT_EQ(SmsListRules::CellText(Row(r), SmsListRules::ColDate, "Inbox", -1),
               kLri + QStringLiteral("21/12") + kPdi);
     // With every field isolated the line has no direction of its own: it stays left to right.
     r.m_strText = QStringLiteral("\u05E9\u05DC\u05D5\u05DD");
-    EXPECT_FALSE(SmsListRules::PreviewText(r, "Inbox").isRightToLeft());
+    EXPECT_FALSE(SmsListRules::PreviewText(Row(r), "Inbox").isRightToLeft());
 }
 
 // The name column sorts by the name as shown: "+62..." numbers stay together whether or not
@@ -59,15 +60,17 @@ TEST(SmsListRulesSort, ByTheNameAsShown) {
         r.m_nId = ++id;
         records.push_back(r);
     }
+    RecordMirror mirror;
+    mirror.Load(records);
     for (const int key : {3, -3}) {
-        SmsListModel model;
+        SmsListModel model(mirror);
         model.SetSortKey(key);
         SmsListModel::Query q;
         q.folder = QStringLiteral("Inbox");
-        model.Fill(records, q);
+        model.Fill(q);
         QStringList listed;
         for (int i = 0; i < model.ItemCount(); ++i) {
-            listed << SmsListRules::PartyName(model.Item(i), q.folder);
+            listed << SmsListRules::PartyName(model.Row(i), q.folder);
         }
         QStringList expected = shown;
         if (key < 0) {
@@ -75,7 +78,7 @@ TEST(SmsListRulesSort, ByTheNameAsShown) {
         }
         EXPECT_EQ(listed, expected) << "key " << key;
         for (int i = 0; i + 1 < model.ItemCount(); ++i) {
-            EXPECT_FALSE(SmsListRules::Before(model.Item(i + 1), model.Item(i), key, q.folder))
+            EXPECT_FALSE(SmsListRules::Before(model.Row(i + 1), model.Row(i), key, q.folder))
                 << "plain rule, key " << key << " row " << i;
         }
     }

@@ -12,6 +12,7 @@
 #include "main/CMarvosa_smsView.h"
 #include "main/CSmsListCtrl.h"
 #include "main/DialogFactory.h"
+#include "main/MirrorRow.h"
 #include "services/RecordingUserInterface.h"
 #include "settings/CSetting.h"
 
@@ -94,6 +95,11 @@ inline CSMS UiSms(const QString& folder, const QString& from, const QString& tex
     r.m_strFolder = folder;
     r.m_bRead = read;
     return r;
+}
+
+// A record as the window's mirror holds it.
+inline MirrorRow Row(const CSMS& r) {
+    return MirrorRow::Of(r.m_nId, r);
 }
 
 class UiTest : public ::testing::Test {

@@ -37,11 +37,13 @@ template <typename Call> void CMarvosa_smsDoc::Tell(Call call) {
 }
 
 const CSMS* CMarvosa_smsDoc::Record(RecordId id) const {
+    Touched();
     const auto it = m_index.Find(id);
     return it == m_smsStore.end() ? nullptr : &*it;
 }
 
 const CSMS& CMarvosa_smsDoc::AddRecord(const CSMS& record) {
+    Touched();
     const int row = Count();
     Tell([row](StoreObserver& o) { o.RecordsAboutToBeAdded(row, 1); });
     m_smsStore.push_back(record);
@@ -67,6 +69,7 @@ void CMarvosa_smsDoc::TakeRecords(std::list<CSMS>& records, bool replace) {
 }
 
 void CMarvosa_smsDoc::SetRecords(std::list<CSMS> records) {
+    Touched();
     for (CSMS& r : records) {
         r.m_pOriginal = nullptr;
         r.m_nId = ++m_lastId;
@@ -113,6 +116,7 @@ private:
 } // namespace
 
 const CSMS* CMarvosa_smsDoc::FindRecord(FindRule rule, const CSMS& shown) const {
+    Touched();
     if (rule == FindRule::SenderAndTime) {
         for (const CSMS& stored : m_smsStore) {
             if (Matches(rule, stored, shown))
@@ -131,14 +135,17 @@ const CSMS* CMarvosa_smsDoc::FindRecord(FindRule rule, const CSMS& shown) const 
 }
 
 bool CMarvosa_smsDoc::IsAlreadyStored(const CSMS& candidate) const {
+    Touched();
     return FindRecord(FindRule::AlreadyStored, candidate) != nullptr;
 }
 
 bool CMarvosa_smsDoc::HasKey(const QString& key) const {
+    Touched();
     return m_index.HasKey(key);
 }
 
 bool CMarvosa_smsDoc::RemoveRecord(const CSMS* stored) {
+    Touched();
     const auto it = stored ? m_index.Find(stored->m_nId) : m_smsStore.end();
     if (it == m_smsStore.end() || &*it != stored)
         return false;
@@ -146,6 +153,7 @@ bool CMarvosa_smsDoc::RemoveRecord(const CSMS* stored) {
 }
 
 bool CMarvosa_smsDoc::RemoveRecord(RecordId id) {
+    Touched();
     const auto it = m_index.Find(id);
     if (it == m_smsStore.end())
         return false;
@@ -159,6 +167,7 @@ bool CMarvosa_smsDoc::RemoveRecord(RecordId id) {
 }
 
 int CMarvosa_smsDoc::RemoveFolder(const QString& folder) {
+    Touched();
     std::vector<RecordId> ids;
     for (const CSMS& r : m_smsStore) {
         if (r.IsInFolder(folder))
@@ -181,6 +190,7 @@ int CMarvosa_smsDoc::RemoveFolder(const QString& folder) {
 }
 
 void CMarvosa_smsDoc::RemoveAllRecords() {
+    Touched();
     if (m_smsStore.empty())
         return;
     std::list<CSMS> none;
@@ -189,6 +199,7 @@ void CMarvosa_smsDoc::RemoveAllRecords() {
 
 bool CMarvosa_smsDoc::ChangeRecord(RecordId id, int changes,
                                    const std::function<bool(CSMS&)>& change) {
+    Touched();
     const auto it = m_index.Find(id);
     if (it == m_smsStore.end())
         return false;
@@ -243,6 +254,7 @@ bool CMarvosa_smsDoc::ReplaceRecord(RecordId id, const CSMS& record) {
 }
 
 bool CMarvosa_smsDoc::LoadStore() {
+    Touched();
     m_loadFailed = false;
     QFileInfo info(m_strStorePath);
     if (!info.exists() && !info.isSymLink())
@@ -323,6 +335,7 @@ bool CMarvosa_smsDoc::SaveStore() {
 }
 
 bool CMarvosa_smsDoc::WriteStoreFile() {
+    Touched();
     if (m_saveRefused) {
         const QFileInfo info(m_strStorePath);
         if (info.exists() || info.isSymLink()) {

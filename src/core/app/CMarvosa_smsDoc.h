@@ -36,10 +36,20 @@ public:
     CMarvosa_smsDoc(const CMarvosa_smsDoc&) = delete;
     CMarvosa_smsDoc& operator=(const CMarvosa_smsDoc&) = delete;
 
-    const std::list<CSMS>& Records() const { return m_smsStore; }
-    int Count() const { return static_cast<int>(m_smsStore.size()); }
+    const std::list<CSMS>& Records() const {
+        Touched();
+        return m_smsStore;
+    }
+    int Count() const {
+        Touched();
+        return static_cast<int>(m_smsStore.size());
+    }
     // The stored record with this id, or nullptr.
     const CSMS* Record(RecordId id) const;
+
+    // Called on every read and change of the records: a program that hands the store to
+    // another thread for a while checks there that nobody else reaches it meanwhile.
+    void SetAccessCheck(std::function<void()> check) { m_accessCheck = std::move(check); }
 
     void AddObserver(StoreObserver* observer);
     void RemoveObserver(StoreObserver* observer);
@@ -118,6 +128,13 @@ private:
     void SaveFailed(const QString& why);
     QString FreeSetAsideName() const;
 
+    void Touched() const {
+        if (m_accessCheck) {
+            m_accessCheck();
+        }
+    }
+
+    std::function<void()> m_accessCheck;
     SaveFilter m_saveFilter;
     std::function<bool()> m_saveHandler;
     QString m_setAsidePath;

@@ -5,6 +5,7 @@
 #include "desktop/PhoneWorker.h"
 #include "desktop/StoreEventRelay.h"
 #include "desktop/WindowUserInterface.h"
+#include "main/RecordMirror.h"
 #include "main/SmsListRules.h"
 #include "profile/ProfileContext.h"
 #include "profile/SharedStore.h"
@@ -29,6 +30,7 @@ DesktopSession::DesktopSession(const DataPaths& paths, UserInterface& boxes, Clo
     m_notifier = std::make_unique<DesktopNotifier>();
     m_profile = std::make_unique<ProfileContext>(paths, *m_ui, clock, *m_notifier, device);
     m_worker = std::make_unique<PhoneWorker>();
+    m_mirror = std::make_unique<RecordMirror>();
     connect(m_worker.get(), &PhoneWorker::busyChanged, this, &DesktopSession::OnWorkerBusy);
     m_loadRetry.setSingleShot(true);
     connect(&m_loadRetry, &QTimer::timeout, this, [this] { LoadStore(); });
@@ -80,6 +82,7 @@ bool DesktopSession::LoadStore() {
         return m_shared->Save(here ? 0 : kWorkerLockWaitMs);
     });
     m_events = std::make_unique<StoreEventRelay>(*m_store);
+    FollowStore();
     connect(m_events.get(), &StoreEventRelay::recordsAdded, this,
             [this](const std::vector<StoredRecord>& added) {
                 if (!m_worker->IsBusy()) {
@@ -91,7 +94,8 @@ bool DesktopSession::LoadStore() {
                     if (!r.record.m_bRead) {
                         ++m_arrived;
                         if (r.record.IsInFolder(Folder::Inbox())) {
-                            m_arrivedFrom.append(SmsListRules::SenderName(r.record));
+                            m_arrivedFrom.append(SmsListRules::SenderName(
+                                r.record.m_strFrom, r.record.m_strFromNumber));
                         }
                     }
                 }
@@ -106,6 +110,44 @@ bool DesktopSession::LoadStore() {
     connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, changed);
     Q_EMIT storeLoaded();
     return true;
+}
+
+// The mirror takes the store's events in order; a reset it cannot follow while the worker
+// holds the store is caught up when the operation ends.
+void DesktopSession::FollowStore() {
+    m_store->SetAccessCheck([this] {
+        if (QThread::currentThread() == thread() && m_worker->IsBusy()) {
+            if (m_busyStoreReads++ == 0) {
+                qWarning("the message store was reached on the interface thread during an "
+                         "operation");
+            }
+        }
+    });
+    m_mirror->Load(m_store->Records());
+    StoreEventRelay* events = m_events.get();
+    connect(events, &StoreEventRelay::recordsAdded, this,
+            [this](const std::vector<StoredRecord>& added) {
+                if (!m_mirrorStale) {
+                    m_mirror->Add(added);
+                }
+            });
+    connect(events, &StoreEventRelay::recordsRemoved, this,
+            [this](const std::vector<RecordId>& ids) {
+                if (!m_mirrorStale) {
+                    m_mirror->Remove(ids);
+                }
+            });
+    connect(events, &StoreEventRelay::recordChanged, this, [this](const StoredRecord& now, int) {
+        if (!m_mirrorStale) {
+            m_mirror->Change(now);
+        }
+    });
+    connect(events, &StoreEventRelay::storeReset, this, [this] {
+        m_mirrorStale = !StoreFree();
+        if (!m_mirrorStale) {
+            m_mirror->Load(m_store->Records());
+        }
+    });
 }
 
 bool DesktopSession::StoreFree() const {
@@ -160,6 +202,7 @@ void DesktopSession::ScheduleSave(int delayMs) {
 }
 
 void DesktopSession::MarkRead(RecordId id) {
+    m_mirror->MarkRead(id);
     if (!StoreFree()) {
         m_pendingReads.insert(id);
         return;
@@ -186,6 +229,10 @@ void DesktopSession::OnWorkerBusy(bool busy) {
         m_store->MarkRead(id);
     }
     m_pendingReads.clear();
+    if (m_mirrorStale) {
+        m_mirrorStale = false;
+        m_mirror->Load(m_store->Records());
+    }
     m_saveAfterOperation = false;
     ScheduleSave(0);
     Q_EMIT operationEnded();

@@ -14,6 +14,7 @@ class CMarvosa_smsDoc;
 class CNotify;
 class DesktopNotifier;
 class PhoneWorker;
+class RecordMirror;
 class ProfileContext;
 class QFileSystemWatcher;
 class SharedStore;
@@ -43,6 +44,10 @@ public:
     CNotify& Notify();
     PhoneWorker& Worker() { return *m_worker; }
     StoreEventRelay& Events() { return *m_events; }
+    // The window's copy of the records, following the store: every list reads it.
+    RecordMirror& Mirror() { return *m_mirror; }
+    // How often the interface thread reached the store while an operation ran (it must not).
+    int StoreReadsWhileBusy() const { return m_busyStoreReads; }
     Clock& GetClock() { return m_clock; }
 
     // Loads the store under the lock, held only while loading. While another program holds
@@ -59,7 +64,8 @@ public:
     void ScheduleSave(int delayMs = 3000);
     // Whether store changes may be made on the interface thread now.
     bool StoreFree() const;
-    // Marks the record read now, or when the running operation ends.
+    // Marks the record read in the window at once, and in the store now or when the running
+    // operation ends.
     void MarkRead(RecordId id);
 
 Q_SIGNALS:
@@ -71,6 +77,7 @@ private:
     bool SaveUnderLock(int lockWaitMs);
     // Another program changed the file: take its records in, keeping ours.
     void OnFileChanged();
+    void FollowStore();
 
     Clock& m_clock;
     std::unique_ptr<WindowUserInterface> m_ui;
@@ -78,6 +85,10 @@ private:
     std::unique_ptr<ProfileContext> m_profile;
     CMarvosa_smsDoc* m_store = nullptr;
     std::unique_ptr<StoreEventRelay> m_events;
+    std::unique_ptr<RecordMirror> m_mirror;
+    // A store reset made by the worker: the mirror is read anew once the store is free.
+    bool m_mirrorStale = false;
+    int m_busyStoreReads = 0;
     std::unique_ptr<SharedStore> m_shared;
     QFileSystemWatcher* m_watcher = nullptr;
     QTimer m_reloadTimer;

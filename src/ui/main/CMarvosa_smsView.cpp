@@ -2,7 +2,6 @@
 
 #include "app/CMarvosa_smsDoc.h"
 #include "desktop/DesktopSession.h"
-#include "desktop/StoreEventRelay.h"
 #include "desktop/WindowUserInterface.h"
 #include "main/CSmsListCtrl.h"
 #include "main/CommandIds.h"
@@ -10,6 +9,7 @@
 #include "main/IconFactory.h"
 #include "main/ListFont.h"
 #include "main/MappedFunctions.h"
+#include "main/RecordMirror.h"
 #include "main/SmsListRules.h"
 #include "main/ThemeColour.h"
 #include "settings/CNotify.h"
@@ -41,7 +41,7 @@ constexpr int kMinSchedulerMinutes = 3;
 } // namespace
 
 CMarvosa_smsView::CMarvosa_smsView(DesktopSession& session, QWidget* parent)
-    : QWidget(parent), m_session(session) {
+    : QWidget(parent), m_session(session), m_model(session.Mirror()) {
     setObjectName(QStringLiteral("CMarvosa_smsView"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(4, 4, 4, 4);
@@ -94,15 +94,23 @@ CMarvosa_smsView::CMarvosa_smsView(DesktopSession& session, QWidget* parent)
     connect(m_lstSms->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &CMarvosa_smsView::OnSelectionChanged);
     connect(&m_model, &SmsListModel::countsChanged, this, &CMarvosa_smsView::UpdateCounters);
+    // Rows that went as one change of the whole list keep the selection of a row that stayed.
+    connect(&m_model, &QAbstractItemModel::modelAboutToBeReset, this,
+            [this] { m_keptAcrossReset = m_filling ? 0 : SelectedId(); });
+    connect(&m_model, &QAbstractItemModel::modelReset, this, [this] {
+        const int row = m_keptAcrossReset ? m_model.RowOf(m_keptAcrossReset) : -1;
+        m_keptAcrossReset = 0;
+        if (row >= 0) {
+            m_showingSelection = true;
+            m_lstSms->SelectRow(row);
+            m_showingSelection = false;
+        }
+    });
 
     connect(&m_session, &DesktopSession::operationEnded, this, [this] { RefreshFolder(); });
     WindowUserInterface& ui = m_session.Ui();
     connect(&ui, &WindowUserInterface::statusChanged, this, &CMarvosa_smsView::SetStatus);
-    connect(&ui, &WindowUserInterface::refreshRequested, this, [this] {
-        if (m_session.StoreFree()) {
-            RefreshFolder();
-        }
-    });
+    connect(&ui, &WindowUserInterface::refreshRequested, this, [this] { RefreshFolder(); });
     connect(&ui, &WindowUserInterface::folderRequested, this,
             [this](const QString& folder) { OpenFolderTab(folder); });
 
@@ -123,16 +131,8 @@ CMarvosa_smsView::CMarvosa_smsView(DesktopSession& session, QWidget* parent)
 CMarvosa_smsView::~CMarvosa_smsView() = default;
 
 void CMarvosa_smsView::AttachStore() {
-    StoreEventRelay& events = m_session.Events();
-    connect(&events, &StoreEventRelay::recordsAdded, &m_model, &SmsListModel::OnRecordsAdded);
-    connect(&events, &StoreEventRelay::recordsRemoved, &m_model, &SmsListModel::OnRecordsRemoved);
-    connect(&events, &StoreEventRelay::recordChanged, &m_model,
-            [this](const StoredRecord& now, int) { m_model.OnRecordChanged(now); });
-    connect(&events, &StoreEventRelay::storeReset, this, [this] {
-        if (m_session.StoreFree()) {
-            RefreshFolder();
-        }
-    });
+    // Every record may be another (loaded anew): the folder is shown again.
+    connect(&m_session.Mirror(), &RecordMirror::reloaded, this, [this] { RefreshFolder(); });
 }
 
 void CMarvosa_smsView::UseActions(const std::function<QAction*(int)>& actionOf) {
@@ -441,7 +441,9 @@ void CMarvosa_smsView::ShowFolder(const QString& folder, int field, const QStrin
     q.field = field;
     q.search = text;
     m_showingSelection = true; // the refill itself reads nothing
-    m_model.Fill(m_session.Store().Records(), q);
+    m_filling = true;
+    m_model.Fill(q);
+    m_filling = false;
     m_edtPreview->clear();
     m_model.headerDataChanged(Qt::Horizontal, SmsListRules::ColParty, SmsListRules::ColParty);
     m_showingSelection = false;
@@ -455,7 +457,7 @@ void CMarvosa_smsView::ShowFolder(const QString& folder, int field, const QStrin
             m_showingSelection = true;
             m_lstSms->SelectRow(row);
             m_showingSelection = false;
-            m_edtPreview->setPlainText(SmsListRules::PreviewText(m_model.Item(row), folder));
+            m_edtPreview->setPlainText(SmsListRules::PreviewText(m_model.Row(row), folder));
         }
         return;
     }
@@ -498,7 +500,7 @@ RecordId CMarvosa_smsView::SelectedId() const {
         return 0;
     }
     const int row = m_lstSms->SelectedRow();
-    return row >= 0 && row < m_model.ItemCount() ? m_model.Item(row).m_nId : 0;
+    return row >= 0 && row < m_model.ItemCount() ? m_model.IdAt(row) : 0;
 }
 
 bool CMarvosa_smsView::SelectedItem(CSMS& item) const {
@@ -528,14 +530,13 @@ void CMarvosa_smsView::ShowSelection() {
     if (m_lstSms->SelectedCount() != 1 || row < 0 || row >= m_model.ItemCount()) {
         return;
     }
-    const CSMS item = m_model.Item(row);
+    const MirrorRow& item = m_model.Row(row);
     m_edtPreview->setPlainText(SmsListRules::PreviewText(item, CurrentFolder()));
-    if (item.m_bRead) {
+    if (item.read) {
         return;
     }
     const bool lastUnread = NewCount() == 1;
-    m_model.MarkItemRead(row);
-    m_session.MarkRead(item.m_nId);
+    m_session.MarkRead(item.id); // the row is read at once, the store maybe later
     if (lastUnread) {
         m_session.Notify().SetLedBlinkOnNewSms(false);
     }
@@ -566,7 +567,7 @@ void CMarvosa_smsView::DeleteSelected() {
         return;
     }
     const int row = m_lstSms->SelectedRow();
-    const RecordId id = m_model.Item(row).m_nId;
+    const RecordId id = m_model.IdAt(row);
     m_showingSelection = true;
     const bool removed = m_session.Store().RemoveRecord(id);
     m_showingSelection = false;

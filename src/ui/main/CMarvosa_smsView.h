@@ -131,6 +131,8 @@ private:
     QTimer m_timerKeepAwake;                       // 1226
     bool m_showingSelection = false;
     bool m_tabCheckedAtPress = false;
+    bool m_filling = false;
+    RecordId m_keptAcrossReset = 0;
     bool m_restoringSplit = false;
     int m_pendingBottom = -1;
 };

@@ -1,58 +1,15 @@
 #include "main/SmsListModel.h"
 
-#include "app/StoreObserver.h"
+#include "main/RecordMirror.h"
 #include "main/SmsListRules.h"
 
 #include <QFont>
 #include <algorithm>
 
-SmsListModel::SmsListModel(QObject* parent) : QAbstractTableModel(parent) {}
-
-bool SmsListModel::Takes(const CSMS& record) const {
-    return SmsListRules::Matches(record, m_query.folder, m_query.unreadOnly, m_query.field,
-                                 m_query.search);
-}
-
-void SmsListModel::Fill(const std::list<CSMS>& records, const Query& query) {
-    beginResetModel();
-    m_query = query;
-    m_items.clear();
-    for (auto it = records.rbegin(); it != records.rend(); ++it) {
-        if (Takes(*it)) {
-            m_items.append(*it);
-        }
-    }
-    SortItems();
-    endResetModel();
-    Q_EMIT countsChanged();
-}
-
-void SmsListModel::Clear() {
-    beginResetModel();
-    m_items.clear();
-    endResetModel();
-    Q_EMIT countsChanged();
-}
-
 namespace {
 
-// Date and time as one number when every field is two decimal digits (as stored records are):
-// comparing it is comparing the fields as strings, unit by unit.
-bool PackTime(const CSMS& r, bool withDate, quint64& out) {
-    const QString* fields[] = {&r.m_strYear, &r.m_strMonth,  &r.m_strDay,
-                               &r.m_strHour, &r.m_strMinute, &r.m_strSecond};
-    quint64 v = 0;
-    for (int i = withDate ? 0 : 3; i < 6; ++i) {
-        const QString& f = *fields[i];
-        if (f.size() != 2 || !f[0].isDigit() || !f[1].isDigit() || f[0].unicode() > '9' ||
-            f[1].unicode() > '9') {
-            return false;
-        }
-        v = v * 100 + quint64(f[0].unicode() - '0') * 10 + quint64(f[1].unicode() - '0');
-    }
-    out = v;
-    return true;
-}
+// Scattered removals beyond this many runs of rows are told as one reset.
+constexpr int kMaxRemovedRuns = 16;
 
 // The text in the case folding that QString's case-insensitive compare uses.
 QString Folded(const QString& text) {
@@ -70,155 +27,181 @@ QString Folded(const QString& text) {
     return out;
 }
 
+bool ValidKey(int key) {
+    return key != 0 && key <= 4 && key >= -4;
+}
+
 } // namespace
 
-void SmsListModel::SortItems() {
+SmsListModel::SmsListModel(RecordMirror& mirror, QObject* parent)
+    : QAbstractTableModel(parent), m_mirror(mirror) {
+    connect(&m_mirror, &RecordMirror::rowsAdded, this, &SmsListModel::OnRowsAdded);
+    connect(&m_mirror, &RecordMirror::rowsRemoving, this, &SmsListModel::OnRowsRemoving);
+    connect(&m_mirror, &RecordMirror::rowChanged, this, &SmsListModel::OnRowChanged);
+    // Every row may be another: the same folder, filter and search again.
+    connect(&m_mirror, &RecordMirror::reloaded, this, [this] { Fill(m_query); });
+}
+
+bool SmsListModel::Takes(const MirrorRow& row) const {
+    return SmsListRules::Matches(row, m_query.folder, m_query.unreadOnly, m_query.field,
+                                 m_query.search);
+}
+
+void SmsListModel::Fill(const Query& query) {
+    beginResetModel();
+    m_query = query;
+    m_ids.clear();
+    m_unread = 0;
+    m_mirror.ForEachNewestFirst([this](const MirrorRow& row) {
+        if (Takes(row)) {
+            m_ids.push_back(row.id);
+            m_unread += row.read == 0;
+        }
+    });
+    SortIds();
+    endResetModel();
+    Q_EMIT countsChanged();
+}
+
+void SmsListModel::Clear() {
+    beginResetModel();
+    m_ids.clear();
+    m_unread = 0;
+    endResetModel();
+    Q_EMIT countsChanged();
+}
+
+const MirrorRow& SmsListModel::Row(int row) const {
+    static const MirrorRow kNone;
+    const MirrorRow* found = m_mirror.Find(m_ids[row]);
+    return found ? *found : kNone;
+}
+
+CSMS SmsListModel::Item(int row) const {
+    return Row(row).Record();
+}
+
+void SmsListModel::SortIds() {
     const int key = m_sortKey;
-    if (m_items.isEmpty() || key == 0 || key > 4 || key < -4) {
+    const int n = ItemCount();
+    if (n == 0 || !ValidKey(key)) {
         return;
     }
-    const int n = m_items.size();
     const int column = key > 0 ? key : -key;
+    std::vector<const MirrorRow*> rows(n);
+    for (int i = 0; i < n; ++i) {
+        rows[i] = &Row(i);
+    }
     std::vector<int> order(n);
     for (int i = 0; i < n; ++i) {
         order[i] = i;
     }
-    bool done = false;
-    if (column <= 2) {
-        // Sorting compares each pair many times: the times are turned into numbers once.
-        std::vector<quint64> times(n);
-        bool packed = true;
-        for (int i = 0; i < n && packed; ++i) {
-            packed = PackTime(m_items[i], column == 1, times[i]);
-        }
-        if (packed) {
-            std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-                if (times[a] != times[b]) {
-                    return key == 1 || key == -2 ? times[a] > times[b] : times[a] < times[b];
-                }
-                if (column == 2) {
-                    return false;
-                }
-                const int sa = m_items[a].m_nLinkSeq, sb = m_items[b].m_nLinkSeq;
-                return key > 0 ? sa > sb : sa < sb;
-            });
-            done = true;
-        }
-    } else {
+    const bool plainTimes =
+        std::all_of(rows.begin(), rows.end(), [](const MirrorRow* r) { return r->HasPlainTime(); });
+    if (column <= 2 && plainTimes) {
+        // Packed times compare as the fields do; the time of day is the lower six digits.
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            const quint64 ta = column == 1 ? rows[a]->Stamp() : rows[a]->Stamp() % 1000000;
+            const quint64 tb = column == 1 ? rows[b]->Stamp() : rows[b]->Stamp() % 1000000;
+            if (ta != tb) {
+                return key == 1 || key == -2 ? ta > tb : ta < tb;
+            }
+            if (column == 2) {
+                return false;
+            }
+            return key > 0 ? rows[a]->linkSeq > rows[b]->linkSeq
+                           : rows[a]->linkSeq < rows[b]->linkSeq;
+        });
+    } else if (column >= 3) {
         // Each text is folded once (plain ASCII without a table lookup), then compared as is.
         std::vector<QString> folded(n);
         for (int i = 0; i < n; ++i) {
-            const CSMS& r = m_items[i];
-            folded[i] =
-                Folded(column == 4 ? r.m_strText : SmsListRules::PartyName(r, m_query.folder));
+            folded[i] = Folded(column == 4 ? rows[i]->text
+                                           : SmsListRules::PartyName(*rows[i], m_query.folder));
         }
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
             const int c = QString::compare(folded[a], folded[b], Qt::CaseSensitive);
             return key > 0 ? c < 0 : c > 0;
         });
-        done = true;
-    }
-    if (!done) {
-        const QString folder = m_query.folder;
+    } else {
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            return SmsListRules::Before(m_items[a], m_items[b], key, folder);
+            return SmsListRules::Before(*rows[a], *rows[b], key, m_query.folder);
         });
     }
-    QVector<CSMS> sorted;
-    sorted.reserve(n);
-    for (int i : order) {
-        sorted.append(std::move(m_items[i]));
+    std::vector<RecordId> sorted(n);
+    for (int i = 0; i < n; ++i) {
+        sorted[i] = m_ids[order[i]];
     }
-    m_items = std::move(sorted);
+    m_ids = std::move(sorted);
 }
 
 void SmsListModel::SetSortKey(int key) {
     m_sortKey = key;
-    if (m_items.isEmpty()) {
+    if (m_ids.empty()) {
         Q_EMIT headerDataChanged(Qt::Horizontal, 0, SmsListRules::ColumnCount - 1);
         return;
     }
     Q_EMIT layoutAboutToBeChanged();
-    SortItems();
+    const std::vector<RecordId> before = m_ids;
+    SortIds();
+    // The selection and the current row follow their records.
+    const QModelIndexList persistent = persistentIndexList();
+    QModelIndexList moved;
+    moved.reserve(persistent.size());
+    for (const QModelIndex& index : persistent) {
+        const int row = RowOf(before[index.row()]);
+        moved.append(this->index(row, index.column()));
+    }
+    changePersistentIndexList(persistent, moved);
     Q_EMIT layoutChanged();
     Q_EMIT headerDataChanged(Qt::Horizontal, 0, SmsListRules::ColumnCount - 1);
 }
 
 void SmsListModel::SetTextLimit(int limit) {
     m_textLimit = limit;
-    if (!m_items.isEmpty()) {
+    if (!m_ids.empty()) {
         Q_EMIT dataChanged(index(0, SmsListRules::ColMessage),
-                           index(m_items.size() - 1, SmsListRules::ColMessage));
+                           index(ItemCount() - 1, SmsListRules::ColMessage));
     }
 }
 
 int SmsListModel::RowOf(RecordId id) const {
-    for (int i = 0; i < m_items.size(); ++i) {
-        if (m_items[i].m_nId == id) {
-            return i;
-        }
-    }
-    return -1;
+    const auto it = std::find(m_ids.begin(), m_ids.end(), id);
+    return it == m_ids.end() ? -1 : static_cast<int>(it - m_ids.begin());
 }
 
-int SmsListModel::UnreadCount() const {
-    return static_cast<int>(std::count_if(m_items.begin(), m_items.end(),
-                                          [](const CSMS& r) { return r.m_bRead == 0; }));
-}
-
-void SmsListModel::MarkItemRead(int row) {
-    if (row < 0 || row >= m_items.size() || m_items[row].m_bRead) {
-        return;
-    }
-    m_items[row].m_bRead = 1;
-    Q_EMIT dataChanged(index(row, 0), index(row, SmsListRules::ColumnCount - 1));
-    Q_EMIT countsChanged();
-}
-
-int SmsListModel::InsertionRow(const CSMS& record) const {
-    const bool sorted = m_sortKey != 0 && m_sortKey <= 4 && m_sortKey >= -4;
-    if (!sorted) {
+int SmsListModel::InsertionRow(const MirrorRow& row) const {
+    if (!ValidKey(m_sortKey)) {
         return 0;
     }
-    const QString folder = m_query.folder;
-    const int key = m_sortKey;
-    auto it =
-        std::upper_bound(m_items.begin(), m_items.end(), record, [&](const CSMS& a, const CSMS& b) {
-            return SmsListRules::Before(a, b, key, folder);
+    const auto it =
+        std::upper_bound(m_ids.begin(), m_ids.end(), row.id, [&](RecordId, RecordId listed) {
+            const MirrorRow* other = m_mirror.Find(listed);
+            return other && SmsListRules::Before(row, *other, m_sortKey, m_query.folder);
         });
-    return static_cast<int>(it - m_items.begin());
+    return static_cast<int>(it - m_ids.begin());
 }
 
-void SmsListModel::InsertItem(const CSMS& record) {
-    const int row = InsertionRow(record);
-    beginInsertRows(QModelIndex(), row, row);
-    m_items.insert(row, record);
+void SmsListModel::InsertRow(const MirrorRow& row) {
+    const int at = InsertionRow(row);
+    beginInsertRows(QModelIndex(), at, at);
+    m_ids.insert(m_ids.begin() + at, row.id);
+    m_unread += row.read == 0;
     endInsertRows();
 }
 
-void SmsListModel::OnRecordsAdded(const std::vector<StoredRecord>& added) {
-    bool any = false;
-    for (const StoredRecord& stored : added) {
-        if (Takes(stored.record)) {
-            CSMS copy = stored.record;
-            copy.m_nId = stored.id;
-            InsertItem(copy);
-            any = true;
-        }
-    }
-    if (any) {
-        Q_EMIT countsChanged();
-    }
+void SmsListModel::RemoveRowAt(int row) {
+    beginRemoveRows(QModelIndex(), row, row);
+    m_ids.erase(m_ids.begin() + row);
+    endRemoveRows();
 }
 
-void SmsListModel::OnRecordsRemoved(const std::vector<RecordId>& ids) {
+void SmsListModel::OnRowsAdded(const std::vector<RecordId>& ids) {
     bool any = false;
     for (RecordId id : ids) {
-        const int row = RowOf(id);
-        if (row >= 0) {
-            beginRemoveRows(QModelIndex(), row, row);
-            m_items.removeAt(row);
-            endRemoveRows();
+        const MirrorRow* row = m_mirror.Find(id);
+        if (row && Takes(*row)) {
+            InsertRow(*row);
             any = true;
         }
     }
@@ -227,22 +210,71 @@ void SmsListModel::OnRecordsRemoved(const std::vector<RecordId>& ids) {
     }
 }
 
-void SmsListModel::OnRecordChanged(const StoredRecord& now) {
-    const int row = RowOf(now.id);
-    CSMS copy = now.record;
-    copy.m_nId = now.id;
-    // A listed copy stays (read or renamed) while the record is in this folder: the filter
-    // and the search choose at the next fill, not while the user reads.
-    const bool takes = row >= 0 ? copy.IsInFolder(m_query.folder) : Takes(copy);
-    if (row >= 0 && takes) {
-        m_items[row] = copy;
-        Q_EMIT dataChanged(index(row, 0), index(row, SmsListRules::ColumnCount - 1));
-    } else if (row >= 0) {
-        beginRemoveRows(QModelIndex(), row, row);
-        m_items.removeAt(row);
-        endRemoveRows();
-    } else if (takes) {
-        InsertItem(copy);
+// One pass over the rows whatever the number of ids; when most rows go, or they go from many
+// places, the view is told once.
+void SmsListModel::OnRowsRemoving(const std::vector<RecordId>& ids) {
+    std::vector<RecordId> gone = ids;
+    std::sort(gone.begin(), gone.end());
+    const int n = ItemCount();
+    std::vector<bool> drop(n, false);
+    int dropped = 0;
+    int runs = 0;
+    for (int i = 0; i < n; ++i) {
+        if (std::binary_search(gone.begin(), gone.end(), m_ids[i])) {
+            drop[i] = true;
+            ++dropped;
+            runs += i == 0 || !drop[i - 1];
+            m_unread -= Row(i).read == 0;
+        }
+    }
+    if (dropped == 0) {
+        return;
+    }
+    if (dropped * 2 > n || runs > kMaxRemovedRuns) {
+        beginResetModel();
+        std::vector<RecordId> kept;
+        kept.reserve(n - dropped);
+        for (int i = 0; i < n; ++i) {
+            if (!drop[i]) {
+                kept.push_back(m_ids[i]);
+            }
+        }
+        m_ids = std::move(kept);
+        endResetModel();
+    } else {
+        for (int last = n - 1; last >= 0; --last) {
+            if (!drop[last]) {
+                continue;
+            }
+            int first = last;
+            while (first > 0 && drop[first - 1]) {
+                --first;
+            }
+            beginRemoveRows(QModelIndex(), first, last);
+            m_ids.erase(m_ids.begin() + first, m_ids.begin() + last + 1);
+            endRemoveRows();
+            last = first;
+        }
+    }
+    Q_EMIT countsChanged();
+}
+
+void SmsListModel::OnRowChanged(RecordId id, bool wasRead) {
+    const int at = RowOf(id);
+    const MirrorRow* now = m_mirror.Find(id);
+    if (!now) {
+        return;
+    }
+    // A listed row stays (read or renamed) while its record is in this folder: the filter and
+    // the search choose at the next fill, not while the user reads.
+    if (at >= 0 && now->IsInFolder(m_query.folder)) {
+        m_unread += int(now->read == 0) - int(!wasRead);
+        Q_EMIT dataChanged(index(at, 0), index(at, SmsListRules::ColumnCount - 1));
+    } else if (at >= 0) {
+        m_unread -= int(!wasRead);
+        RemoveRowAt(at);
+    } else if (Takes(*now)) {
+        InsertRow(*now);
     } else {
         return;
     }
@@ -250,7 +282,7 @@ void SmsListModel::OnRecordChanged(const StoredRecord& now) {
 }
 
 int SmsListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : m_items.size();
+    return parent.isValid() ? 0 : ItemCount();
 }
 
 int SmsListModel::columnCount(const QModelIndex& parent) const {
@@ -258,10 +290,10 @@ int SmsListModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant SmsListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= m_items.size()) {
+    if (!index.isValid() || index.row() >= ItemCount()) {
         return QVariant();
     }
-    const CSMS& r = m_items[index.row()];
+    const MirrorRow& r = Row(index.row());
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
         if (role == Qt::ToolTipRole && index.column() != SmsListRules::ColMessage) {
             return QVariant();
@@ -269,7 +301,7 @@ QVariant SmsListModel::data(const QModelIndex& index, int role) const {
         return SmsListRules::CellText(r, index.column(), m_query.folder,
                                       role == Qt::ToolTipRole ? -1 : m_textLimit);
     }
-    if (role == Qt::FontRole && r.m_bRead == 0) {
+    if (role == Qt::FontRole && r.read == 0) {
         QFont bold;
         bold.setBold(true);
         return bold;

@@ -4,20 +4,20 @@
 
 #include <QAbstractTableModel>
 #include <QString>
-#include <QVector>
-#include <list>
 #include <vector>
 
-struct StoredRecord;
+class MirrorRow;
+class RecordMirror;
 
-// The rows of the SMS list: working copies of the records of one folder, newest first as
-// filled, then sorted by the sort key. Each copy keeps the id of its stored record, so that a
-// command acts on exactly that record. The model follows the store's events (values, never
-// pointers into the store), so it stays right while the phone worker changes the store.
+// The rows of the SMS list: the records of one folder from the window's mirror of the store,
+// newest first as filled, then sorted by the sort key. A row is the id of its record, so that
+// a command acts on exactly that record; its values are the mirror's. The model follows the
+// mirror (which follows the store's events), so it stays right while the phone worker changes
+// the store, and a refill never reads the store.
 class SmsListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    explicit SmsListModel(QObject* parent = nullptr);
+    explicit SmsListModel(RecordMirror& mirror, QObject* parent = nullptr);
 
     struct Query {
         QString folder;
@@ -26,8 +26,8 @@ public:
         QString search;          // empty: no search
     };
 
-    // Fills the rows from the store's records, walking from the tail (newest) to the head.
-    void Fill(const std::list<CSMS>& records, const Query& query);
+    // Fills the rows from the mirror, newest first, then sorts them.
+    void Fill(const Query& query);
     void Clear();
     const Query& CurrentQuery() const { return m_query; }
 
@@ -36,17 +36,13 @@ public:
     void SetTextLimit(int limit);
     int TextLimit() const { return m_textLimit; }
 
-    const CSMS& Item(int row) const { return m_items[row]; }
-    int ItemCount() const { return m_items.size(); }
+    const MirrorRow& Row(int row) const;
+    // The record of a row as a value, with its id.
+    CSMS Item(int row) const;
+    RecordId IdAt(int row) const { return m_ids[row]; }
+    int ItemCount() const { return static_cast<int>(m_ids.size()); }
     int RowOf(RecordId id) const;
-    int UnreadCount() const;
-    // The working copy was read (the store is told by the caller).
-    void MarkItemRead(int row);
-
-    // The store's events, delivered on the interface thread.
-    void OnRecordsAdded(const std::vector<StoredRecord>& added);
-    void OnRecordsRemoved(const std::vector<RecordId>& ids);
-    void OnRecordChanged(const StoredRecord& now);
+    int UnreadCount() const { return m_unread; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -59,14 +55,20 @@ Q_SIGNALS:
     void countsChanged();
 
 private:
-    bool Takes(const CSMS& record) const;
-    void SortItems();
-    // Where a new copy goes: its sorted place, or the top (newest first) without a key.
-    int InsertionRow(const CSMS& record) const;
-    void InsertItem(const CSMS& record);
+    void OnRowsAdded(const std::vector<RecordId>& ids);
+    void OnRowsRemoving(const std::vector<RecordId>& ids);
+    void OnRowChanged(RecordId id, bool wasRead);
+    bool Takes(const MirrorRow& row) const;
+    void SortIds();
+    // Where a new row goes: its sorted place, or the top (newest first) without a key.
+    int InsertionRow(const MirrorRow& row) const;
+    void InsertRow(const MirrorRow& row);
+    void RemoveRowAt(int row);
 
-    QVector<CSMS> m_items;
+    RecordMirror& m_mirror;
+    std::vector<RecordId> m_ids;
     Query m_query;
     int m_sortKey = 0;
     int m_textLimit = -1;
+    int m_unread = 0;
 };

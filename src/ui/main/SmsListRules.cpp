@@ -54,20 +54,24 @@ bool LooksLikeNumber(const QString& text) {
 }
 
 // The number of the other party as the preview shows it.
-QString ShownNumber(const CSMS& r, const QString& folder) {
-    return IsInbox(folder) ? WithPlus(r.m_strFromNumber) : r.m_strToNumber;
+QString ShownNumber(const MirrorRow& r, const QString& folder) {
+    return IsInbox(folder) ? WithPlus(r.fromNumber) : r.toNumber;
 }
 
 QString ShownField(const QString& text) {
     return LooksLikeNumber(text) ? LeftToRight(text) : Isolated(text);
 }
 
-// Date and time fields compare as strings, unit by unit ("09" before "10").
-int CompareTime(const CSMS& a, const CSMS& b, bool withDate) {
-    const QString CSMS::*fields[] = {&CSMS::m_strYear, &CSMS::m_strMonth,  &CSMS::m_strDay,
-                                     &CSMS::m_strHour, &CSMS::m_strMinute, &CSMS::m_strSecond};
+// Date and time fields compare as strings, unit by unit ("09" before "10"): for two-digit
+// fields that is comparing the packed numbers.
+int CompareTime(const MirrorRow& a, const MirrorRow& b, bool withDate) {
+    if (a.HasPlainTime() && b.HasPlainTime()) {
+        const quint64 x = withDate ? a.Stamp() : a.Stamp() % 1000000;
+        const quint64 y = withDate ? b.Stamp() : b.Stamp() % 1000000;
+        return x < y ? -1 : x > y ? 1 : 0;
+    }
     for (int i = withDate ? 0 : 3; i < 6; ++i) {
-        const int c = QString::compare(a.*fields[i], b.*fields[i], Qt::CaseSensitive);
+        const int c = QString::compare(a.TimeField(i), b.TimeField(i), Qt::CaseSensitive);
         if (c != 0) {
             return c;
         }
@@ -75,21 +79,21 @@ int CompareTime(const CSMS& a, const CSMS& b, bool withDate) {
     return 0;
 }
 
-int CompareKey(const CSMS& a, const CSMS& b, int column, const QString& folder) {
+int CompareKey(const MirrorRow& a, const MirrorRow& b, int column, const QString& folder) {
     switch (column) {
     case 1: {
         const int c = CompareTime(a, b, true);
         if (c != 0) {
             return -c; // newest first
         }
-        return b.m_nLinkSeq - a.m_nLinkSeq; // higher part first
+        return b.linkSeq - a.linkSeq; // higher part first
     }
     case 2:
         return CompareTime(a, b, false);
     case 3: // as shown: "+62..." numbers sort together whether stored with their "+" or not
         return QString::compare(PartyName(a, folder), PartyName(b, folder), Qt::CaseInsensitive);
     case 4:
-        return QString::compare(a.m_strText, b.m_strText, Qt::CaseInsensitive);
+        return QString::compare(a.text, b.text, Qt::CaseInsensitive);
     default:
         return 0;
     }
@@ -106,12 +110,12 @@ QString WithPlus(const QString& text) {
     return text;
 }
 
-QString PartyName(const CSMS& r, const QString& folder) {
-    return WithPlus(IsInbox(folder) ? r.m_strFrom : r.m_strToName);
+QString PartyName(const MirrorRow& r, const QString& folder) {
+    return WithPlus(IsInbox(folder) ? r.from : r.toName);
 }
 
-QString SenderName(const CSMS& r) {
-    return WithPlus(r.m_strFrom.isEmpty() ? r.m_strFromNumber : r.m_strFrom);
+QString SenderName(const QString& name, const QString& number) {
+    return WithPlus(name.isEmpty() ? number : name);
 }
 
 QString Isolated(const QString& text) {
@@ -126,19 +130,19 @@ QString PartyTitle(const QString& folder) {
     return IsInbox(folder) ? QStringLiteral("From") : QStringLiteral("To");
 }
 
-QString CellText(const CSMS& r, int column, const QString& folder, int textLimit) {
+QString CellText(const MirrorRow& r, int column, const QString& folder, int textLimit) {
     switch (column) {
     case ColDate:
-        return LeftToRight(r.m_strDay + QLatin1Char('/') + r.m_strMonth);
+        return LeftToRight(r.TimeField(2) + QLatin1Char('/') + r.TimeField(1));
     case ColHour:
-        return LeftToRight(r.m_strHour + QLatin1Char(':') + r.m_strMinute);
+        return LeftToRight(r.TimeField(3) + QLatin1Char(':') + r.TimeField(4));
     case ColParty: {
         // No unread mark outside Inbox and Sent.
-        const bool marked = !r.m_bRead && (IsInbox(folder) || IsSent(folder));
+        const bool marked = !r.read && (IsInbox(folder) || IsSent(folder));
         return (marked ? QStringLiteral("*") : QString()) + ShownField(PartyName(r, folder));
     }
     case ColMessage: {
-        QString text = r.m_strText;
+        QString text = r.text;
         text.remove(QLatin1Char('\n'));
         text.remove(QLatin1Char('\r'));
         return Isolated(textLimit >= 0 ? text.left(textLimit) : text);
@@ -148,16 +152,16 @@ QString CellText(const CSMS& r, int column, const QString& folder, int textLimit
     }
 }
 
-QString PreviewText(const CSMS& r, const QString& folder) {
-    return LeftToRight(ShownNumber(r, folder)) + QStringLiteral(": ") + Isolated(r.m_strText);
+QString PreviewText(const MirrorRow& r, const QString& folder) {
+    return LeftToRight(ShownNumber(r, folder)) + QStringLiteral(": ") + Isolated(r.text);
 }
 
-bool Matches(const CSMS& r, const QString& folder, bool unreadOnly, int field,
+bool Matches(const MirrorRow& r, const QString& folder, bool unreadOnly, int field,
              const QString& search) {
     if (!r.IsInFolder(folder)) {
         return false;
     }
-    if (unreadOnly && r.m_bRead && (IsInbox(folder) || IsSent(folder))) {
+    if (unreadOnly && r.read && (IsInbox(folder) || IsSent(folder))) {
         return false;
     }
     if (search.isEmpty()) {
@@ -169,7 +173,7 @@ bool Matches(const CSMS& r, const QString& folder, bool unreadOnly, int field,
         value = PartyName(r, folder);
         break;
     case 1:
-        value = r.m_strText;
+        value = r.text;
         break;
     case 2:
         value = ShownNumber(r, folder);
@@ -180,7 +184,7 @@ bool Matches(const CSMS& r, const QString& folder, bool unreadOnly, int field,
     return value.toUpper().contains(search.toUpper());
 }
 
-bool Before(const CSMS& a, const CSMS& b, int key, const QString& folder) {
+bool Before(const MirrorRow& a, const MirrorRow& b, int key, const QString& folder) {
     if (key == 0 || key > 4 || key < -4) {
         return false;
     }

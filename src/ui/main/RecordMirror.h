@@ -1,0 +1,53 @@
+#pragma once
+
+#include "app/StoreObserver.h"
+#include "main/MirrorRow.h"
+
+#include <QObject>
+#include <list>
+#include <vector>
+
+// The window's own copy of the store's records, in the store's order, following the store's
+// events (delivered on the interface thread after each change, in order). What the window
+// lists, sorts and searches comes from here, so that nothing on the interface thread reads
+// the store while the phone worker changes it. Listeners are told before rows go, and after
+// rows came or changed.
+class RecordMirror : public QObject {
+    Q_OBJECT
+public:
+    explicit RecordMirror(QObject* parent = nullptr);
+
+    // Every record anew (read while the store is free: after loading it, after an operation).
+    void Load(const std::list<CSMS>& records);
+    void Add(const std::vector<StoredRecord>& added);
+    void Remove(const std::vector<RecordId>& ids);
+    void Change(const StoredRecord& now);
+    // The window showed the message: it is read here at once, whenever the store is told.
+    void MarkRead(RecordId id);
+
+    const MirrorRow* Find(RecordId id) const;
+    int Count() const { return static_cast<int>(m_rows.size()) - m_gaps; }
+    // Calls visit(row) for every row, newest (the store's tail) first.
+    template <typename Visit> void ForEachNewestFirst(Visit visit) const {
+        for (auto it = m_rows.rbegin(); it != m_rows.rend(); ++it) {
+            if (!it->gone) {
+                visit(*it);
+            }
+        }
+    }
+
+Q_SIGNALS:
+    void rowsAdded(const std::vector<RecordId>& ids);
+    // The rows are still there while this is told; ids in store order.
+    void rowsRemoving(const std::vector<RecordId>& ids);
+    void rowChanged(RecordId id, bool wasRead);
+    void reloaded();
+
+private:
+    // The slot of id (a removed row stays as a gap, keeping its id, until gaps are many).
+    int Slot(RecordId id) const;
+    void CloseGaps();
+
+    std::vector<MirrorRow> m_rows; // ascending ids: the store's order
+    int m_gaps = 0;
+};
