@@ -81,4 +81,35 @@ TEST_F(SharedProfile, ACliRunWhileTheWindowIsOpenLosesNothingOfEither) {
     }
 }
 
+// On a file system where no lock can be had the window writes nothing over the file another
+// program may be writing, and says so once, not at every change.
+TEST_F(SharedProfile, WithoutAnyLockTheWindowSaysOnceThatItCannotSave) {
+    SeedStore({UiSms("Inbox", "Ann", "one", "19"), UiSms("Inbox", "Bob", "two", "20"),
+               UiSms("Inbox", "Cy", "three", "21")});
+    qputenv("MRSMS_TEST_LOCK_FAULTS", "flock=ENOLCK,create=EROFS");
+    Start();
+    for (int i = 0; i < 2; ++i) {
+        ClickRow(0);
+        View()->DeleteSelected();
+    }
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 3000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    EXPECT_EQ(Session().Store().Count(), 1);
+    EXPECT_EQ(OnDisk().size(), 3u);
+    int told = 0;
+    for (const QString& text : boxes.BoxTexts()) {
+        told += text.startsWith(QStringLiteral("The messages cannot be saved: the message store "
+                                               "cannot be locked against other programs"));
+    }
+    EXPECT_EQ(told, 1) << boxes.BoxTexts().join('|').toStdString();
+    // A lock again: what was kept in memory is written when the window closes.
+    qunsetenv("MRSMS_TEST_LOCK_FAULTS");
+    Frame()->close();
+    app.reset();
+    EXPECT_EQ(OnDisk().size(), 1u);
+}
+
 } // namespace
