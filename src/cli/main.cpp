@@ -118,6 +118,11 @@ int main(int argc, char** argv) {
         return kExitOk;
     }
     CliContext context(DataPaths::Resolve(g.dataDir), g.device, g.answering, g.verbose);
+    const QString untrusted = context.Paths().Untrusted();
+    if (!untrusted.isEmpty()) {
+        err << "mrsms-cli: " << untrusted << " Nothing was done." << Qt::endl;
+        return kExitFailed;
+    }
     int code = command->run(context, commandArgs);
     if (!context.FinishStore() && code == kExitOk)
         code = kExitFailed;

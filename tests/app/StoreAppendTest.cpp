@@ -75,6 +75,22 @@ TEST_F(StoreAppend, AddedRecordsAreAppendedAsAWholeWriteWouldWriteThem) {
     EXPECT_TRUE(ui.boxes.isEmpty());
 }
 
+// The same file appended to (same inode) ends owner-only, whatever mode it had.
+TEST_F(StoreAppend, AnAppendedStoreBecomesOwnerOnly) {
+    for (const int mode : {0644, 0666, 0640}) {
+        SCOPED_TRACE(mode);
+        auto doc = Loaded(StoreArchive::Encode(Records(2)));
+        ASSERT_EQ(::chmod(QFile::encodeName(profile.File(kStore)).constData(), mode_t(mode)), 0);
+        const quint64 inode = Inode();
+        Add(*doc, Records(1, 2));
+        ASSERT_TRUE(doc->SaveStore());
+        EXPECT_EQ(Inode(), inode);
+        EXPECT_EQ(OnDisk(), StoreArchive::Encode(doc->Records()));
+        EXPECT_EQ(QFileInfo(profile.File(kStore)).permissions() & 0x0777,
+                  QFile::ReadUser | QFile::WriteUser);
+    }
+}
+
 // Each change other than adding at the tail must make the next save write the file whole.
 TEST_F(StoreAppend, EveryOtherChangeWritesTheFileWhole) {
     const std::vector<std::pair<const char*, std::function<void(CMarvosa_smsDoc&)>>> changes = {

@@ -164,6 +164,8 @@ TEST_F(StoreFile, StoreThatIsNotAFileCannotBeOpened) {
     EXPECT_TRUE(ui.SawBox(kCannotOpen, QStringLiteral("Error")));
     EXPECT_FALSE(doc.SetAsidePath().isEmpty());
     EXPECT_TRUE(QFileInfo(doc.SetAsidePath()).isDir());
+    // Set aside private, and still a folder one can open.
+    EXPECT_EQ(Mode(doc.SetAsidePath()), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 // When the unreadable file cannot be moved (here: its set-aside name would be too long for the

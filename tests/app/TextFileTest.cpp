@@ -30,6 +30,15 @@ TEST_F(TextFile, CreateWritesTheMarkThenUtf16AndAppendAddsNoSecondMark) {
     EXPECT_TRUE(ui.boxes.isEmpty());
 }
 
+TEST_F(TextFile, AppendingMakesAWiderFileOwnerOnly) {
+    ASSERT_TRUE(profile.Write("t.txt", Hex("FF FE 41 00")));
+    ASSERT_TRUE(QFile::setPermissions(Path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                  QFile::ReadOther | QFile::WriteOther));
+    ASSERT_TRUE(file.WriteText(Path(), QStringLiteral("b"), true));
+    EXPECT_EQ(profile.Read("t.txt"), Hex("FF FE 41 00 62 00"));
+    EXPECT_EQ(QFileInfo(Path()).permissions() & 0x0777, QFile::ReadUser | QFile::WriteUser);
+}
+
 TEST_F(TextFile, AppendingToAMissingFileFails) {
     EXPECT_FALSE(file.WriteText(Path(), QStringLiteral("x"), true));
     EXPECT_TRUE(ui.SawBox(QStringLiteral("Could not create the file!")));

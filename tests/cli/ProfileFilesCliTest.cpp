@@ -3,6 +3,8 @@
 #include "CliRunner.h"
 #include "TempProfile.h"
 #include "VirtualPhone.h"
+#include "phone/PduBuilder.h"
+#include "settings/CSetting.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -149,5 +152,66 @@ TEST(ProfileFolderCli, AnUnreadableAddressBookIsNamedWithItsLine) {
     EXPECT_TRUE(receive.err.contains(profile.File("contacts.vcf") + ": line 3: not a vCard"))
         << receive.err.toStdString();
 }
+
+// A profile another user could have changed is not used: its settings would choose the address
+// book and whether messages leave the phone. A group may write to it; everyone may not.
+struct Untrusted {
+    const char* name;
+    const char* entry; // in the data folder; "" for the folder itself
+    int mode;          // chmod, or -1
+    bool otherUser;    // chown to 65534 (needs root)
+    bool used;
+};
+
+class UntrustedProfileCli : public ::testing::TestWithParam<Untrusted> {};
+
+TEST_P(UntrustedProfileCli, IsRefusedByNameAndNothingLeavesThePhone) {
+    const Untrusted& c = GetParam();
+    if (c.otherUser && ::geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another user needs root";
+    TempProfile profile;
+    ASSERT_TRUE(CSetting(profile.Paths()).SetIsHapus(1));
+    ASSERT_TRUE(profile.Write("MarvosaSms.dat", QByteArray(2, '\0')));
+    const QString path = *c.entry ? profile.File(QString::fromLatin1(c.entry)) : profile.Dir();
+    const QByteArray native = QFile::encodeName(path);
+    if (c.mode >= 0)
+        ASSERT_EQ(::chmod(native.constData(), mode_t(c.mode)), 0);
+    if (c.otherUser)
+        ASSERT_EQ(::chown(native.constData(), 65534, 65534), 0);
+    PduBuilder::Deliver d;
+    d.sender = QStringLiteral("+6281234567890");
+    d.text = QStringLiteral("hello");
+    d.timestamp.date = QDate(2027, 1, 2);
+    d.timestamp.time = QTime(9, 0);
+    VirtualPhone phone(VirtualPhone::State(
+        {VirtualPhone::Message(1, 1, QString::fromLatin1(PduBuilder::BuildDeliver(d)))}, {}));
+    ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+
+    const CliRun run = RunCli(profile, {"--device", phone.Device(), "receive"});
+    phone.Stop();
+    if (c.used) {
+        EXPECT_EQ(run.code, 0) << run.err.toStdString();
+        EXPECT_TRUE(phone.MessageIndexes("ME").isEmpty());
+        return;
+    }
+    EXPECT_EQ(run.code, 1);
+    const QString why =
+        c.otherUser ? path + " belongs to user 65534" : "anyone may write to " + path;
+    EXPECT_TRUE(run.err.contains(why)) << run.err.toStdString();
+    EXPECT_EQ(phone.MessageIndexes("ME"), QList<int>{1});
+    EXPECT_EQ(RunCli(profile, {"templates", "mytext"}).code, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Profiles, UntrustedProfileCli,
+    ::testing::Values(Untrusted{"FolderWritableByAll", "", 0777, false, false},
+                      Untrusted{"RegistryWritableByAll", "registry.reg", 0666, false, false},
+                      Untrusted{"StoreWritableByAll", "MarvosaSms.dat", 0646, false, false},
+                      Untrusted{"FolderOfAnotherUser", "", -1, true, false},
+                      Untrusted{"RegistryOfAnotherUser", "registry.reg", -1, true, false},
+                      Untrusted{"StoreOfAnotherUser", "MarvosaSms.dat", -1, true, false},
+                      Untrusted{"GroupWritableIsUsed", "", 0770, false, true},
+                      Untrusted{"GroupWritableRegistryIsUsed", "registry.reg", 0660, false, true}),
+    [](const ::testing::TestParamInfo<Untrusted>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -111,6 +111,19 @@ TEST(SecureFileModes, ProfileFilesBecomeOwnerOnlyNamedFilesKeepTheirs) {
     EXPECT_EQ(ModeOf(newNamed), 0600);
 }
 
+// A log made by an older version or another program with a wider mode: the next line makes
+// it the user's alone.
+TEST(SecureFileModes, AnAppendMakesAProfileFileOwnerOnly) {
+    QTemporaryDir dir;
+    for (const int mode : {0644, 0666}) {
+        const QString log = dir.filePath(QStringLiteral("log%1.txt").arg(mode));
+        ASSERT_TRUE(Write(log, "a", mode));
+        ASSERT_TRUE(SecureFile::Append(log, "b"));
+        EXPECT_EQ(Read(log), "ab");
+        EXPECT_EQ(ModeOf(log), 0600) << mode;
+    }
+}
+
 TEST(DataPathsFolders, EveryLevelMadeIs0700AndExistingFoldersKeepTheirMode) {
     QTemporaryDir dir;
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);

@@ -60,6 +60,24 @@ protected:
 };
 
 // The list keeps a signed key; the file keeps 10 + |k| for the opposite direction.
+// Settings that anyone could have written choose what is deleted and which address book is
+// read: they are not used (the defaults hold) and not written to.
+TEST_F(SettingsFile, SettingsAnyoneMayWriteAreNotUsed) {
+    for (const bool folder : {false, true}) {
+        SCOPED_TRACE(folder ? "folder" : "file");
+        const QString path = folder ? profile.Dir() : RegistryPath();
+        const QFile::Permissions mode = QFileInfo(path).permissions();
+        ASSERT_TRUE(CSetting(profile.Paths()).SetIsHapus(1));
+        const QByteArray before = FileBytes();
+        ASSERT_TRUE(QFile::setPermissions(path, mode | QFile::WriteOther));
+        EXPECT_EQ(CSetting(profile.Paths()).GetIsHapus(), 0);
+        EXPECT_FALSE(CSetting(profile.Paths()).SetIsHapus(0));
+        EXPECT_EQ(FileBytes(), before);
+        ASSERT_TRUE(QFile::setPermissions(path, mode));
+        EXPECT_EQ(CSetting(profile.Paths()).GetIsHapus(), 1);
+    }
+}
+
 TEST_F(SettingsFile, SortKeyIsStoredNonNegative) {
     const struct {
         qint32 stored;

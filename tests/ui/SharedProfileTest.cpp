@@ -1,5 +1,7 @@
 #include "UiFixture.h"
 
+#include <QFileInfo>
+#include <QLabel>
 #include <QProcess>
 
 namespace {
@@ -30,6 +32,30 @@ QStringList TextsOf(const std::list<CSMS>& records) {
     }
     texts.sort();
     return texts;
+}
+
+// A profile anyone may write to is not used: the window says so once in a box, then on its
+// status line, and shows no messages from it.
+TEST_F(SharedProfile, AProfileAnyoneMayWriteToIsNotUsedAndSaidOnce) {
+    SeedStore({UiSms("Inbox", "Ann", "planted")});
+    Settings().SetIsShowSplash(0);
+    ASSERT_TRUE(QFile::setPermissions(profile.Dir(),
+                                      QFileInfo(profile.Dir()).permissions() | QFile::WriteOther));
+    Start();
+    const QString why = "anyone may write to " + profile.Dir();
+    QStringList told;
+    for (const QString& text : boxes.BoxTexts()) {
+        if (text.contains(why)) {
+            told.append(text);
+        }
+    }
+    ASSERT_EQ(told.size(), 1) << boxes.BoxTexts().join("; ").toStdString();
+    EXPECT_TRUE(told[0].startsWith("The profile is not used")) << told[0].toStdString();
+    EXPECT_EQ(View()->StatusLine()->text(), told[0]);
+    EXPECT_FALSE(Session().HasStore());
+    EXPECT_EQ(List()->model()->rowCount(), 0);
+    ASSERT_TRUE(QFile::setPermissions(profile.Dir(),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 }
 
 TEST_F(SharedProfile, ACliRunWhileTheWindowIsOpenLosesNothingOfEither) {

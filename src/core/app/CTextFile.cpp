@@ -153,11 +153,14 @@ bool CTextFile::Append(const QString& path, const QByteArray& bytes) {
     if (RefusedLink(path))
         return false;
     QFile file(path);
+    const bool setMode = SecureFile::SetsMode(path, SecureFile::Place::Profile);
     if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
         m_lastError = file.errorString().left(256);
         Show(kCannotCreate);
         return false;
     }
+    if (setMode)
+        file.setPermissions(SecureFile::kOwnerOnly);
     if (!file.seek(file.size()))
         Show(QStringLiteral("Error append file while writing to file"));
     const qint64 fits = SecureFile::TakeSpace(bytes.size());

@@ -16,6 +16,7 @@ void FromStat(const struct stat& st, StoreFileSync::Stamp& stamp) {
     stamp.inode = st.st_ino;
     stamp.size = st.st_size;
     stamp.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp.mode = st.st_mode;
 }
 
 bool WriteAllAt(int fd, const char* data, qint64 size, qint64 offset) {
@@ -133,6 +134,12 @@ StoreFileSync::Outcome StoreFileSync::Append(const QString& path, const std::lis
         return Outcome::Rewrite; // someone else changed the file
     if (records.size() == m_layout.count)
         return Outcome::Appended;
+    // A file written whole is made 0600; one appended to becomes so too, whatever it was.
+    if ((now.mode & 07777) != 0600 && ::fchmod(fd, 0600) != 0) {
+        if (why)
+            *why = QStringLiteral("%1: %2").arg(path, ErrorText(errno));
+        return Outcome::Failed;
+    }
 
     FdSink file(fd, m_stamp.size);
     const std::unique_ptr<ByteSink> filtered = filter ? filter(file) : nullptr;

@@ -27,6 +27,7 @@ public:
         quint64 inode = 0;
         qint64 size = -1;
         qint64 modifiedNs = 0;
+        quint32 mode = 0; // not compared: a change of mode is no change of the contents
         bool operator==(const Stamp& o) const {
             return device == o.device && inode == o.inode && size == o.size &&
                    modifiedNs == o.modifiedNs;

@@ -29,7 +29,8 @@ ProfileContext::OpenStore(int lockWaitMs, const std::function<void(const QString
             opening.lock.message = QStringLiteral("the store is loaded; its lock is not held");
         return opening;
     }
-    if (!m_paths.EnsureFolders(&opening.error))
+    opening.error = m_paths.Untrusted();
+    if (!opening.error.isEmpty() || !m_paths.EnsureFolders(&opening.error))
         return opening;
     // Two programs that both load and later save the store would lose the records of one.
     opening.lock = m_lock.Acquire(lockWaitMs, onWait);
@@ -50,6 +51,12 @@ VCardAddressBook& ProfileContext::AddressBook() {
 }
 
 CContactTable* ProfileContext::Contacts(QString* error) {
+    const QString untrusted = m_paths.Untrusted();
+    if (!untrusted.isEmpty()) {
+        if (error)
+            *error = untrusted;
+        return nullptr;
+    }
     if (!m_contacts) {
         m_contacts = std::make_unique<CContactTable>(AddressBook(), m_ui);
         m_contactsLoaded = m_contacts->LoadContacts();

@@ -106,6 +106,34 @@ bool DataPaths::EnsureFolders(QString* error) const {
            (m_configDir == m_dataDir || MakePrivateFolder(m_configDir, error));
 }
 
+QString DataPaths::Untrusted() const {
+    // What the program reads and writes in its folders (a folder may hold anything else).
+    static const char* const kDataFiles[] = {"MarvosaSms.dat",   "MarvosaSms.dat.lock",
+                                             "MarvosaSms.parts", "contacts.vcf",
+                                             "MyText.dat",       "QuickReply.dat",
+                                             "logMaroSms.txt",   "logLinkedSms.txt",
+                                             "demo-phone.json",  "skins"};
+    static const char* const kConfigFiles[] = {"registry.reg", "registry.reg.lock", "login-wait"};
+    QStringList paths{m_dataDir};
+    for (const char* name : kDataFiles)
+        paths.append(File(QString::fromLatin1(name)));
+    if (m_configDir != m_dataDir)
+        paths.append(m_configDir);
+    for (const char* name : kConfigFiles)
+        paths.append(m_configDir + QLatin1Char('/') + QString::fromLatin1(name));
+    QStringList why;
+    for (const QString& path : paths) {
+        const QString untrusted = SecureFile::Untrusted(path);
+        if (!untrusted.isEmpty())
+            why.append(untrusted);
+    }
+    if (why.isEmpty())
+        return QString();
+    return QStringLiteral("The profile is not used, since others could have changed it: %1. "
+                          "Its folders and files must be yours, and not writable by everyone.")
+        .arg(why.join(QStringLiteral("; ")));
+}
+
 SecureFile::Place DataPaths::PlaceOf(const QString& path) const {
     const QFileInfo folder(QFileInfo(path).absolutePath());
     for (const QString& own : {m_dataDir, m_configDir}) {

@@ -31,6 +31,12 @@ public:
     // or a place the user named elsewhere.
     SecureFile::Place PlaceOf(const QString& path) const;
 
+    // Whether the profile may be used: its folders and the files the program keeps in them must
+    // belong to the user, and nobody but the user and a group may write to them (another user's
+    // settings would decide which address book is read and whether messages leave the phone).
+    // Empty when so, else a text naming each one that is not.
+    QString Untrusted() const;
+
     // Creates the data and config folders when missing, each level made 0700; folders that are
     // there already keep their mode. False when that fails.
     bool EnsureFolders(QString* error = nullptr) const;

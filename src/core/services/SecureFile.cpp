@@ -49,6 +49,18 @@ qint64 TakeSpace(qint64 size) {
     }
 }
 
+QString Untrusted(const QString& path) {
+    struct stat st {};
+    if (!LStat(path, &st))
+        return QString();
+    if (st.st_uid != ::geteuid())
+        return QStringLiteral("%1 belongs to user %2").arg(path).arg(st.st_uid);
+    // A link's own mode says nothing; where it leads is checked where it is written.
+    if (!S_ISLNK(st.st_mode) && (st.st_mode & S_IWOTH))
+        return QStringLiteral("anyone may write to %1").arg(path);
+    return QString();
+}
+
 QString RefusedLink(const QString& path, Place place) {
     struct stat link {};
     if (place == Place::Named || !LStat(path, &link) || !S_ISLNK(link.st_mode))
@@ -88,13 +100,14 @@ bool Append(const QString& path, const QByteArray& bytes, QString* error) {
         return false;
     }
     QFile file(path);
-    const bool existed = file.exists();
+    const bool setMode = SetsMode(path, Place::Profile);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
         if (error)
             *error = file.errorString();
         return false;
     }
-    if (!existed)
+    // An old file made with a wider mode is the user's alone from now on too.
+    if (setMode)
         file.setPermissions(kOwnerOnly);
     const qint64 fits = TakeSpace(bytes.size());
     bool ok = file.write(bytes.constData(), fits) == fits && file.flush();
@@ -109,8 +122,12 @@ bool Append(const QString& path, const QByteArray& bytes, QString* error) {
 }
 
 void MakePrivate(const QString& path) {
-    if (!IsLink(path))
-        QFile::setPermissions(path, kOwnerOnly);
+    struct stat st {};
+    if (!LStat(path, &st) || S_ISLNK(st.st_mode))
+        return;
+    // A folder keeps its search bit, or nothing in it could be reached.
+    QFile::setPermissions(path,
+                          S_ISDIR(st.st_mode) ? kOwnerOnly | QFileDevice::ExeOwner : kOwnerOnly);
 }
 
 } // namespace SecureFile

@@ -20,6 +20,10 @@ enum class Place {
     Named,   // a path the user named outside them (a ContactsFile, an export): written as named
 };
 
+// Why a file or folder of the profile is not used: it belongs to another user, or anyone may
+// write to it (a group may). Empty when it may be used or is not there.
+QString Untrusted(const QString& path);
+
 // Why a write to path is refused, or empty when it may go ahead.
 QString RefusedLink(const QString& path, Place place = Place::Profile);
 
@@ -44,7 +48,8 @@ void SetSpaceLeftForTesting(qint64 bytes);
 // Of size bytes about to be written, how many fit in the space left for tests (all, unset).
 qint64 TakeSpace(qint64 size);
 
-// Sets owner read/write only; a link is left alone, so that no file outside is changed.
+// Sets owner read/write only (and search, for a folder); a link is left alone, so that no file
+// outside is changed.
 void MakePrivate(const QString& path);
 
 } // namespace SecureFile

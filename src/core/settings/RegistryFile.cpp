@@ -52,6 +52,13 @@ Stamp StampOf(const QString& path) {
     return s;
 }
 
+// Settings another user could have written would decide which address book is read and
+// whether messages are deleted from the phone: they are not used.
+QString Untrusted(const QString& path) {
+    const QString folder = SecureFile::Untrusted(QFileInfo(path).absolutePath());
+    return folder.isEmpty() ? SecureFile::Untrusted(path) : folder;
+}
+
 DocumentPtr ReadFresh(const QString& path, const Stamp& stamp, QString* error) {
     if (!stamp.exists)
         return std::make_shared<RegDocument>();
@@ -72,6 +79,13 @@ DocumentPtr ReadFresh(const QString& path, const Stamp& stamp, QString* error) {
 }
 
 DocumentPtr LoadLocked(const QString& path, QString* error) {
+    // Asked each time: a change of owner or mode leaves the cached file's stamp as it was.
+    const QString untrusted = Untrusted(path);
+    if (!untrusted.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("%1 is not used: %2").arg(path, untrusted);
+        return nullptr;
+    }
     const Stamp stamp = StampOf(path);
     auto it = g_cache.constFind(path);
     if (it != g_cache.constEnd() && it->stamp == stamp)

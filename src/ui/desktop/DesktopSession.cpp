@@ -68,6 +68,12 @@ bool DesktopSession::LoadStore() {
                             QStringLiteral(" to finish with the messages ..."));
             m_loadRetry.start(kLockRetryMs);
         } else {
+            if (!opening.error.isEmpty() && !m_toldNotLoaded) {
+                // Once in a box, then on the status line.
+                m_toldNotLoaded = true;
+                m_ui->MessageBox(opening.error, QStringLiteral("Error"), MsgButtons::Ok,
+                                 MsgIcon::Error);
+            }
             m_ui->SetStatus(opening.error.isEmpty() ? opening.lock.message : opening.error);
         }
         return false;

@@ -80,6 +80,7 @@ private:
     void FollowStore();
 
     Clock& m_clock;
+    bool m_toldNotLoaded = false;
     std::unique_ptr<WindowUserInterface> m_ui;
     std::unique_ptr<DesktopNotifier> m_notifier;
     std::unique_ptr<ProfileContext> m_profile;
