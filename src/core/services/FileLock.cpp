@@ -251,8 +251,8 @@ FileLock::Try FileLock::OpenFile(int& fd, bool& writable, bool& created, Result&
             QStringLiteral("the lock file %1 cannot be read: %2").arg(m_path, ErrnoText(e));
         return Try::Refused;
     }
-    // A folder where nothing can be made (read-only, full): the store can still be read, and
-    // a save there fails on its own.
+    // A folder where nothing can be made (read-only, full): the store can still be read; what
+    // would change it is refused by the caller.
     result.message = QStringLiteral("cannot create the lock file %1: %2").arg(m_path, ErrnoText(e));
     return Try::Unavailable;
 }
