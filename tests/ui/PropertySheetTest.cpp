@@ -36,4 +36,24 @@ TEST(PropertySheet, OnlyShownPagesApplyInTheirOrderHoweverTheSheetCloses) {
     }
 }
 
+// Every page applies: by its step, pages of one step in tab order.
+TEST(PropertySheet, PagesApplyByTheirStepThenInTabOrder) {
+    QStringList log;
+    CCePropertySheet sheet{QString()};
+    const struct {
+        const char* title;
+        int step;
+    } pages[] = {{"A", 2}, {"B", 0}, {"C", 1}, {"D", 0}};
+    for (const auto& p : pages) {
+        sheet.AddPage(new CountingPage(QString::fromLatin1(p.title), log), p.step);
+    }
+    sheet.show();
+    for (int i = 0; i < sheet.Tabs()->count(); ++i) {
+        sheet.Tabs()->setCurrentIndex(i);
+    }
+    log.clear();
+    sheet.accept();
+    EXPECT_EQ(log, (QStringList{"apply B", "apply D", "apply C", "apply A"}));
+}
+
 } // namespace

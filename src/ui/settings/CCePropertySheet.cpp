@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 CPropertyPage::CPropertyPage(const QString& title, QWidget* parent)
     : QWidget(parent), m_title(title) {}
@@ -29,8 +30,9 @@ CCePropertySheet::CCePropertySheet(const QString& caption, QWidget* parent) : QD
     column->addWidget(buttons);
 }
 
-void CCePropertySheet::AddPage(CPropertyPage* page) {
+void CCePropertySheet::AddPage(CPropertyPage* page, int applyStep) {
     m_pages.append(page);
+    m_applySteps.append(applyStep);
     m_tabs->addTab(page, page->Title());
 }
 
@@ -39,10 +41,15 @@ void CCePropertySheet::ApplyShownPages() {
         return;
     }
     m_applied = true;
-    const QList<CPropertyPage*> order = m_applyOrder.isEmpty() ? m_pages : m_applyOrder;
-    for (CPropertyPage* page : order) {
-        if (page->WasShown()) {
-            page->Apply();
+    QList<int> order;
+    for (int i = 0; i < m_pages.size(); ++i) {
+        order.append(i);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [this](int a, int b) { return m_applySteps[a] < m_applySteps[b]; });
+    for (int i : order) {
+        if (m_pages[i]->WasShown()) {
+            m_pages[i]->Apply();
         }
     }
 }

@@ -6,7 +6,7 @@
 class QTabWidget;
 
 // One page of a sheet: it reads its values when first shown and writes them when the sheet
-// applies it. Only pages that were shown are applied, in the order they were added.
+// applies it. Only pages that were shown are applied.
 class CPropertyPage : public QWidget {
     Q_OBJECT
 public:
@@ -34,20 +34,19 @@ class CCePropertySheet : public QDialog {
 public:
     explicit CCePropertySheet(const QString& caption, QWidget* parent = nullptr);
 
-    void AddPage(CPropertyPage* page);
+    // Adds a tab. Shown pages apply by their step, pages of one step in tab order (a sheet
+    // whose effects have an order of their own gives each page its step here).
+    void AddPage(CPropertyPage* page, int applyStep = 0);
     QList<CPropertyPage*> Pages() const { return m_pages; }
     QTabWidget* Tabs() const { return m_tabs; }
     // Applies the pages that were shown, in order; runs once, when the sheet closes.
     void ApplyShownPages();
-    // Pages apply in this order instead of the tab order (a sheet whose effects have an
-    // order of their own); it names every page.
-    void SetApplyOrder(const QList<CPropertyPage*>& order) { m_applyOrder = order; }
 
     void done(int result) override;
 
 private:
     QTabWidget* m_tabs = nullptr;
     QList<CPropertyPage*> m_pages;
-    QList<CPropertyPage*> m_applyOrder;
+    QList<int> m_applySteps; // one per page
     bool m_applied = false;
 };

@@ -29,11 +29,17 @@ CSettingsSheet::CSettingsSheet(DesktopSession& session, SettingsEffects effects,
     m_buttons = new CDlgButtonMapper(paths, effects);
     const CSetting s(paths);
     m_password->SetFlags(s.GetIsActivePass() == 1, s.GetIsMaskPass() == 1);
-    for (CPropertyPage* page : QList<CPropertyPage*>{m_connection, m_general, m_font, m_scheduler,
-                                                     m_theme, m_password, m_buttons}) {
-        AddPage(page);
+    // The tabs in their order, each with its step in the order of applying.
+    const struct {
+        CPropertyPage* page;
+        int applyStep;
+    } pages[] = {
+        {m_connection, 0}, {m_general, 6},  {m_font, 2},    {m_scheduler, 3},
+        {m_theme, 1},      {m_password, 4}, {m_buttons, 5},
+    };
+    for (const auto& p : pages) {
+        AddPage(p.page, p.applyStep);
     }
-    SetApplyOrder({m_connection, m_theme, m_font, m_scheduler, m_password, m_buttons, m_general});
     resize(560, 440);
 }
 

@@ -1,0 +1,106 @@
+#include "UiFixture.h"
+
+#include "app/StoreObserver.h"
+#include "main/SmsListModel.h"
+#include "main/SmsListRules.h"
+
+#include <QRandomGenerator>
+
+namespace {
+
+// Pieces of texts that fold differently: ASCII of both cases, Latin-1 and Greek letters with
+// their final and special forms, a dotted capital I, a ligature and a letter beyond the BMP.
+QString RandomText(QRandomGenerator& rng) {
+    static const QStringList pieces = {
+        QStringLiteral("a"),          QStringLiteral("A"),          QStringLiteral("b"),
+        QStringLiteral("Z"),          QStringLiteral("0"),          QStringLiteral(" "),
+        QStringLiteral("+62"),        QStringLiteral("_"),          QStringLiteral("é"),
+        QStringLiteral("É"),          QStringLiteral("ß"),          QStringLiteral("ẞ"),
+        QStringLiteral("Σ"),          QStringLiteral("σ"),          QStringLiteral("ς"),
+        QStringLiteral("İ"),          QStringLiteral("ı"),          QStringLiteral("ﬀ"),
+        QStringLiteral("\U00010400"), QStringLiteral("\U00010428"), QStringLiteral("µ"),
+        QStringLiteral("μ"),
+    };
+    QString s;
+    const int n = rng.bounded(5);
+    for (int i = 0; i < n; ++i) {
+        s += pieces[rng.bounded(pieces.size())];
+    }
+    return s;
+}
+
+// Two-digit fields mostly; now and then one the packed times cannot take.
+QString RandomField(QRandomGenerator& rng) {
+    if (rng.bounded(40) == 0) {
+        static const QStringList odd = {QString(), QStringLiteral("9"), QStringLiteral("1a"),
+                                        QStringLiteral("123")};
+        return odd[rng.bounded(odd.size())];
+    }
+    return QStringLiteral("%1").arg(rng.bounded(3) * 10 + rng.bounded(3), 2, 10, QLatin1Char('0'));
+}
+
+CSMS RandomRecord(QRandomGenerator& rng, const QString& folder, RecordId id) {
+    CSMS r;
+    r.m_nId = id;
+    QString CSMS::*const fields[] = {&CSMS::m_strYear, &CSMS::m_strMonth,  &CSMS::m_strDay,
+                                     &CSMS::m_strHour, &CSMS::m_strMinute, &CSMS::m_strSecond};
+    for (QString CSMS::*f : fields) {
+        r.*f = RandomField(rng);
+    }
+    r.m_nLinkSeq = rng.bounded(3);
+    r.m_strFrom = RandomText(rng);
+    r.m_strToName = RandomText(rng);
+    r.m_strText = RandomText(rng);
+    r.m_strFolder = folder;
+    r.m_bRead = 1;
+    return r;
+}
+
+// Where the first neighbours out of order under the plain rule are, "" when none are.
+std::string Disorder(const SmsListModel& m, int key, const QString& folder) {
+    for (int i = 0; i + 1 < m.ItemCount(); ++i) {
+        if (SmsListRules::Before(m.Item(i + 1), m.Item(i), key, folder)) {
+            const auto shown = [&](const CSMS& r) {
+                return (r.m_strFrom + QLatin1Char('|') + r.m_strToName + QLatin1Char('|') +
+                        r.m_strText + QLatin1Char('|') + r.m_strYear + r.m_strMonth + r.m_strDay +
+                        r.m_strHour + r.m_strMinute + r.m_strSecond)
+                    .toStdString();
+            };
+            return "row " + std::to_string(i) + " " + shown(m.Item(i)) + " before " +
+                   shown(m.Item(i + 1));
+        }
+    }
+    return {};
+}
+
+// The model sorts with keys it works out once per row; over random rows its order must be one
+// the plain rule allows, for every key, after a fill and after rows arrive one by one.
+TEST(SmsListSort, TheFastSortAgreesWithThePlainRule) {
+    QRandomGenerator rng(20270102);
+    for (int round = 0; round < 30; ++round) {
+        const QString folder = round % 2 ? Folder::Inbox() : Folder::Outbox();
+        std::list<CSMS> records;
+        for (int i = 0; i < 80; ++i) {
+            records.push_back(RandomRecord(rng, folder, RecordId(i + 1)));
+        }
+        SmsListModel::Query q;
+        q.folder = folder;
+        SmsListModel model;
+        model.Fill(records, q);
+        for (int key : {1, -1, 2, -2, 3, -3, 4, -4}) {
+            model.SetSortKey(key);
+            ASSERT_EQ(model.ItemCount(), 80);
+            ASSERT_EQ(Disorder(model, key, folder), std::string()) << "key " << key;
+        }
+        for (int i = 0; i < 10; ++i) {
+            StoredRecord s;
+            s.id = RecordId(1000 + i);
+            s.record = RandomRecord(rng, folder, s.id);
+            model.OnRecordsAdded({s});
+        }
+        ASSERT_EQ(model.ItemCount(), 90);
+        ASSERT_EQ(Disorder(model, -4, folder), std::string()) << "after arrivals";
+    }
+}
+
+} // namespace
