@@ -1,6 +1,8 @@
 #include "UiFixture.h"
 
 #include "app/StoreObserver.h"
+#include "main/MirrorRow.h"
+#include "main/RecordMirror.h"
 #include "main/SmsListModel.h"
 #include "main/SmsListRules.h"
 
@@ -29,23 +31,23 @@ QString RandomText(QRandomGenerator& rng) {
     return s;
 }
 
-// Two-digit fields mostly; now and then one the packed times cannot take.
-QString RandomField(QRandomGenerator& rng) {
-    if (rng.bounded(40) == 0) {
-        static const QStringList odd = {QString(), QStringLiteral("9"), QStringLiteral("1a"),
-                                        QStringLiteral("123")};
-        return odd[rng.bounded(odd.size())];
+// Two-digit fields; with odd, now and then one the packed times cannot take.
+QString RandomField(QRandomGenerator& rng, bool odd) {
+    if (odd && rng.bounded(40) == 0) {
+        static const QStringList fields = {QString(), QStringLiteral("9"), QStringLiteral("1a"),
+                                           QStringLiteral("123")};
+        return fields[rng.bounded(fields.size())];
     }
     return QStringLiteral("%1").arg(rng.bounded(3) * 10 + rng.bounded(3), 2, 10, QLatin1Char('0'));
 }
 
-CSMS RandomRecord(QRandomGenerator& rng, const QString& folder, RecordId id) {
+CSMS RandomRecord(QRandomGenerator& rng, const QString& folder, RecordId id, bool odd) {
     CSMS r;
     r.m_nId = id;
     QString CSMS::*const fields[] = {&CSMS::m_strYear, &CSMS::m_strMonth,  &CSMS::m_strDay,
                                      &CSMS::m_strHour, &CSMS::m_strMinute, &CSMS::m_strSecond};
     for (QString CSMS::*f : fields) {
-        r.*f = RandomField(rng);
+        r.*f = RandomField(rng, odd);
     }
     r.m_nLinkSeq = rng.bounded(3);
     r.m_strFrom = RandomText(rng);
@@ -59,7 +61,7 @@ CSMS RandomRecord(QRandomGenerator& rng, const QString& folder, RecordId id) {
 // Where the first neighbours out of order under the plain rule are, "" when none are.
 std::string Disorder(const SmsListModel& m, int key, const QString& folder) {
     for (int i = 0; i + 1 < m.ItemCount(); ++i) {
-        if (SmsListRules::Before(m.Item(i + 1), m.Item(i), key, folder)) {
+        if (SmsListRules::Before(m.Row(i + 1), m.Row(i), key, folder)) {
             const auto shown = [&](const CSMS& r) {
                 return (r.m_strFrom + QLatin1Char('|') + r.m_strToName + QLatin1Char('|') +
                         r.m_strText + QLatin1Char('|') + r.m_strYear + r.m_strMonth + r.m_strDay +
@@ -79,14 +81,28 @@ TEST(SmsListSort, TheFastSortAgreesWithThePlainRule) {
     QRandomGenerator rng(20270102);
     for (int round = 0; round < 30; ++round) {
         const QString folder = round % 2 ? Folder::Inbox() : Folder::Outbox();
+        const bool odd = round % 3 == 0; // the other rounds take the packed times
         std::list<CSMS> records;
         for (int i = 0; i < 80; ++i) {
-            records.push_back(RandomRecord(rng, folder, RecordId(i + 1)));
+            CSMS r = RandomRecord(rng, folder, RecordId(i + 1), odd);
+            if (!records.empty() && rng.bounded(3) == 0) {
+                // The same second as the one before: the part number decides.
+                const CSMS& before = records.back();
+                r.m_strYear = before.m_strYear;
+                r.m_strMonth = before.m_strMonth;
+                r.m_strDay = before.m_strDay;
+                r.m_strHour = before.m_strHour;
+                r.m_strMinute = before.m_strMinute;
+                r.m_strSecond = before.m_strSecond;
+            }
+            records.push_back(r);
         }
+        RecordMirror mirror;
+        mirror.Load(records);
+        SmsListModel model(mirror);
         SmsListModel::Query q;
         q.folder = folder;
-        SmsListModel model;
-        model.Fill(records, q);
+        model.Fill(q);
         for (int key : {1, -1, 2, -2, 3, -3, 4, -4}) {
             model.SetSortKey(key);
             ASSERT_EQ(model.ItemCount(), 80);
@@ -95,8 +111,8 @@ TEST(SmsListSort, TheFastSortAgreesWithThePlainRule) {
         for (int i = 0; i < 10; ++i) {
             StoredRecord s;
             s.id = RecordId(1000 + i);
-            s.record = RandomRecord(rng, folder, s.id);
-            model.OnRecordsAdded({s});
+            s.record = RandomRecord(rng, folder, s.id, odd);
+            mirror.Add({s});
         }
         ASSERT_EQ(model.ItemCount(), 90);
         ASSERT_EQ(Disorder(model, -4, folder), std::string()) << "after arrivals";
