@@ -67,11 +67,11 @@ TEST(PasswordDigest, HandheldFormIsSha1OfTheFirstHalfOfTheUtf16Bytes) {
               QStringLiteral("58 C5 96 BA FA D8 D0 07 95 29 34 AF 1D B9 AB C5 40 1D 4D FD"));
 }
 
-TEST(PasswordDigest, HandheldFormAcceptedByItsOldRuleAndAsksForUpgrade) {
+TEST(PasswordDigest, HandheldFormAcceptedByItsOldRuleAndSaidToBeOld) {
     const QString old = PasswordDigest::HandheldDigest(QStringLiteral("1234567890"));
-    EXPECT_EQ(PasswordDigest::Check(QStringLiteral("1234567890"), old), Match::RightUpgrade);
+    EXPECT_EQ(PasswordDigest::Check(QStringLiteral("1234567890"), old), Match::RightOldForm);
     // The old rule looked at the first five digits only; it stays that way for old values.
-    EXPECT_EQ(PasswordDigest::Check(QStringLiteral("1234599999"), old), Match::RightUpgrade);
+    EXPECT_EQ(PasswordDigest::Check(QStringLiteral("1234599999"), old), Match::RightOldForm);
     EXPECT_EQ(PasswordDigest::Check(QStringLiteral("1234"), old), Match::Wrong);
     // Case-sensitive, as the handheld compared it.
     EXPECT_EQ(PasswordDigest::Check(QStringLiteral("1234567890"), old.toLower()), Match::Wrong);

@@ -96,19 +96,38 @@ TEST_F(LoginTest, WrongPasswordsMakeTheLoginButtonWaitLongerEachTime) {
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
 }
 
-TEST_F(LoginTest, HandheldDigestIsAcceptedAndReplacedByTheNewForm) {
+// The old rule cannot tell "1299" from "1234": a login by it must not store what was typed,
+// or the owner's own password would be refused from then on. Each start says it once.
+TEST_F(LoginTest, HandheldFormLogsInKeepsTheStoredValueAndAsksToSetItAgain) {
     CSetting settings(profile.Paths());
-    settings.SetPassword(PasswordDigest::HandheldDigest(QStringLiteral("1357924680")));
-    Type(QStringLiteral("1357924680"));
+    const QString old = PasswordDigest::HandheldDigest(QStringLiteral("1234"));
+    settings.SetPassword(old);
+    const QString warning = QStringLiteral(
+        "The password is stored in an old, weak form that checks only the first half of its "
+        "characters. Set it again on the Password page of Tools > Settings to store it safely.");
+    for (const char* typed : {"1299", "1234"}) { // two starts
+        dialog = MakeDialog(false);
+        ui.boxes.clear();
+        Type(QLatin1String(typed));
+        Press(QStringLiteral("btnLogin"));
+        EXPECT_EQ(dialog->result(), QDialog::Accepted) << typed;
+        EXPECT_EQ(settings.GetPassword(), old) << typed;
+        ASSERT_EQ(ui.boxes.size(), 1) << typed;
+        EXPECT_EQ(ui.boxes[0].text, warning);
+        EXPECT_EQ(ui.boxes[0].caption, QStringLiteral("Warning"));
+    }
+}
+
+// A salted value with a weak count was matched by the whole password: it is stored anew.
+TEST_F(LoginTest, WeakSaltedFormIsStoredAnewWithoutAWord) {
+    CSetting settings(profile.Paths());
+    settings.SetPassword(PasswordDigest::Make(QStringLiteral("2468"), "salt", 1));
+    Type(QStringLiteral("2468"));
     Press(QStringLiteral("btnLogin"));
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
-    const QString stored = settings.GetPassword();
-    EXPECT_TRUE(PasswordDigest::IsCurrentForm(stored)) << stored.toStdString();
-    EXPECT_EQ(PasswordDigest::Check(QStringLiteral("1357924680"), stored),
+    EXPECT_EQ(PasswordDigest::Check(QStringLiteral("2468"), settings.GetPassword()),
               PasswordDigest::Match::Right);
-    // Now the whole password counts: the old rule's first five digits no longer do.
-    EXPECT_EQ(PasswordDigest::Check(QStringLiteral("1357900000"), stored),
-              PasswordDigest::Match::Wrong);
+    EXPECT_TRUE(ui.boxes.isEmpty());
 }
 
 // Quitting and starting again buys no guess: the next dialog waits out what is left of the

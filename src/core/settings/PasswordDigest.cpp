@@ -112,7 +112,7 @@ PasswordDigest::Match PasswordDigest::Check(const QString& password, const QStri
     if (IsHandheldForm(stored)) {
         const bool right =
             ConstantTimeEqual(HandheldDigest(password).toLatin1(), stored.toLatin1());
-        return right ? Match::RightUpgrade : Match::Wrong;
+        return right ? Match::RightOldForm : Match::Wrong;
     }
     return Match::Wrong;
 }

@@ -7,13 +7,16 @@
 // password in one text: "pbkdf2-sha256$ITERATIONS$SALT$HASH" (salt and hash in base64).
 // Values written by the handheld (59 characters: an SHA-1 of the first half of the password's
 // UTF-16 bytes, as upper-case hex pairs) are still accepted by their own rule, so that an
-// imported registry keeps its password; they are replaced at the first correct login.
+// imported registry keeps its password. That rule admits every password that shares the first
+// half of the owner's, so a login by it never stores what was typed: only setting the password
+// again replaces the old value.
 class PasswordDigest {
 public:
     enum class Match {
         Wrong,
         Right,
-        RightUpgrade, // right, but the stored form is old or weaker than today's: store anew
+        RightUpgrade, // the whole password matched a weak salted value: store it anew
+        RightOldForm, // matched by the handheld's rule: keep the value, ask to set it again
     };
 
     static constexpr int kIterations = 120000;

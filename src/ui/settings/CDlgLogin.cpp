@@ -140,6 +140,14 @@ void CDlgLogin::OnLogin() {
     if (match == PasswordDigest::Match::RightUpgrade) {
         settings.SetPassword(PasswordDigest::Make(typed));
     }
+    if (match == PasswordDigest::Match::RightOldForm) {
+        // The old rule also admits passwords that are not the owner's: storing the typed one
+        // could lock the owner out.
+        m_ui.MessageBox(QStringLiteral("The password is stored in an old, weak form that checks "
+                                       "only the first half of its characters. Set it again on "
+                                       "the Password page of Tools > Settings to store it safely."),
+                        QStringLiteral("Warning"), MsgButtons::Ok, MsgIcon::Warning);
+    }
     if (match != PasswordDigest::Match::Wrong) {
         LoginWaitFile(m_paths).Clear();
         accept();

@@ -13,8 +13,8 @@ class UserInterface;
 
 // The password asked at start while the lock is on: a large keypad, Login and Quit. A wrong
 // password makes the next Login wait longer (LoginDelay on the given clock), also in the next
-// run of the program (LoginWaitFile). A right password still kept in the handheld's form is
-// stored anew in today's form.
+// run of the program (LoginWaitFile). A value in the handheld's form is kept as it is; a login
+// by it says, once, that the password should be set again.
 class CDlgLogin : public QDialog {
     Q_OBJECT
 public:
