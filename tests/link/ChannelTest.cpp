@@ -379,6 +379,51 @@ TEST_F(ChannelTest, DialRefusedByThePhone) {
                                           "sorry your mobilephone do not support this feature"}));
 }
 
+struct DialFailureCase {
+    const char* name;
+    const char* phone; // the steps after the command is written
+    const char* firstBox;
+    bool unsupported; // the second box follows
+};
+
+class DialFailure : public ChannelTest, public ::testing::WithParamInterface<DialFailureCase> {};
+
+// Phones refuse ATD with ERROR or +CME ERROR: 3/4; any other failure has said what happened
+// and says nothing about what the phone supports.
+TEST_P(DialFailure, SaysUnsupportedOnlyWhenThePhoneRefusedTheDial) {
+    const DialFailureCase& c = GetParam();
+    FakeClock fake(QDateTime(QDate(2027, 1, 2), QTime(9, 0)));
+    QString error;
+    const auto player = TranscriptPlayer::FromText(QStringLiteral("program atd0812345678;<CR>\n") +
+                                                       QString::fromLatin1(c.phone),
+                                                   fake, &error);
+    ASSERT_TRUE(player) << error.toStdString();
+    player->RegisterAs(QStringLiteral("transcript:"));
+    PhoneOperations replayed(profile.Paths(), ui, fake);
+    replayed.SetDevice(QStringLiteral("transcript:dial"));
+    EXPECT_FALSE(replayed.Dial(QStringLiteral("0812345678")));
+    DeviceRegistry::Unregister(QStringLiteral("transcript:"));
+    QStringList expected{QString::fromLatin1(c.firstBox)};
+    if (c.unsupported) {
+        expected.append(QStringLiteral("sorry your mobilephone do not support this feature"));
+    }
+    EXPECT_EQ(ui.BoxTexts(), expected);
+}
+
+const DialFailureCase kDialFailures[] = {
+    {"Error", "phone <CR><LF>ERROR<CR><LF>\n", "Error while writing AT command to mobile phone.",
+     true},
+    {"NotAllowed", "phone <CR><LF>+CME ERROR: 3<CR><LF>\n", "+CME ERROR: 3", true},
+    {"NotSupported", "phone <CR><LF>+CME ERROR: 4<CR><LF>\n", "+CME ERROR: 4", true},
+    {"NoNetwork", "phone <CR><LF>+CME ERROR: 30<CR><LF>\n", "+CME ERROR: 30", false},
+    {"TimeOut", "wait 60000\n", "Timeout, there's no response from mobilephone", false},
+    {"LinkLost", "hangup\n", "The connection to the mobilephone was lost: the device went away.",
+     false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Dial, DialFailure, ::testing::ValuesIn(kDialFailures),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(AtArgumentTest, NumbersIndexesAndQuotedText) {
     QString out;
     EXPECT_TRUE(AtArgument::Number(QStringLiteral(" +6281 "), out));

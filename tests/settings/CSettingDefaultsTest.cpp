@@ -85,6 +85,7 @@ const Preference kPreferences[] = {
     DW("Setting", "IsConfirmReplaceSyncContact", 0, IsConfirmReplaceSyncContact),
     DW("Setting", "IsConfirmAddSyncContact", 0, IsConfirmAddSyncContact),
     SZ("Setting", "ContactsFile", "", ContactsFile),
+    DW("Setting", "IsNoPhoneOffered", 0, IsNoPhoneOffered),
     SZ("Font", "FontFace", "Tahoma", FontFace),
     DW("Font", "FontSize", 8, FontSize),
     DW("Font", "IsClearType", 0, IsClearType),

@@ -31,7 +31,11 @@ TEST(PortChoices, StoredConnectionIsAlwaysListedAndKeepsItsName) {
         // Unplugged or unbound now: listed first, marked, still the selection.
         {"/dev/ttyACM3", 0, "/dev/ttyACM3 (not present)", false, 4},
         {"BTC2:", 0, "BTC2: = /dev/rfcomm1 (not present)", false, 4},
-        {"tcp:10.0.0.5:7000", 0, "tcp:10.0.0.5:7000 (not present)", false, 4},
+        {"COM3:", 0, "COM3: = /dev/ttyS2 (not present)", false, 4},
+        // Typed devices are never listed: shown as typed.
+        {"tcp:10.0.0.5:7000", 0, "tcp:10.0.0.5:7000", false, 4},
+        {"/dev/pts/7", 0, "/dev/pts/7", false, 4},
+        {"/tmp/phone-tty", 0, "/tmp/phone-tty", false, 4},
     };
     for (const auto& c : cases) {
         const PortChoices choices(ports, QLatin1String(c.stored));
@@ -119,6 +123,25 @@ TEST_F(ConnectionPage, PickedOrTypedPortIsWrittenWhenTheSheetCloses) {
         EXPECT_EQ(Settings().GetConnection(),
                   *typed ? QLatin1String(typed) : QLatin1String("/dev/ttyUSB0"));
     }
+}
+
+// A typed device that tested fine is the stored Connection: the page opened again shows it as
+// it was typed and keeps it.
+TEST_F(ConnectionPage, TypedPortTestedFineIsShownAsTypedWhenThePageOpensAgain) {
+    VirtualPhone phone;
+    ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+    Start(QStringLiteral("demo:"));
+    OpenSheet({{"/dev/ttyUSB0", "USB Serial"}, {"demo:", ""}});
+    In<QComboBox>("m_cbPort")->setEditText(phone.Device());
+    Click("btnTestConnection");
+    ASSERT_TRUE(WaitIdle());
+    ASSERT_EQ(Settings().GetConnection(), phone.Device())
+        << boxes.BoxTexts().join('|').toStdString();
+    sheet->accept();
+    OpenSheet({{"/dev/ttyUSB0", "USB Serial"}, {"demo:", ""}});
+    EXPECT_EQ(In<QComboBox>("m_cbPort")->currentText(), phone.Device());
+    sheet->accept();
+    EXPECT_EQ(Settings().GetConnection(), phone.Device());
 }
 
 TEST_F(ConnectionPage, HelpShowsItsText) {

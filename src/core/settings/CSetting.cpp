@@ -333,6 +333,12 @@ QString CSetting::GetContactsFile() const {
 bool CSetting::SetContactsFile(const QString& text) {
     return SetText(SettingId::ContactsFile, text);
 }
+int CSetting::GetIsNoPhoneOffered() const {
+    return Dword(SettingId::IsNoPhoneOffered);
+}
+bool CSetting::SetIsNoPhoneOffered(int value) {
+    return SetDword(SettingId::IsNoPhoneOffered, value);
+}
 QString CSetting::GetFontFace() const {
     return Text(SettingId::FontFace);
 }

@@ -118,6 +118,9 @@ public:
     bool SetIsConfirmAddSyncContact(int value);
     QString GetContactsFile() const; // "" = contacts.vcf in the data folder
     bool SetContactsFile(const QString& path);
+    // 1 = the window has offered the port choice or the virtual phone for a missing phone.
+    int GetIsNoPhoneOffered() const;
+    bool SetIsNoPhoneOffered(int value);
 
     // --- History: slots 0 to 14 (out of range: "" and no write) --------------------------
     QString GetHistory(int slot) const; // a missing slot reads "" and is not created

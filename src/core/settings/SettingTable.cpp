@@ -46,6 +46,7 @@ constexpr std::array<SettingSpec, SettingTable::kCount> kTable = {{
     Dword(S::IsConfirmReplaceSyncContact, kSetting, "IsConfirmReplaceSyncContact", 0),
     Dword(S::IsConfirmAddSyncContact, kSetting, "IsConfirmAddSyncContact", 0),
     Text(S::ContactsFile, kSetting, "ContactsFile", ""),
+    Dword(S::IsNoPhoneOffered, kSetting, "IsNoPhoneOffered", 0),
     Text(S::FontFace, "Font", "FontFace", "Tahoma"),
     Dword(S::FontSize, "Font", "FontSize", 8),
     Dword(S::IsClearType, "Font", "IsClearType", 0),

@@ -47,6 +47,7 @@ enum class SettingId {
     IsConfirmReplaceSyncContact,
     IsConfirmAddSyncContact,
     ContactsFile,
+    IsNoPhoneOffered,
     // Font
     FontFace,
     FontSize,

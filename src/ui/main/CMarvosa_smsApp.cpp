@@ -14,6 +14,7 @@
 #include "main/CSmsListCtrl.h"
 #include "main/CSplashWnd.h"
 #include "main/CommandIds.h"
+#include "main/NoPhoneHint.h"
 #include "main/ProgramDialogs.h"
 #include "profile/ProfileContext.h"
 #include "services/Clock.h"
@@ -47,6 +48,7 @@ CMarvosa_smsApp::CMarvosa_smsApp(const DataPaths& paths, const QString& device,
 }
 
 CMarvosa_smsApp::~CMarvosa_smsApp() {
+    m_noPhone.reset();
     m_frame.reset();
     m_session.reset();
 }
@@ -82,6 +84,7 @@ CMarvosa_smsApp::Start CMarvosa_smsApp::StartUp(const QStringList& arguments) {
         m_widgetBoxes->SetParentWidget(m_frame.get());
     }
     CMarvosa_smsView* view = m_frame->View();
+    WatchForAMissingPhone();
     if (settings.GetIsShowSplash()) {
         CSplashWnd::ShowSplashScreen(kSplashMs, m_frame.get());
     }
@@ -131,6 +134,15 @@ void CMarvosa_smsApp::ListenToSecondStarts() {
             m_frame->RunCommand(CommandId::ScheduledReceive);
         });
     });
+}
+
+void CMarvosa_smsApp::WatchForAMissingPhone() {
+    NoPhoneHint::Actions actions;
+    actions.openConnectionPage = [this] {
+        m_dialogs->Settings(m_frame.get(), *m_session, *m_frame->View());
+    };
+    actions.tryVirtualPhone = [this] { m_frame->RunCommand(CommandId::Receive); };
+    m_noPhone = std::make_unique<NoPhoneHint>(*m_session, std::move(actions));
 }
 
 void CMarvosa_smsApp::RunWakeUp() {

@@ -10,6 +10,7 @@ class CMainFrame;
 class DataPaths;
 class DesktopSession;
 class DialogFactory;
+class NoPhoneHint;
 class SingleInstance;
 class SystemClock;
 class UserInterface;
@@ -42,6 +43,7 @@ private:
     // is (the login may still be asking for the password).
     void Deliver(std::function<void()> request);
     void ListenToSecondStarts();
+    void WatchForAMissingPhone();
 
     std::unique_ptr<WidgetUserInterface> m_widgetBoxes;
     std::unique_ptr<SystemClock> m_clock;
@@ -51,5 +53,6 @@ private:
     std::unique_ptr<DesktopSession> m_session;
     std::unique_ptr<CMainFrame> m_frame;
     std::unique_ptr<SingleInstance> m_instance;
+    std::unique_ptr<NoPhoneHint> m_noPhone;
     std::vector<std::function<void()>> m_pending; // second starts' requests before the window
 };

@@ -2,12 +2,20 @@
 
 #include "link/devices/DeviceNames.h"
 
+#include <QRegularExpression>
+
 namespace {
 bool SameDevice(const QString& stored, const QString& device) {
     return stored.compare(device, Qt::CaseInsensitive) == 0 ||
            DeviceNames::MapHandheldName(stored) == device;
 }
 } // namespace
+
+bool PortChoices::IsListedKind(const QString& device) {
+    static const QRegularExpression serial(
+        QStringLiteral("^/dev/(tty[A-Za-z]+|rfcomm|ircomm)[0-9]+$"));
+    return serial.match(device).hasMatch();
+}
 
 QString PortChoices::DisplayFor(const Port& port) {
     QString description = port.description.trimmed();
@@ -43,7 +51,12 @@ PortChoices::PortChoices(const QList<Port>& ports, const QString& stored) {
         if (mapped != wanted) {
             display += QStringLiteral(" = ") + mapped;
         }
-        m_entries.prepend(Entry{wanted, display + QStringLiteral(" (not present)"), false});
+        // Only a port of a kind the list shows can be missing from it; a typed device (a pty,
+        // tcp:HOST:PORT) is never listed and is shown as it was typed.
+        if (IsListedKind(mapped)) {
+            display += QStringLiteral(" (not present)");
+        }
+        m_entries.prepend(Entry{wanted, display, false});
         m_storedIndex = 0;
     }
 }

@@ -4,8 +4,9 @@
 #include <QString>
 
 // The entries of the connection page's port list. The stored Connection is always one of
-// them (marked absent when no such device is there now), so that opening the page and closing
-// it again never switches the program to another port.
+// them (a port of a listed kind that is not there now is marked "(not present)"; a typed
+// device is shown as typed), so that opening the page and closing it again never switches the
+// program to another port.
 class PortChoices {
 public:
     struct Port {
@@ -28,6 +29,9 @@ public:
     QString DeviceFor(const QString& comboText) const;
 
     static QString DisplayFor(const Port& port);
+    // A serial, Bluetooth or infrared port (/dev/ttyUSB0, /dev/rfcomm0): the kinds the
+    // system's port list shows.
+    static bool IsListedKind(const QString& device);
 
 private:
     QList<Entry> m_entries;

@@ -114,6 +114,10 @@ bool CSMSConnection::OpenLink(CIrdaPort& port) {
     return true;
 }
 
+QString CSMSConnection::OpenFailedText() {
+    return kOpenFailed;
+}
+
 void CSMSConnection::CloseLink(CIrdaPort& port) {
     port.Close();
 }

@@ -61,6 +61,8 @@ public:
     // Opens the port on DeviceName(). On failure shows "fail opening the connection, ..."
     // (caption "Error", stop icon) and gives 0.
     bool OpenLink(CIrdaPort& port);
+    // The text of that box.
+    static QString OpenFailedText();
     void CloseLink(CIrdaPort& port);
 
     // Sends the command and reads lines (5000 ms each) until "OK" (1) or a final error (0).

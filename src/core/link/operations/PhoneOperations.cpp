@@ -17,9 +17,6 @@ constexpr int kSmscWaitMs = 10000;
 constexpr int kMaxAnswerLines = 32;
 
 const QString kNoResponse = QStringLiteral("Timeout, there's no response from mobilephone");
-const QString kOpenFailed =
-    QStringLiteral("fail opening the connection, check your bluetooth/distance between your PDA "
-                   "and mobilephone.");
 
 // The text between the first and the second double quote.
 QString QuotedPart(const QString& line) {
@@ -29,6 +26,13 @@ QString QuotedPart(const QString& line) {
     }
     const int second = line.indexOf(QLatin1Char('"'), first + 1);
     return second < 0 ? line.mid(first + 1) : line.mid(first + 1, second - first - 1);
+}
+
+// How phones refuse ATD: a plain ERROR, or +CME ERROR: 3 (not allowed) / 4 (not supported).
+bool RefusesToDial(const QString& lastLine) {
+    const AtReply::Reply reply = AtReply::Classify(lastLine);
+    return reply.kind == AtReply::Kind::Error ||
+           (reply.kind == AtReply::Kind::CmeError && (reply.code == 3 || reply.code == 4));
 }
 
 } // namespace
@@ -62,7 +66,8 @@ bool PhoneOperations::TestConnection(const QString& device, const QString& displ
         m_ui.SetStatus(why);
         m_lastFailure = why;
         m_ui.SetWaitCursor(false);
-        m_ui.MessageBox(kOpenFailed, QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Warning);
+        m_ui.MessageBox(CSMSConnection::OpenFailedText(), QStringLiteral("Error"), MsgButtons::Ok,
+                        MsgIcon::Warning);
         return false;
     }
     link.WriteLog(QStringLiteral("AT"), true);
@@ -229,8 +234,9 @@ bool PhoneOperations::Dial(const QString& number) {
     if (link.OpenLink(port)) {
         ok = link.Exchange(port, QStringLiteral("atd") + checked + QStringLiteral(";"), nullptr,
                            true);
-        // A Stop says nothing about what the phone supports.
-        if (!ok && port.Failure() != CIrdaPort::LinkFailure::Cancelled) {
+        // Only a refusal says the phone cannot dial; a time-out, a lost link or a Stop
+        // already said what happened.
+        if (!ok && RefusesToDial(link.LastResponse())) {
             m_ui.MessageBox(QStringLiteral("sorry your mobilephone do not support this feature"),
                             QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Error);
         }
