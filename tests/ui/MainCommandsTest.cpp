@@ -3,6 +3,8 @@
 #include "desktop/DesktopNotifier.h"
 #include "main/CommandActions.h"
 #include "main/CommandIds.h"
+#include "main/CommandTable.h"
+#include "main/MappedFunctions.h"
 #include "services/OperationControl.h"
 
 #include <QAccessible>
@@ -11,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QSet>
 #include <QThread>
 #include <QToolBar>
 #include <QToolButton>
@@ -69,6 +72,32 @@ protected:
     }
     std::atomic<bool> released{false};
 };
+
+// Two actions on one key would leave the key dead (Qt calls it ambiguous and runs neither);
+// every number a button or a mapped key uses names a command of the table.
+TEST(CommandTable, NamesAndKeysAreUniqueAndEveryNumberResolves) {
+    QStringList names;
+    QStringList keys;
+    for (const CommandTable::Entry* e = CommandTable::Begin(); e != CommandTable::End(); ++e) {
+        names << QString::fromLatin1(e->name);
+        if (*e->keys) {
+            keys << QKeySequence::fromString(QString::fromLatin1(e->keys)).toString();
+        }
+    }
+    EXPECT_EQ(names.size(), QSet<QString>(names.begin(), names.end()).size());
+    EXPECT_EQ(keys.size(), QSet<QString>(keys.begin(), keys.end()).size())
+        << keys.join(' ').toStdString();
+    EXPECT_FALSE(keys.contains(QString())) << "a key text Qt cannot read";
+    using namespace CommandId;
+    for (int id : {int(CommandId::Delete), int(ReplyButton), int(ForwardButton), int(MenuReceive),
+                   int(MenuSend), int(MenuSendReceive), int(ViewLog)}) {
+        EXPECT_NE(CommandTable::Find(CommandTable::Resolve(id).id), nullptr) << id;
+    }
+    for (int function = 1; function <= 11; ++function) {
+        const int id = MappedFunctions::CommandFor(function);
+        EXPECT_NE(CommandTable::Find(CommandTable::Resolve(id).id), nullptr) << function;
+    }
+}
 
 // One action per command: the button, the menu bar, the tool bar and the message menu hold the
 // same object, so that the busy worker greys it everywhere at once.

@@ -198,12 +198,7 @@ void CMainFrame::Execute(int id) {
     case CommandTable::Verdict::Run:
         break;
     }
-    if (RunOwn(id)) {
-        return;
-    }
-    if (m_frame->Handles(id)) {
-        m_frame->Run(id);
-    } else {
+    if (!RunOwn(id) && !m_frame->Run(id)) {
         m_commands->Run(id);
     }
 }

@@ -23,33 +23,7 @@ FrameCommands::FrameCommands(DesktopSession& session, CMarvosa_smsView& view,
                              DialogFactory& dialogs, CMainFrame* frame)
     : QObject(frame), m_session(session), m_view(view), m_dialogs(dialogs), m_frame(frame) {}
 
-bool FrameCommands::Handles(int id) const {
-    using namespace CommandId;
-    switch (id) {
-    case DeleteAllInbox:
-    case DeleteAllOutbox:
-    case DeleteAllSent:
-    case DeleteAllDrafts:
-    case CommandId::ResetAll:
-    case CommandId::ClearHistory:
-    case CommandId::RebuildNames:
-    case SearchSms:
-    case CommandId::Help:
-    case ViewLog:
-    case SmsOptions:
-    case SyncPhoneBook:
-    case ExportSms:
-    case ImportSms:
-    case CommandId::Settings:
-    case Sounds:
-    case About:
-        return true;
-    default:
-        return false;
-    }
-}
-
-void FrameCommands::Run(int id) {
+bool FrameCommands::Run(int id) {
     using namespace CommandId;
     switch (id) {
     case DeleteAllInbox:
@@ -105,23 +79,12 @@ void FrameCommands::Run(int id) {
         m_dialogs.About(m_frame);
         break;
     default:
-        break;
-    }
-}
-
-bool FrameCommands::RefuseWhileBusy() {
-    if (m_session.StoreFree()) {
         return false;
     }
-    m_view.SetStatus(QStringLiteral("busy: ") + m_session.Worker().CurrentName() +
-                     QStringLiteral(" is still running"));
     return true;
 }
 
 void FrameCommands::DeleteFolder(const QString& folder) {
-    if (RefuseWhileBusy()) {
-        return;
-    }
     StoreMenuCommands commands(m_session.Store(), m_session.Ui());
     if (commands.DeleteFolder(folder) >= 0) {
         m_view.OpenFolderTab(folder);
@@ -130,9 +93,6 @@ void FrameCommands::DeleteFolder(const QString& folder) {
 }
 
 void FrameCommands::ResetAll() {
-    if (RefuseWhileBusy()) {
-        return;
-    }
     StoreMenuCommands commands(m_session.Store(), m_session.Ui());
     if (commands.ResetAll()) {
         m_view.RefreshFolder();
@@ -147,9 +107,6 @@ void FrameCommands::ClearHistory() {
 }
 
 void FrameCommands::RebuildNames() {
-    if (RefuseWhileBusy()) {
-        return;
-    }
     CContactTable* contacts = m_session.Profile().Contacts();
     if (!contacts) {
         return; // the address book's own message was shown

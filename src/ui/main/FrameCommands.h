@@ -9,24 +9,23 @@ class DialogFactory;
 
 // The menu commands that concern the whole program: emptying a folder or the store, the
 // recipient history, rebuilding names, search, the log, help, and the dialogs of the menus.
+// The main window runs one only when the command table allows it (a free store, ...).
 class FrameCommands : public QObject {
     Q_OBJECT
 public:
     FrameCommands(DesktopSession& session, CMarvosa_smsView& view, DialogFactory& dialogs,
                   CMainFrame* frame);
 
-    bool Handles(int commandId) const;
-    void Run(int commandId);
+    // Runs the command with this number; false when it is not one of these.
+    bool Run(int commandId);
 
+private:
     void DeleteFolder(const QString& folder);
     void ResetAll();
     void ClearHistory();
     void RebuildNames();
     void Search();
     void Help();
-
-private:
-    bool RefuseWhileBusy();
 
     DesktopSession& m_session;
     CMarvosa_smsView& m_view;

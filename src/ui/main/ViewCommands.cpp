@@ -103,9 +103,7 @@ bool ViewCommands::Run(int id) {
         Compose(QStringLiteral("Baru"), false, false, false, false, true);
         break;
     case DeleteItem:
-        if (!RefuseWhileBusy()) {
-            m_view.DeleteSelected();
-        }
+        m_view.DeleteSelected();
         break;
     case Forward: {
         CSetting s(m_session.Paths());
@@ -253,7 +251,7 @@ void ViewCommands::SendAndReceive() {
 
 void ViewCommands::SendSelected() {
     CSMS item;
-    if (!m_view.SelectedItem(item) || RefuseWhileBusy()) {
+    if (!m_view.SelectedItem(item)) {
         return;
     }
     if (!m_session.Store().Record(item.m_nId)) {

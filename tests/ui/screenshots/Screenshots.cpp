@@ -21,6 +21,7 @@
 #include "main/CSmsListCtrl.h"
 #include "main/CommandIds.h"
 #include "services/DataPaths.h"
+#include "services/OperationControl.h"
 #include "services/RecordingUserInterface.h"
 #include "settings/CCePropertySheet.h"
 #include "settings/CColourPicker.h"
@@ -39,12 +40,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextStream>
+#include <QThread>
 #include <QToolButton>
+#include <atomic>
 
 namespace {
 
@@ -82,6 +86,40 @@ void SaveWithMenu(CMainFrame* frame, QMenu* menu, const QPoint& at, const QStrin
     const QString path = g_out + QLatin1Char('/') + name + QStringLiteral(".png");
     shot.save(path);
     QTextStream(stdout) << path << "\n";
+}
+
+// Each menu of the menu bar, drawn open below its title.
+void SaveMenuBarMenus(CMainFrame* frame) {
+    for (QAction* title : frame->menuBar()->actions()) {
+        QMenu* menu = title->menu();
+        const QRect where = frame->menuBar()->actionGeometry(title);
+        const QPoint at = frame->menuBar()->mapToGlobal(where.bottomLeft());
+        SaveWithMenu(frame, menu, at,
+                     QStringLiteral("main-menu-") + menu->objectName().mid(4).toLower());
+    }
+}
+
+// While an operation runs: the commands that need the phone or change the store are greyed.
+void SaveBusy(CMainFrame* frame, DesktopSession& session) {
+    std::atomic<bool> done{false};
+    session.Worker().Start(
+        QStringLiteral("Receive"),
+        [&done](OperationControl& control) {
+            while (!done && !control.Cancelled()) {
+                QThread::msleep(5);
+            }
+            return true;
+        },
+        frame, [](bool) {});
+    frame->View()->SetBusy(true);
+    QApplication::processEvents();
+    QMenu* message = frame->findChild<QMenu*>(QStringLiteral("menuMessage"));
+    const QRect where = frame->menuBar()->actionGeometry(message->menuAction());
+    SaveWithMenu(frame, message, frame->menuBar()->mapToGlobal(where.bottomLeft()),
+                 QStringLiteral("main-busy"));
+    done = true;
+    WaitIdle(session, 10000);
+    frame->View()->SetBusy(false);
 }
 
 // The compose dialog as a reply with quote, prefix and signature, and a new message with the
@@ -259,6 +297,8 @@ int main(int argc, char** argv) {
     const QPoint at = view->List()->viewport()->mapToGlobal(cell.center());
     SaveWithMenu(frame, menu, at, QStringLiteral("main-context-menu"));
     delete menu;
+    SaveMenuBarMenus(frame);
+    SaveBusy(frame, session);
 
     for (const QString& folder : {Folder::Outbox(), Folder::Sent(), Folder::Drafts()}) {
         view->OpenFolderTab(folder);
