@@ -345,7 +345,7 @@ TEST_F(MainCommands, KeysOpenFoldersSettingsAndTheToolsMenu) {
         {List(), Qt::CTRL | Qt::Key_3, "Sent"},
         {View()->Preview(), Qt::CTRL | Qt::Key_1, "Inbox"},
         {List(), Qt::CTRL | Qt::Key_Tab, "Outbox"},
-        {View(), Qt::CTRL | Qt::Key_Tab, "Sent"},
+        {View()->Preview(), Qt::CTRL | Qt::Key_Tab, "Sent"},
         {View(), Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, "Outbox"},
         {View(), Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, "Inbox"},
         {View(), Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, "Drafts"},

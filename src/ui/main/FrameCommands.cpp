@@ -21,7 +21,8 @@
 
 FrameCommands::FrameCommands(DesktopSession& session, CMarvosa_smsView& view,
                              DialogFactory& dialogs, CMainFrame* frame)
-    : QObject(frame), m_session(session), m_view(view), m_dialogs(dialogs), m_frame(frame) {}
+    : QObject(frame), m_session(session), m_view(view), m_dialogs(dialogs), m_frame(frame),
+      m_operation(session, view) {}
 
 bool FrameCommands::Run(int id) {
     using namespace CommandId;
@@ -111,14 +112,10 @@ void FrameCommands::RebuildNames() {
     if (!contacts) {
         return; // the address book's own message was shown
     }
-    m_view.SetBusy(true);
-    m_session.Worker().Start(
-        QStringLiteral("Rebuild Contacts Name"),
-        [this, contacts](OperationControl&) {
-            return RebuildContactNames(m_session.Store(), *contacts, m_session.Ui(),
-                                       &m_session.Notifier()) >= 0;
-        },
-        &m_view, [this](bool) { m_view.SetBusy(false); });
+    m_operation.Start(QStringLiteral("Rebuild Contacts Name"), [this, contacts](OperationControl&) {
+        return RebuildContactNames(m_session.Store(), *contacts, m_session.Ui(),
+                                   &m_session.Notifier()) >= 0;
+    });
 }
 
 void FrameCommands::Search() {

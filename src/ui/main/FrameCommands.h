@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/MainOperation.h"
+
 #include <QObject>
 
 class CMainFrame;
@@ -31,4 +33,5 @@ private:
     CMarvosa_smsView& m_view;
     DialogFactory& m_dialogs;
     CMainFrame* m_frame;
+    MainOperation m_operation;
 };

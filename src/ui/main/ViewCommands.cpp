@@ -42,58 +42,20 @@ struct Sending {
 
 ViewCommands::ViewCommands(DesktopSession& session, CMarvosa_smsView& view, DialogFactory& dialogs,
                            QObject* parent)
-    : QObject(parent), m_session(session), m_view(view), m_dialogs(dialogs) {
+    : QObject(parent), m_session(session), m_view(view), m_dialogs(dialogs),
+      m_operation(session, view) {
     connect(&session.Worker(), &PhoneWorker::progressChanged, &view,
             [this](const QString& step, int done, int total) {
                 m_view.SetProgress(step, done, total);
             });
-    connect(&session.Ui(), &WindowUserInterface::statusChanged, this, [this] {
-        m_statusSeen = true;
-        m_boxAfterStatus.clear();
-    });
-    connect(&session.Ui(), &WindowUserInterface::boxShown, this, [this](const QString& text) {
-        if (m_watching) {
-            m_boxAfterStatus = text;
-        }
-    });
     connect(&view, &CMarvosa_smsView::stopRequested, this, [this] {
         m_session.Worker().RequestStop();
         m_view.SetStatus(QStringLiteral("stopping at the next wait ..."));
     });
 }
 
-bool ViewCommands::RefuseWhileBusy() {
-    if (m_session.StoreFree()) {
-        return false;
-    }
-    m_view.SetStatus(QStringLiteral("busy: ") + m_session.Worker().CurrentName() +
-                     QStringLiteral(" is still running"));
-    return true;
-}
-
 bool ViewCommands::StartOperation(const QString& name, Operation work) {
-    if (RefuseWhileBusy()) {
-        return false;
-    }
-    m_view.SetBusy(true);
-    m_watching = true;
-    m_statusSeen = false;
-    m_boxAfterStatus.clear();
-    return m_session.Worker().Start(name, std::move(work), this, [this, name](bool ok) {
-        m_watching = false;
-        if (!ok) {
-            ShowFailure(name);
-        }
-        m_view.SetBusy(false);
-    });
-}
-
-void ViewCommands::ShowFailure(const QString& name) {
-    if (!m_boxAfterStatus.isEmpty()) {
-        m_view.SetStatus(m_boxAfterStatus.simplified());
-    } else if (!m_statusSeen) {
-        m_view.SetStatus(name + QStringLiteral(" failed"));
-    }
+    return m_operation.Start(name, std::move(work));
 }
 
 bool ViewCommands::Run(int id) {

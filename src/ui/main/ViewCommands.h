@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CSMS.h"
+#include "main/MainOperation.h"
 
 #include <QObject>
 #include <QString>
@@ -35,21 +36,14 @@ private:
     using Operation = std::function<bool(OperationControl& control)>;
     // Starts phone work; false (with a status text) when another operation runs.
     bool StartOperation(const QString& name, Operation work);
-    bool RefuseWhileBusy();
     void Compose(const QString& mode, bool needsSelection, bool inboxOnly, bool quote,
                  bool showSender, bool signature);
     void CopyNumber(bool sender);
     void Call();
     void AddToContact();
 
-    // After a failed operation the status line says why, never the step it was at.
-    void ShowFailure(const QString& name);
-
     DesktopSession& m_session;
     CMarvosa_smsView& m_view;
     DialogFactory& m_dialogs;
-    // What the running operation last told the user: a box after its last status text.
-    bool m_watching = false;
-    bool m_statusSeen = false;
-    QString m_boxAfterStatus;
+    MainOperation m_operation;
 };
