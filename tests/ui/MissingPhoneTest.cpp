@@ -15,11 +15,17 @@ protected:
             GTEST_SKIP() << "this machine has /dev/rfcomm0: the first start finds a port";
         }
     }
+    // Until the operation and whatever follows its end (the offer, a retry) have run.
+    void Settle() {
+        for (int i = 0; i < 4; ++i) {
+            WaitIdle();
+            QApplication::processEvents();
+        }
+        ASSERT_FALSE(Session().Worker().IsBusy());
+    }
     void Receive() {
         QTest::mouseClick(Find<QToolButton>("m_bmpReceive"), Qt::LeftButton);
-        ASSERT_TRUE(WaitIdle());
-        QApplication::processEvents();
-        QApplication::processEvents();
+        Settle();
     }
     QString Status() const { return View()->StatusLine()->text(); }
     int Offers() const {
@@ -64,8 +70,6 @@ TEST_F(MissingPhone, TheVirtualPhoneOfTheOfferBringsItsMessages) {
     boxes.QueueAnswers({MsgAnswer::No});
     Receive();
     ASSERT_EQ(Offers(), 1) << boxes.BoxTexts().join(" / ").toStdString();
-    ASSERT_TRUE(WaitIdle());
-    QApplication::processEvents();
     EXPECT_EQ(Settings().GetConnection(), QStringLiteral("demo:"));
     EXPECT_GT(Session().Store().Count(), 0) << Status().toStdString();
     EXPECT_EQ(dialogs.settingsShown, 0);

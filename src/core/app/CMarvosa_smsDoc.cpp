@@ -387,6 +387,22 @@ bool CMarvosa_smsDoc::WriteStoreFile() {
     return true;
 }
 
+bool CMarvosa_smsDoc::WriteCopy(const QString& path, QString* why) const {
+    AtomicFile file(path);
+    bool ok = file.Open();
+    if (ok) {
+        FileSink sink(file);
+        ok = StoreArchive::Write(m_smsStore, sink) && file.Commit();
+    }
+    if (!ok) {
+        file.Cancel();
+        if (why) {
+            *why = file.Error().isEmpty() ? path + QStringLiteral(": write failed") : file.Error();
+        }
+    }
+    return ok;
+}
+
 void CMarvosa_smsDoc::SaveFailed(const QString& why) {
     m_ui.MessageBox(QStringLiteral("mrSMS file cannot be saved (%1). The file on disk is "
                                    "unchanged; the messages are still in memory.")

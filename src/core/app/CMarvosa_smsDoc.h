@@ -89,6 +89,9 @@ public:
     bool SaveStore();
     // Writes the store file as SaveStore does without a save handler.
     bool WriteStoreFile();
+    // The records written whole to another file (a rescue copy), shown nowhere; false with the
+    // file and the reason in why.
+    bool WriteCopy(const QString& path, QString* why) const;
     // A program that shares the file with others saves through this handler (which takes
     // the lock and merges their changes, then calls WriteStoreFile); unset: SaveStore writes.
     void SetSaveHandler(std::function<bool()> handler) { m_saveHandler = std::move(handler); }

@@ -70,6 +70,8 @@ CDlgComposeSms::CDlgComposeSms(DesktopSession& session, const QString& mode, con
     FillTemplates();
     UpdateCounter();
     resize(560, 420);
+    connect(&m_session, &DesktopSession::endingUnattended, this,
+            &CDlgComposeSms::SaveForSessionEnd);
 }
 
 QToolButton* CDlgComposeSms::ToolButton(const QString& name, const QString& tip,
@@ -456,6 +458,17 @@ void CDlgComposeSms::AskToSave() {
     } else if (answer == MsgAnswer::No) {
         QDialog::done(QDialog::Accepted);
     }
+}
+
+void CDlgComposeSms::SaveForSessionEnd() {
+    if (m_bSending || m_bEnding || !isVisible()) {
+        return;
+    }
+    if (m_edtMessage->toPlainText().isEmpty() && m_edtTo->text().isEmpty()) {
+        QDialog::done(QDialog::Accepted);
+        return;
+    }
+    SaveToFolder(Folder::Drafts(), SavedToDrafts);
 }
 
 void CDlgComposeSms::accept() {

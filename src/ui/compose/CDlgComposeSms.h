@@ -39,6 +39,9 @@ public:
     // OK, Escape and the close button ask whether to keep the text in Drafts.
     void accept() override;
     void reject() override;
+    // The program ends with nobody to ask: the text is kept in Drafts, as the question's Yes
+    // keeps it; an empty dialog closes. A send still running files what went itself.
+    void SaveForSessionEnd();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -12,6 +12,7 @@
 #include "services/DataPaths.h"
 #include "settings/CSetting.h"
 
+#include <QDebug>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QThread>
@@ -216,6 +217,34 @@ void DesktopSession::MarkRead(RecordId id) {
     if (m_store->MarkRead(id)) {
         ScheduleSave();
     }
+}
+
+void DesktopSession::EndingUnattended() {
+    Q_EMIT endingUnattended();
+}
+
+QString DesktopSession::WriteRescueCopy() {
+    if (!m_store) {
+        return QString();
+    }
+    const QString stem = m_store->m_strStorePath + QStringLiteral(".rescue-") +
+                         m_clock.Now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString path = stem;
+    for (int n = 2; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n) {
+        path = stem + QStringLiteral("-%1").arg(n);
+    }
+    QString why;
+    if (!m_store->WriteCopy(path, &why)) {
+        qCritical().noquote() << QStringLiteral("mrsms: the messages could not be saved to %1, "
+                                                "nor to a rescue copy (%2): the changes since "
+                                                "the last save are lost")
+                                     .arg(m_store->m_strStorePath, why);
+        return QString();
+    }
+    qWarning().noquote() << QStringLiteral("mrsms: the messages could not be saved to %1; they "
+                                           "were written to %2")
+                                .arg(m_store->m_strStorePath, path);
+    return path;
 }
 
 void DesktopSession::OnWorkerBusy(bool busy) {

@@ -67,10 +67,17 @@ public:
     // Marks the record read in the window at once, and in the store now or when the running
     // operation ends.
     void MarkRead(RecordId id);
+    // The program ends and nobody can be asked: windows keep what they hold (an open compose
+    // dialog saves its text to Drafts) before the store is saved.
+    void EndingUnattended();
+    // When that save failed: the store as it is in memory, written beside its file as
+    // MarvosaSms.dat.rescue-DATE; the log (stderr) says where, or why not. Empty on failure.
+    QString WriteRescueCopy();
 
 Q_SIGNALS:
     void operationEnded();
     void storeLoaded();
+    void endingUnattended();
 
 private:
     void OnWorkerBusy(bool busy);

@@ -1,5 +1,6 @@
 #include "desktop/WindowUserInterface.h"
 
+#include <QDebug>
 #include <QThread>
 
 WindowUserInterface::WindowUserInterface(UserInterface& boxes, QObject* parent)
@@ -26,6 +27,13 @@ bool WindowUserInterface::OnInterfaceThread() const {
 MsgAnswer WindowUserInterface::MessageBox(const QString& text, const QString& caption,
                                           MsgButtons buttons, MsgIcon icon) {
     Q_EMIT boxShown(text); // queued when emitted from the worker, in order with the status
+    if (m_unattended) {
+        qWarning().noquote() << QStringLiteral("mrsms: %1: %2")
+                                    .arg(
+                                        caption.isEmpty() ? QStringLiteral("Marvosa SMS") : caption,
+                                        QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+        return DeclineAnswer(buttons);
+    }
     if (m_closing && buttons != MsgButtons::Ok) {
         return DeclineAnswer(buttons);
     }

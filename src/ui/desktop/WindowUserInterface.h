@@ -19,6 +19,9 @@ public:
     // is no No), so that an operation can end.
     void SetClosing(bool closing) { m_closing = closing; }
     bool IsClosing() const { return m_closing; }
+    // Nobody is there to see a box (SIGTERM, the end of the desktop session): boxes go to the
+    // log (stderr) instead and questions are answered as while closing.
+    void SetUnattended(bool unattended) { m_unattended = unattended; }
 
     MsgAnswer MessageBox(const QString& text, const QString& caption,
                          MsgButtons buttons = MsgButtons::Ok,
@@ -44,4 +47,5 @@ private:
 
     UserInterface& m_boxes;
     std::atomic<bool> m_closing{false};
+    std::atomic<bool> m_unattended{false};
 };

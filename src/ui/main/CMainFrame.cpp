@@ -16,6 +16,7 @@
 #include "settings/CSetting.h"
 
 #include <QCloseEvent>
+#include <QDebug>
 #include <QItemSelectionModel>
 #include <QMenuBar>
 #include <QToolBar>
@@ -282,11 +283,32 @@ void CMainFrame::closeEvent(QCloseEvent* e) {
             return;
         }
     }
+    FinishClosing();
+    e->accept();
+}
+
+void CMainFrame::FinishClosing() {
     m_session.Notify().SetLedBlink(false);
     m_view->SaveLayout();
     SaveGeometry();
     m_closed = true;
-    e->accept();
+}
+
+void CMainFrame::EndUnattended(const QString& what) {
+    if (m_closed) {
+        return;
+    }
+    qWarning().noquote() << QStringLiteral("mrsms: %1: saving and ending").arg(what);
+    WindowUserInterface& ui = m_session.Ui();
+    ui.SetUnattended(true);
+    ui.SetClosing(true);
+    m_session.Worker().StopAndWait();
+    m_session.EndingUnattended();
+    if (!m_session.SaveStoreNow()) {
+        m_session.WriteRescueCopy();
+    }
+    FinishClosing();
+    close();
 }
 
 void CMainFrame::changeEvent(QEvent* e) {

@@ -35,6 +35,10 @@ public:
     // Text another start of the program handed over: shown in a box.
     void ShowHandedText(const QString& text);
     void BringToFront();
+    // SIGTERM or the end of the desktop session (what): ends as Exit does with nobody to
+    // answer. Open dialogs keep what they hold, then the store is saved, or written as a rescue
+    // copy beside it when it cannot be; every box goes to the log.
+    void EndUnattended(const QString& what);
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -51,6 +55,8 @@ private:
     bool RunOwn(int commandId);
     void RestoreGeometry();
     void SaveGeometry();
+    // The last steps of every end: the LED off, the layout and the window's place kept.
+    void FinishClosing();
 
     DesktopSession& m_session;
     CMarvosa_smsView* m_view = nullptr;

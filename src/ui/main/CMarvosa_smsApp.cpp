@@ -3,6 +3,7 @@
 #include "app/CMarvosa_smsDoc.h"
 #include "desktop/DesktopSession.h"
 #include "desktop/PhoneWorker.h"
+#include "desktop/SessionEndWatcher.h"
 #include "desktop/SingleInstance.h"
 #include "desktop/WidgetUserInterface.h"
 #include "desktop/WindowUserInterface.h"
@@ -48,6 +49,7 @@ CMarvosa_smsApp::CMarvosa_smsApp(const DataPaths& paths, const QString& device,
 }
 
 CMarvosa_smsApp::~CMarvosa_smsApp() {
+    m_sessionEnd.reset();
     m_noPhone.reset();
     m_frame.reset();
     m_session.reset();
@@ -67,6 +69,8 @@ CMarvosa_smsApp::Start CMarvosa_smsApp::StartUp(const QStringList& arguments) {
     }
     m_instance->Listen();
     ListenToSecondStarts();
+    m_sessionEnd =
+        std::make_unique<SessionEndWatcher>([this](const QString& what) { EndUnattended(what); });
 
     CSetting settings(paths);
     // A lock without a saved password would admit nobody: it is not on until one is saved.
@@ -134,6 +138,17 @@ void CMarvosa_smsApp::ListenToSecondStarts() {
             m_frame->RunCommand(CommandId::ScheduledReceive);
         });
     });
+}
+
+void CMarvosa_smsApp::EndUnattended(const QString& what) {
+    if (m_frame) {
+        m_frame->EndUnattended(what);
+    }
+    if (m_quit) {
+        m_quit();
+    } else {
+        QCoreApplication::exit(0); // leaves a login or a dialog still open as well
+    }
 }
 
 void CMarvosa_smsApp::WatchForAMissingPhone() {

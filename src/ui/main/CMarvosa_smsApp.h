@@ -11,6 +11,7 @@ class DataPaths;
 class DesktopSession;
 class DialogFactory;
 class NoPhoneHint;
+class SessionEndWatcher;
 class SingleInstance;
 class SystemClock;
 class UserInterface;
@@ -37,6 +38,9 @@ public:
     // The wake-up sequence: ten progress texts a second apart, then one retrieval, on the
     // worker while the window is shown.
     void RunWakeUp();
+    // How the program ends after SIGTERM or the end of the desktop session (the event loop's
+    // exit; tests count it instead).
+    void SetQuit(std::function<void()> quit) { m_quit = std::move(quit); }
 
 private:
     // A second start's request: carried out at once when the window is up, else kept until it
@@ -44,6 +48,9 @@ private:
     void Deliver(std::function<void()> request);
     void ListenToSecondStarts();
     void WatchForAMissingPhone();
+    // SIGTERM, the end of the desktop session: the window ends as Exit ends it, then the
+    // program.
+    void EndUnattended(const QString& what);
 
     std::unique_ptr<WidgetUserInterface> m_widgetBoxes;
     std::unique_ptr<SystemClock> m_clock;
@@ -54,5 +61,7 @@ private:
     std::unique_ptr<CMainFrame> m_frame;
     std::unique_ptr<SingleInstance> m_instance;
     std::unique_ptr<NoPhoneHint> m_noPhone;
+    std::unique_ptr<SessionEndWatcher> m_sessionEnd;
+    std::function<void()> m_quit;
     std::vector<std::function<void()>> m_pending; // second starts' requests before the window
 };
