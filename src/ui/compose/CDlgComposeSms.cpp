@@ -231,27 +231,25 @@ void CDlgComposeSms::BuildControls() {
 }
 
 void CDlgComposeSms::ApplyTheme() {
-    setFont(ListFont::FromSettings(m_session.Paths()));
-    const QColor background = ThemeColour::Background(m_session.Paths());
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, background);
-    pal.setColor(QPalette::Button, background);
-    setPalette(pal);
+    const DataPaths& paths = m_session.Paths();
+    setFont(ListFont::FromSettings(paths));
+    setPalette(ThemeColour::ForDialog(paths));
     setAutoFillBackground(true);
     // The two boxes the user types in keep the desktop's colours, scroll bars and all.
     for (QWidget* box : {static_cast<QWidget*>(m_edtTo), static_cast<QWidget*>(m_edtMessage)}) {
         QPalette own = QApplication::palette(box);
         for (QPalette::ColorGroup group :
              {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-            for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button}) {
-                own.setBrush(group, role, own.brush(group, role));
+            for (int role = 0; role < QPalette::NColorRoles; ++role) {
+                const auto r = QPalette::ColorRole(role);
+                if (r != QPalette::NoRole) {
+                    own.setBrush(group, r, own.brush(group, r));
+                }
             }
         }
         box->setPalette(own);
     }
-    QPalette readOnly = m_edtLastSms->palette();
-    readOnly.setColor(QPalette::Base, background);
-    m_edtLastSms->setPalette(readOnly);
+    m_edtLastSms->setPalette(ThemeColour::ForBox(paths, ThemeColour::Background(paths)));
 }
 
 void CDlgComposeSms::ToggleSmileyPanel() {

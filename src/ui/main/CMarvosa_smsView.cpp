@@ -342,16 +342,14 @@ void CMarvosa_smsView::LoadLayout() {
     m_cbDisplaySms->setCurrentIndex(filter == 1 ? 1 : 0);
     m_pendingBottom = s.GetBottom();
     ApplyBackground();
-    QPalette listPal = m_lstSms->palette();
-    listPal.setColor(QPalette::Base, QColor(0xF8, 0xF8, 0xF8));
-    m_lstSms->setPalette(listPal);
 }
 
 void CMarvosa_smsView::ApplyBackground() {
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, ThemeColour::Background(m_session.Paths()));
-    setPalette(pal);
+    const DataPaths& paths = m_session.Paths();
+    setPalette(ThemeColour::ForView(paths));
     setAutoFillBackground(true);
+    m_lstSms->setPalette(ThemeColour::ForBox(paths, QColor(0xF8, 0xF8, 0xF8)));
+    m_edtPreview->setPalette(ThemeColour::ForBox(paths, Qt::white));
     update();
 }
 

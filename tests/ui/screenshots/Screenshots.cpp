@@ -1,5 +1,6 @@
 // Renders the desktop program's windows on the demo profile into PNG files, offscreen, so that
 // a reviewer can look at them: scripts/screenshots runs it.
+#include "../DesktopPalettes.h"
 #include "ExtrasScreenshots.h"
 #include "app/CMarvosa_smsDoc.h"
 #include "compose/CDlgComposeSms.h"
@@ -263,13 +264,19 @@ void SaveTransferDialogs(CMainFrame* frame, DesktopSession& session) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc < 3) {
-        QTextStream(stderr) << "usage: mrsms-screenshots PROFILE_DIR OUT_DIR [SHARE_DIR]\n";
+    QStringList args = app.arguments().mid(1);
+    // --dark: the windows under a dark desktop palette.
+    if (args.removeAll(QStringLiteral("--dark")) > 0) {
+        QApplication::setPalette(DesktopPalettes::Dark());
+    }
+    if (args.size() < 2) {
+        QTextStream(stderr)
+            << "usage: mrsms-screenshots [--dark] PROFILE_DIR OUT_DIR [SHARE_DIR]\n";
         return 2;
     }
-    g_out = QString::fromLocal8Bit(argv[2]);
+    g_out = args.at(1);
     QDir().mkpath(g_out);
-    const DataPaths paths = DataPaths::InFolder(QString::fromLocal8Bit(argv[1]));
+    const DataPaths paths = DataPaths::InFolder(args.at(0));
 
     RecordingUserInterface boxes;
     boxes.defaultAnswer = MsgAnswer::No;
@@ -305,6 +312,13 @@ int main(int argc, char** argv) {
         Save(frame, QStringLiteral("main-") + folder.toLower());
     }
     view->OpenFolderTab(Folder::Inbox());
+    // "Automatic": the desktop's own colours everywhere, the list included.
+    const int theme = CSetting(paths).GetBgColor();
+    CSetting(paths).SetBgColor(CColourPicker::kAutomatic);
+    view->ApplyBackground();
+    Save(frame, QStringLiteral("main-automatic"));
+    CSetting(paths).SetBgColor(theme);
+    view->ApplyBackground();
     view->ShowFolder(Folder::Inbox(), 1, QStringLiteral("you"));
     Save(frame, QStringLiteral("main-search-result"));
 
