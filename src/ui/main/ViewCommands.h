@@ -5,7 +5,6 @@
 
 #include <QObject>
 #include <QString>
-#include <atomic>
 #include <functional>
 
 class CMarvosa_smsView;
@@ -26,13 +25,12 @@ public:
     // Runs the command with this number (see CommandId); false when it is not one of these.
     bool Run(int commandId);
 
+private:
     void Receive();
     void SendOutbox();
     void SendAndReceive();
     void SendSelected();
     void QuickReply();
-
-private:
     using Operation = std::function<bool(OperationControl& control)>;
     // Starts phone work; false (with a status text) when another operation runs.
     bool StartOperation(const QString& name, Operation work);
