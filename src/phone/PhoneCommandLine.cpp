@@ -120,6 +120,12 @@ QString PhoneCommandLine::Usage() {
         "  --cmgf-forgotten        AT+CPMS puts the phone back in text mode: AT+CMGL lists\n"
         "                          in text form (+CMGL: 1,\"REC READ\",\"+62...\",,\"stamp\"\n"
         "                          and the text) until AT+CMGF=0 again\n"
+        "  --line-ends END         how answer lines end: crlf (the default), lf (LF alone)\n"
+        "                          or crcrlf (CR CR LF); the echo keeps the typed CR\n"
+        "  --no-leading-crlf       answers start without the CR LF in front of them\n"
+        "                          (\"AT\\rOK\\r\\n\")\n"
+        "  --final-without-eol     the final result code (OK, ERROR, +CMS ERROR: n) comes\n"
+        "                          without its line end\n"
         "  A listing refused as empty while AT+CPMS counts messages: --cms-error\n"
         "  321:AT+CMGL.\n");
 }

@@ -88,6 +88,8 @@ QByteArray PhoneDialect::ListedPdu(const QByteArray& pdu) const {
 }
 
 bool PhoneDialect::Parse(QStringList* args, PhoneDialect* out, QString* error) {
+    if (!LineEndStyle::Parse(args, &out->lineEnds, error))
+        return false;
     QStringList rest;
     for (int i = 0; i < args->size(); ++i) {
         const QString& opt = args->at(i);

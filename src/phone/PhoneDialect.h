@@ -1,5 +1,6 @@
 #pragma once
 
+#include "phone/LineEndStyle.h"
 #include "phone/PhoneState.h"
 
 #include <QByteArray>
@@ -20,6 +21,7 @@ struct PhoneDialect {
     int pduPadding = 0;              // FF octets after each listed PDU, past its length field
     bool pduModeRefusedOnce = false; // the first AT+CMGF=0 answers ERROR (still starting up)
     bool pduModeForgotten = false;   // AT+CPMS puts the phone back in text mode
+    LineEndStyle lineEnds;
 
     // What AT+CMGS sends before the PDU is typed.
     QByteArray PromptBytes() const;
@@ -36,6 +38,7 @@ struct PhoneDialect {
     //   --pdu-padding N                  N octets FF after every PDU read or listed
     //   --cmgf-refused-once              the first AT+CMGF=0 answers ERROR
     //   --cmgf-forgotten                 AT+CPMS falls back to text mode (listings in text form)
+    // and those of LineEndStyle.
     // Takes the options it knows out of args; false with a reason on a bad value.
     static bool Parse(QStringList* args, PhoneDialect* out, QString* error);
 

@@ -89,6 +89,7 @@ EngineOutput PhoneEngine::Feed(const QByteArray& input) {
         else
             CommandByte(c, out);
     }
+    out.bytes = m_faults.dialect.lineEnds.Apply(out.bytes);
     return out;
 }
 
@@ -296,6 +297,7 @@ EngineOutput PhoneEngine::Continue() {
         break;
     }
     out.more = m_runaway != Kind::None;
+    out.bytes = m_faults.dialect.lineEnds.Apply(out.bytes);
     return out;
 }
 

@@ -68,19 +68,38 @@ protected:
         for (Message& m : messages) {
             while (!m.waiting.isEmpty() && (everything || rng.bounded(2) == 0)) {
                 const int seq = m.waiting.takeAt(int(rng.bounded(m.waiting.size())));
-                Place(m, seq);
+                if (!Place(m, seq)) {
+                    m.waiting.append(seq);
+                    break;
+                }
             }
         }
     }
-    void Place(const Message& m, int seq) {
-        const QString memory = rng.bounded(3) == 0 ? QStringLiteral("SM") : QStringLiteral("ME");
-        const int capacity = memory == QLatin1String("SM") ? 20 : 50;
+    QSet<int> Used(const QString& memory) const {
         QSet<int> used;
         for (auto it = onPhone.cbegin(); it != onPhone.cend(); ++it) {
             if (it.key().first == memory) {
                 used.insert(it.key().second);
             }
         }
+        return used;
+    }
+    // False when both memories are full (runs that were all killed leave them so): the part
+    // waits for a later round.
+    bool Place(const Message& m, int seq) {
+        QString memory = rng.bounded(3) == 0 ? QStringLiteral("SM") : QStringLiteral("ME");
+        const auto capacityOf = [](const QString& mem) {
+            return mem == QLatin1String("SM") ? 20 : 50;
+        };
+        QSet<int> used = Used(memory);
+        if (used.size() >= capacityOf(memory)) {
+            memory = memory == QLatin1String("SM") ? QStringLiteral("ME") : QStringLiteral("SM");
+            used = Used(memory);
+            if (used.size() >= capacityOf(memory)) {
+                return false;
+            }
+        }
+        const int capacity = capacityOf(memory);
         for (int index = 1 + int(rng.bounded(capacity));; index = index % capacity + 1) {
             if (!used.contains(index)) {
                 onPhone.insert({memory, index}, {m.id, seq, m.total});
@@ -88,6 +107,7 @@ protected:
             }
         }
         placed.insert(Token(m.id, seq));
+        return true;
     }
     QJsonObject PhoneState() const {
         QJsonArray me;
@@ -127,6 +147,17 @@ protected:
             break;
         default:
             break;
+        }
+        // Line ends of other firmware, one habit at a time or together.
+        const QStringList lineEnds[] = {
+            {"--line-ends", "lf"},
+            {"--line-ends", "crcrlf"},
+            {"--no-leading-crlf"},
+            {"--final-without-eol"},
+            {"--line-ends", "lf", "--no-leading-crlf", "--final-without-eol"}};
+        // Drawn apart, so that the rounds of faults and kills stay those of the seed.
+        if (lineEndRng.bounded(2) == 0) {
+            faults += lineEnds[lineEndRng.bounded(5)];
         }
         if (rng.bounded(4) != 0) {
             // A slow line, so that a kill finds the run in the middle of its work.
@@ -236,6 +267,7 @@ protected:
                              ? quint32(qEnvironmentVariableIntValue("MRSMS_CHAOS_SEED"))
                              : kSeed;
     QRandomGenerator rng{seed};
+    QRandomGenerator lineEndRng{seed + 1};
     QList<Message> messages;
     QMap<QPair<QString, int>, QVector<int>> onPhone; // (memory, index) -> id, seq, total
     QSet<QString> placed;

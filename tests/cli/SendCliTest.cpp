@@ -261,6 +261,26 @@ TEST(SendCli, PartlySentMessageSaysWhatWentAndStaysInTheOutbox) {
     EXPECT_EQ(records.back().m_strToNumber, "0811223344");
 }
 
+// Phones that end their lines otherwise: the send is known to have gone, so the next
+// outbox has nothing to send again.
+TEST(SendCli, SentOnceWhateverTheLineEnds) {
+    const QStringList dialects[] = {{"--line-ends", "lf"},
+                                    {"--line-ends", "crcrlf"},
+                                    {"--no-leading-crlf"},
+                                    {"--final-without-eol"}};
+    for (const QStringList& dialect : dialects) {
+        TempProfile profile;
+        VirtualPhone phone(VirtualPhone::State({}, {}), dialect);
+        ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+        CliRun r = Cli(profile, phone.Device(), {"send", "--to", "0811223344", "--text", "once"});
+        EXPECT_EQ(r.code, 0) << dialect.join(' ').toStdString() << ": " << r.err.toStdString();
+        EXPECT_EQ(r.out, "SMS has been sent\n") << dialect.join(' ').toStdString();
+        r = Cli(profile, phone.Device(), {"outbox"});
+        EXPECT_EQ(r.out, "there's no SMS in outbox\n") << dialect.join(' ').toStdString();
+        EXPECT_EQ(phone.SentPdus().size(), 1) << dialect.join(' ').toStdString();
+    }
+}
+
 TEST(SendCli, OutboxSendsWhatItCanAndKeepsTheRest) {
     TempProfile profile;
     {

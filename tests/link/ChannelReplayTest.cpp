@@ -156,6 +156,69 @@ INSTANTIATE_TEST_SUITE_P(Dialects, PromptDialect,
                              return name;
                          });
 
+class LineEndDialect : public Replay, public ::testing::WithParamInterface<const char*> {};
+
+// An answer, an information line, a listing and a send, each read as from a plain phone and
+// none of them waiting out a time-out: a final result without its line end costs only the
+// quiet that ends it.
+TEST_P(LineEndDialect, EveryAnswerReadsWithoutWaitingOutATimeOut) {
+    PlayFile(QString::fromLatin1(GetParam()));
+    EXPECT_EQ(Ask(QStringLiteral("AT")), QStringLiteral("OK"));
+    AtReply::Kind kind{};
+    EXPECT_EQ(Ask(QStringLiteral("AT+CGMI"), &kind), QStringLiteral("Marvosa"));
+    EXPECT_EQ(kind, AtReply::Kind::Information);
+    QString line;
+    AtReply::Reply reply;
+    ASSERT_TRUE(port.ReadReply(line, reply, 5000));
+    EXPECT_EQ(reply.kind, AtReply::Kind::Ok);
+
+    ASSERT_TRUE(port.SendCommand(QStringLiteral("AT+CMGL=4"), 1000));
+    QString listing;
+    ASSERT_TRUE(port.ReadListing(listing, 5000)) << listing.toStdString();
+    EXPECT_EQ(Indexes(listing), QStringList{"1=07916218010000F0040D9126"});
+
+    ASSERT_TRUE(port.SendCommand(QStringLiteral("AT+CMGS=13"), 1000));
+    ASSERT_TRUE(port.ReadLine(line, 5000, true));
+    EXPECT_EQ(port.LastReply().kind, AtReply::Kind::Prompt);
+    ASSERT_TRUE(port.WriteAll("0011000B816000000000F00000A701C8\x1A", 1000));
+    ASSERT_TRUE(port.ReadReply(line, reply, 5000));
+    EXPECT_EQ(line, QStringLiteral("+CMGS: 5"));
+    ASSERT_TRUE(port.ReadReply(line, reply, 5000));
+    EXPECT_EQ(reply.kind, AtReply::Kind::Ok);
+    ExpectPlayedThrough();
+    EXPECT_LE(clock.MonotonicMs(), 4 * (CIrdaPort::kFinalQuietMs + CIrdaPort::kWaitSliceMs));
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, LineEndDialect,
+                         ::testing::Values("lf-only", "crcrlf", "final-without-eol",
+                                           "no-leading-crlf"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
+                             return name;
+                         });
+
+// A final result code is taken after the quiet only when that is all the line holds: a line
+// that stops in the middle still waits for its end or the time-out.
+TEST_F(Replay, QuietEndsOnlyAFinalResultCode) {
+    Play(QStringLiteral("program AT+CGMI<CR>\nphone <CR><LF>Marv\nwait 1000\nphone osa<CR><LF>OK\n"
+                        "program AT<CR>\nphone <CR><LF>+CMS ERROR: 3\nwait 100\nphone 21\n"));
+    AtReply::Kind kind{};
+    EXPECT_EQ(Ask(QStringLiteral("AT+CGMI"), &kind), QStringLiteral("Marvosa"));
+    EXPECT_EQ(clock.MonotonicMs(), 1000);
+    QString line;
+    AtReply::Reply reply;
+    ASSERT_TRUE(port.ReadReply(line, reply, 5000));
+    EXPECT_EQ(reply.kind, AtReply::Kind::Ok);
+    EXPECT_EQ(clock.MonotonicMs(), 1000 + CIrdaPort::kFinalQuietMs);
+    // A pause shorter than the quiet inside a coded error does not cut its number.
+    ASSERT_TRUE(port.SendCommand(QStringLiteral("AT"), 1000));
+    ASSERT_TRUE(port.ReadReply(line, reply, 5000));
+    EXPECT_EQ(reply.kind, AtReply::Kind::CmsError);
+    EXPECT_EQ(reply.code, 321);
+    ExpectPlayedThrough();
+}
+
 TEST_F(Replay, AWriteThatDiffersFromTheTranscriptEndsTheDevice) {
     Play(QStringLiteral("program AT<CR>\nphone <CR><LF>OK<CR><LF>\n"));
     EXPECT_FALSE(port.SendCommand(QStringLiteral("ATZ"), 1000));

@@ -46,7 +46,10 @@ TEST_P(ReadLineTable, GivesTheLinesThenTimesOut) {
 const LineCase kLineCases[] = {
     {"EchoSkippedThenInfoAndOk", "AT+CGMI\r\r\nMarvosa\r\n\r\nOK\r\n", false, {"Marvosa", "OK"}},
     {"NoEchoOk", "\r\nOK\r\n", false, {"OK"}},
-    {"OkWithoutLeadingCrLfIsNeverALine", "OK\r\n", false, {}},
+    {"OkWithoutLeadingCrLf", "OK\r\n", false, {"OK"}},
+    {"LfAlone", "AT+CGMI\r\nMarvosa\n\nOK\n", false, {"Marvosa", "OK"}},
+    {"CrCrLf", "\r\r\nMarvosa\r\r\n\r\r\nOK\r\r\n", false, {"Marvosa", "OK"}},
+    {"JunkControlSequenceIsNoLine", "\x1B[0m~#\r\n\r\nOK\r\n", false, {"OK"}},
     {"NothingArrives", "", false, {}},
     {"ControlAndHighBytesDropped",
      "\r\nA\x1A\x80\x1B"
@@ -68,12 +71,12 @@ TEST_F(PortTest, ReadLineTimeOutKeepsWhatWasCollected) {
     EXPECT_EQ(got, QStringLiteral("PART"));
 }
 
-TEST_F(PortTest, ReadListingKeepsEchoAndSeparatesLines) {
+TEST_F(PortTest, ReadListingSkipsTheEchoAndSeparatesLines) {
     RecordingUserInterface ui;
     pty.Send("AT+CMGL=4\r\r\n+CMGL: 1,1,,23\r\n0791ABCD\r\n\r\nOK\r\n");
     QString out;
     ASSERT_TRUE(port.ReadListing(out, 500, &ui));
-    EXPECT_EQ(out, QStringLiteral("<CR><LF>AT+CMGL=4+CMGL: 1,1,,23<CR><LF>0791ABCD<CR><LF>OK"));
+    EXPECT_EQ(out, QStringLiteral("<CR><LF>+CMGL: 1,1,,23<CR><LF>0791ABCD<CR><LF>OK"));
     EXPECT_EQ(ui.statuses, (QStringList{"reading SMS : 1", "reading SMS : 2"}));
 }
 
@@ -81,7 +84,8 @@ TEST_F(PortTest, ListingAndUntilOkEndOnLowerCaseOk) {
     pty.Send("\r\nA\r\n\r\nok\r\n");
     QString listing;
     EXPECT_TRUE(port.ReadListing(listing, 300));
-    pty.Send("ECHO\r\r\n+CPBR: 1\r\n+CPBR: 2\r\n\r\nok\r\n");
+    ASSERT_TRUE(port.SendCommand(QStringLiteral("AT+CPBR=1,2"), 500));
+    pty.Send("AT+CPBR=1,2\r\r\n+CPBR: 1\r\n+CPBR: 2\r\n\r\nok\r\n");
     QString joined;
     EXPECT_TRUE(port.ReadUntilOk(joined, 300));
     EXPECT_EQ(joined, QStringLiteral("+CPBR: 1+CPBR: 2ok"));

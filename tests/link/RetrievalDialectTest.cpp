@@ -54,6 +54,14 @@ const DialectCase kDialects[] = {
     {"UnsolicitedBetweenAnswers",
      {"--urc-every", "2:+CREG: 1", "--urc", "3:+CDSI: \"SM\",4"},
      "AT+CMGD=900"},
+    // Line ends of other firmware: none of them may cost a time-out per answer.
+    {"LineEndsLf", {"--line-ends", "lf"}, "AT+CMGD=900"},
+    {"LineEndsCrCrLf", {"--line-ends", "crcrlf"}, "AT+CMGD=900"},
+    {"NoCrLfBeforeAnswers", {"--no-leading-crlf"}, "AT+CMGD=900"},
+    {"FinalResultWithoutLineEnd", {"--final-without-eol"}, "AT+CMGD=900"},
+    {"LfAloneNoLeadingEchoOff",
+     {"--line-ends", "lf", "--no-leading-crlf", "--echo-off"},
+     "AT+CMGD=900"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Phones, RetrievalDialects, ::testing::ValuesIn(kDialects),

@@ -244,12 +244,15 @@ struct DialectCase {
 
 class SendPhoneDialect : public SendPhoneTest, public testing::WithParamInterface<DialectCase> {};
 
-// Handsets put the send prompt differently; each form is taken and both parts go out.
-TEST_P(SendPhoneDialect, PromptIsTakenInEveryForm) {
+// Handsets put the send prompt and end their lines differently; each form is taken, both
+// parts go out and the message is filed in Sent, not kept to be sent again.
+TEST_P(SendPhoneDialect, BothPartsGoOutAndTheMessageIsFiled) {
     ASSERT_TRUE(StartPhone(GetParam().faults));
     ASSERT_TRUE(Send("0811223344", QString(200, 'd'))) << ui.BoxTexts().join('|').toStdString();
     EXPECT_EQ(phone->SentPdus().size(), 2);
     EXPECT_TRUE(ui.boxes.isEmpty()) << ui.BoxTexts().join('|').toStdString();
+    ASSERT_EQ(store.Records().size(), 1u);
+    EXPECT_EQ(store.Records().front().m_strFolder, QStringLiteral("Sent"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -264,7 +267,14 @@ INSTANTIATE_TEST_SUITE_P(
                     // RING after the echo of AT+CMGS, before the prompt and the result.
                     DialectCase{"UnsolicitedInsideEveryAnswer", {"--urc-inside", "1:RING"}},
                     DialectCase{"UnsolicitedBeforeABarePrompt",
-                                {"--urc-inside", "1:+CMTI: \"SM\",3", "--prompt-style", "bare"}}),
+                                {"--urc-inside", "1:+CMTI: \"SM\",3", "--prompt-style", "bare"}},
+                    DialectCase{"LineEndsLf", {"--line-ends", "lf"}},
+                    DialectCase{"LineEndsCrCrLf", {"--line-ends", "crcrlf"}},
+                    DialectCase{"NoCrLfBeforeAnswers", {"--no-leading-crlf"}},
+                    DialectCase{"FinalResultWithoutLineEnd", {"--final-without-eol"}},
+                    DialectCase{"AllLineEndHabitsEchoOff",
+                                {"--line-ends", "lf", "--no-leading-crlf", "--final-without-eol",
+                                 "--echo-off"}}),
     [](const testing::TestParamInfo<DialectCase>& info) { return std::string(info.param.label); });
 
 // After a failed part the phone may still be in text entry, where it would take the next

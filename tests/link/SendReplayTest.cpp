@@ -88,6 +88,28 @@ TEST_F(SendReplay, CancelDuringThePartLetsItFinish) {
     EXPECT_EQ(port.Control(), &control) << "the port sees the cancel again after the part";
 }
 
+// The message reference comes only for a message that went: without the OK after it the
+// part still counts as sent, so that it is not kept to be sent again.
+TEST_F(SendReplay, ReferenceWithoutItsOkMeansThePartWent) {
+    const QString pdu = PartPdu();
+    const QString part = QStringLiteral("program AT+CMGS=%1<CR>\n"
+                                        "phone AT+CMGS=%1<CR><CR><LF>><x20>\n"
+                                        "program %2<SUB>\n"
+                                        "phone <CR><LF>+CMGS: 7<CR><LF>\n")
+                             .arg(CSMSMessage::TpduLength(pdu))
+                             .arg(pdu);
+    for (const QString& after :
+         {QString(), QStringLiteral("phone <CR><LF>O\nwait 100\nhangup\n")}) {
+        ui.boxes.clear();
+        Play(part + after);
+        EXPECT_TRUE(SendPart()) << after.toStdString() << ": "
+                                << ui.BoxTexts().join('|').toStdString();
+        EXPECT_EQ(link.LastPduFate(), CSMSConnection::PduFate::Accepted);
+        EXPECT_TRUE(ui.boxes.isEmpty()) << ui.BoxTexts().join('|').toStdString();
+        EXPECT_TRUE(player->Finished()) << player->Errors().join('\n').toStdString();
+    }
+}
+
 // Before AT+CMGS the cancel ends the part at once: nothing is announced, nothing written.
 TEST_F(SendReplay, CancelBeforeThePartIsAnnouncedWritesNoPdu) {
     QString error;

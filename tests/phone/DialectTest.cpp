@@ -114,6 +114,24 @@ TEST(PhoneDialect, AnswersAsTheOptionSays) {
          "+CMGL: 900,\"REC READ\",\"+12345\",,\"26/12/21,01:02:03+28\"\r\nHello\r\n"
          "\r\nOK\r\n\r\n" +
              kList1 + "\r\n" + kList900 + "\r\n\r\nOK\r\n"},
+        // The same three answers in each line-end style: AT with echo, ATE0 (echoed), AT.
+        {"line_ends_lf", {"--line-ends", "lf"}, "AT\rATE0\rAT\r", "AT\r\nOK\nATE0\r\nOK\n\nOK\n"},
+        {"line_ends_crcrlf",
+         {"--line-ends", "crcrlf"},
+         "AT\rATE0\rAT\r",
+         "AT\r\r\r\nOK\r\r\nATE0\r\r\r\nOK\r\r\n\r\r\nOK\r\r\n"},
+        {"no_leading_crlf",
+         {"--no-leading-crlf"},
+         "AT\rATE0\rAT\rAT+CPMS=\"SM\"\r",
+         "AT\rOK\r\nATE0\rOK\r\nOK\r\n+CPMS: 0,20,2,1000,2,1000\r\nOK\r\n"},
+        {"final_without_eol",
+         {"--final-without-eol"},
+         "AT\rATE0\rAT\rAT+CMGS=18\r\x1B",
+         "AT\r\r\nOKATE0\r\r\nOK\r\nOK\r\n> \r\nOK"},
+        {"lf_without_leading_or_final_end",
+         {"--line-ends", "lf", "--no-leading-crlf", "--final-without-eol"},
+         "AT\rATE0\rAT+CPMS=\"SM\"\r",
+         "AT\rOKATE0\rOK+CPMS: 0,20,2,1000,2,1000\nOK"},
         {"high_index",
          {},
          "ATE0\rAT+CMGR=900\rAT+CMGD=900\rAT+CMGL=4\r",
@@ -152,7 +170,8 @@ TEST(PhoneDialect, BadValuesAndAnEntryBeyondTheCapacityAreRefused) {
           QStringList{"--phonebooks", "FD,,SM"}, QStringList{"--phonebook-capacity", "0"},
           QStringList{"--urc-inside", "0:RING"}, QStringList{"--long-line", "2:x"},
           QStringList{"--stream-after"}, QStringList{"--noise-at-start", "-1"},
-          QStringList{"--pdu-padding", "177"}}) {
+          QStringList{"--pdu-padding", "177"},
+          QStringList{"--line-ends", "cr"}, QStringList{"--line-ends"}}) {
         QStringList args = bad;
         FaultPlan plan;
         QString error;

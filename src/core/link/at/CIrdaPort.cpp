@@ -157,6 +157,13 @@ bool CIrdaPort::WriteAll(const QByteArray& bytes, int timeoutMs) {
     if (!m_device) {
         return false;
     }
+    m_echo.clear();
+    for (const char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) <= 0x7E) {
+            m_echo.append(QLatin1Char(c));
+        }
+    }
+    m_echoPending = !m_echo.isEmpty();
     qint64 t = m_clock.MonotonicMs();
     int done = 0;
     while (done < bytes.size()) {

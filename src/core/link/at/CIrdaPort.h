@@ -39,8 +39,12 @@ struct ReadBounds {
 // deadline, or an answer was longer than any real phone sends (a line of over 4096
 // characters; a listing over its bound).
 //
-// Answer lines are classified by AtReply; ReadReply gives the next line of the answer with
-// unsolicited result codes and the echo already skipped.
+// A line ends at CR, LF or any run of them (CR LF, CR CR LF, LF alone), so phones that end
+// their lines otherwise, or leave out the CR LF before an answer, read as the plain ones. A
+// final result code that comes without its line end is taken after kFinalQuietMs without a
+// byte. The echo of what was written last (a command, a PDU) is recognised and skipped, with
+// line noise in front of it too. Answer lines are classified by AtReply; ReadReply gives the
+// next line of the answer with unsolicited result codes and the echo already skipped.
 class CIrdaPort {
 public:
     enum class LinkFailure { None, Gone, Cancelled, Deadline, TooLong };
@@ -48,6 +52,8 @@ public:
     static constexpr int kMaxLineChars = 4096;
     // The longest single wait on the device, and so how late a cancel is seen.
     static constexpr int kWaitSliceMs = 250;
+    // Quiet after a final result code without its line end that makes it the answer's end.
+    static constexpr int kFinalQuietMs = 200;
 
     explicit CIrdaPort(Clock& clock);
     ~CIrdaPort();
@@ -83,17 +89,18 @@ public:
     // One write; -1 when closed or the device went away.
     int Write(const char* buffer, int count);
     // Writes all bytes; 0 when no byte could be written for timeoutMs (the time-out restarts
-    // after every byte taken) or the port is closed.
+    // after every byte taken) or the port is closed. Their printable text is the echo that
+    // the next read skips.
     bool WriteAll(const QByteArray& bytes, int timeoutMs);
     // Discards unread input, appends CR and writes the command in Windows-1252. 0 when the
     // port is closed or the command holds a control character.
     bool SendCommand(const QString& command, int timeoutMs);
 
-    // One answer line: the echo and anything before the first CR LF are skipped. In prompt
-    // mode the send prompt ends the call at once with out ">": "> " after CR LF, ">" alone,
-    // or "> " right after the echo without a line end. 0 on time-out (counted from the last
-    // byte received) or link failure; out keeps what was collected. With bounds.maxChars, a
-    // line that would take usedChars past it is a link failure (TooLong).
+    // One answer line: the echo and line noise (no letter or digit) are skipped. In prompt
+    // mode the send prompt ends the call at once with out ">": "> " after a line end, ">"
+    // alone, or "> " right after the echo. 0 on time-out (counted from the last byte
+    // received) or link failure; out keeps what was collected. With bounds.maxChars, a line
+    // that would take usedChars past it is a link failure (TooLong).
     bool ReadLine(QString& out, int timeoutMs, bool promptMode = false,
                   const ReadBounds& bounds = {});
     // The next line of the answer to the last command, with reply its kind: unsolicited
@@ -105,16 +112,17 @@ public:
     // The lines ReadReply skipped since the last call of this.
     QStringList TakeSkipped();
     // A listing up to its final OK, lines separated by the literal "<CR><LF>" (8
-    // characters), the echo included. Shows "reading SMS : n" through ui at each line end,
+    // characters), the echo left out. Shows "reading SMS : n" through ui at each line end,
     // and tells the control's progress ("reading SMS", entries so far of expectedEntries).
     // A final error line ends it at once with 0 and the port open (LastReply() tells which).
-    // The silence time-out counts from the last line end; bounds default to ForListing(-1).
+    // The silence time-out counts from the last byte received; bounds default to
+    // ForListing(-1).
     // Unsolicited lines skipped in it count towards maxChars (here and in ReadUntilOk).
     bool ReadListing(QString& out, int timeoutMs, UserInterface* ui = nullptr,
                      const ReadBounds& bounds = {});
-    // Lines up to the final OK, joined without separators, lines before the first CR LF
-    // skipped. A final error line (ERROR, +CMS/+CME ERROR) ends it at once with 0; out then
-    // ends with that line.
+    // Lines up to the final OK, joined without separators, the echo skipped. A final error
+    // line (ERROR, +CMS/+CME ERROR) ends it at once with 0; out then ends with that line. The
+    // silence time-out counts from the last byte received.
     bool ReadUntilOk(QString& out, int timeoutMs, const ReadBounds& bounds = {});
     // The kind of the line that ended the last ReadLine, ReadReply, ReadListing or
     // ReadUntilOk (Kind::Empty when it ended without a line).
@@ -132,18 +140,25 @@ public:
 
 private:
     enum class Next { Byte, TimedOut, Failed };
+    enum class Got { Line, Prompt, TimedOut, Failed };
     // The next received byte, waiting up to the silence deadline; passing the overall one
     // (both clock times) or a cancel ends the link.
     Next NextByte(char& byte, qint64 silenceDeadline, qint64 overallDeadline);
+    // The next line with text (the bytes up to a line end, or a final result code followed
+    // by quiet), or in prompt mode the prompt; line keeps what came when it ends otherwise.
     // usedChars and maxChars as in ReadBounds; maxChars 0: only the line bound.
+    Got NextLine(QString& line, int timeoutMs, bool promptMode, qint64 overallDeadline,
+                 qsizetype usedChars, qsizetype maxChars);
     bool ReadLineUntil(QString& out, int timeoutMs, bool promptMode, qint64 overallDeadline,
                        qsizetype usedChars = 0, qsizetype maxChars = 0);
     // True when the line (chars collected) may still grow by one.
     bool Room(qsizetype lineChars, qsizetype totalChars, qsizetype maxChars);
-    bool EndsWithEcho(const QString& text) const;
-    // An unsolicited line (or the message line after +CMT:) at the end of out is taken out of
-    // it into the skipped lines; true when it was.
-    bool DropUnsolicited(QString& out, qsizetype lineStart, QStringView line, bool& messageFollows);
+    // True for the echo of the last write while it is awaited.
+    bool TakeEcho(QStringView line);
+    void Answered(AtReply::Kind kind);
+    // An unsolicited line (or the message line after +CMT:), noise or an echo goes to the
+    // skipped lines; true when it did.
+    bool DropUnsolicited(const QString& line, bool& messageFollows);
     qint64 OverallDeadline(const ReadBounds& bounds, qint64 defaultMs) const;
     void Fail(LinkFailure failure, const QString& why);
 
@@ -155,6 +170,8 @@ private:
     QString m_lastError;
     OperationControl* m_control = nullptr;
     QString m_lastCommand;
+    QString m_echo; // the printable text of the last write
+    bool m_echoPending = false;
     AtReply::Reply m_lastReply;
     QStringList m_skipped;
     QString m_demoStateFile;

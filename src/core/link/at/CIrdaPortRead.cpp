@@ -11,6 +11,7 @@
 namespace {
 
 constexpr int kMaxLineChars = CIrdaPort::kMaxLineChars;
+constexpr int kQuietMs = CIrdaPort::kFinalQuietMs;
 // Overall deadlines: time for the longest line at 2400 baud besides the silence time-out; a
 // joined answer (a phone book) gets longer.
 constexpr qint64 kLineExtraMs = 30000;
@@ -24,10 +25,9 @@ constexpr qint64 kListingEntryMs = 2000;
 constexpr qsizetype kListingEntryChars = 2048;
 constexpr int kListingSpareEntries = 16;
 constexpr int kUnknownCount = 255;
-// The prompt follows the echo; text before a line start is kept only this far.
-constexpr int kMaxFragmentChars = 256;
 constexpr char kCR = '\r';
 constexpr char kLF = '\n';
+constexpr char kEsc = 0x1B;
 const QString kSeparator = QStringLiteral("<CR><LF>");
 
 bool IsPrintable(char c) {
@@ -35,42 +35,51 @@ bool IsPrintable(char c) {
     return u >= 0x20 && u <= 0x7E;
 }
 
-// The first line of a listing carries the echo in front (it ends in CR CR LF, which is no
-// separator), and maybe line noise before that: the answer is what follows the command. When
-// the command is not found there, a final result at the end of the line still counts.
-AtReply::Reply FirstLineReply(QStringView line, const QString& command) {
-    const qsizetype at = command.isEmpty() ? -1 : line.indexOf(command, 0, Qt::CaseInsensitive);
-    if (at >= 0) {
-        return AtReply::Classify(line.mid(at + command.size()), AtReply::Mode::Answer, command);
-    }
-    const AtReply::Reply whole = AtReply::Classify(line, AtReply::Mode::Answer, command);
-    if (whole.kind != AtReply::Kind::Echo && whole.kind != AtReply::Kind::Information) {
-        return whole;
-    }
-    for (const char* coded : {"+CMS ERROR:", "+CME ERROR:"}) {
-        const qsizetype c = line.lastIndexOf(QLatin1String(coded), -1, Qt::CaseInsensitive);
-        if (c > 0) {
-            return AtReply::Classify(line.mid(c));
+bool HasLetterOrDigit(QStringView t) {
+    for (const QChar c : t) {
+        if (c.isLetterOrNumber()) {
+            return true;
         }
     }
-    for (const char* word : {"OK", "ERROR"}) {
-        if (line.endsWith(QLatin1String(word), Qt::CaseInsensitive)) {
-            return AtReply::Classify(QString::fromLatin1(word));
-        }
-    }
-    return whole;
+    return false;
 }
 
-// The two bytes before the current one, for line recognition.
-struct LineState {
-    char p2 = 0;
-    char p1 = 0;
-    bool IsLineEnd(char b) const { return b == kLF && p1 == kCR && IsPrintable(p2); }
-    bool IsLineStart(char b) const { return IsPrintable(b) && p2 == kCR && p1 == kLF; }
-    void Shift(char b) {
-        p2 = p1;
-        p1 = b;
+// What a byte is to the line: text, the end of a line, or nothing (a control byte, a byte
+// outside 0x20-0x7E, or part of a terminal control sequence "ESC [ ... final" that junk on
+// the line can hold).
+class ByteFilter {
+public:
+    enum class Is { Text, LineEnd, Nothing };
+    Is Take(char b) {
+        const auto u = static_cast<unsigned char>(b);
+        if (m_state == State::Csi) {
+            if (u >= 0x20 && u <= 0x3F) {
+                return Is::Nothing;
+            }
+            m_state = State::Plain;
+            if (u >= 0x40 && u <= 0x7E) {
+                return Is::Nothing;
+            }
+        } else if (m_state == State::Escape) {
+            m_state = b == '[' ? State::Csi : State::Plain;
+            if (m_state == State::Csi) {
+                return Is::Nothing;
+            }
+        }
+        if (b == kEsc) {
+            m_state = State::Escape;
+            return Is::Nothing;
+        }
+        // CR, LF or any run of them (CR LF, CR CR LF, LF alone) ends a line.
+        if (b == kCR || b == kLF) {
+            return Is::LineEnd;
+        }
+        return IsPrintable(b) ? Is::Text : Is::Nothing;
     }
+
+private:
+    enum class State { Plain, Escape, Csi };
+    State m_state = State::Plain;
 };
 
 } // namespace
@@ -100,6 +109,77 @@ bool CIrdaPort::Room(qsizetype lineChars, qsizetype totalChars, qsizetype maxCha
     return true;
 }
 
+CIrdaPort::Got CIrdaPort::NextLine(QString& line, int timeoutMs, bool promptMode,
+                                   qint64 overallDeadline, qsizetype usedChars,
+                                   qsizetype maxChars) {
+    const qsizetype limit = maxChars > 0 ? maxChars : std::numeric_limits<qsizetype>::max();
+    line.clear();
+    ByteFilter filter;
+    qint64 lastByte = m_clock.MonotonicMs();
+    // A final result code that a phone leaves without its line end is taken once the line
+    // has been quiet for a while; looked at once per pause, not at every byte.
+    bool quietSeen = false;
+    char b = 0;
+    for (;;) {
+        const qint64 silence = lastByte + timeoutMs;
+        const bool watchQuiet = !line.isEmpty() && !quietSeen;
+        const qint64 until = watchQuiet ? qMin(silence, lastByte + kQuietMs) : silence;
+        const Next next = NextByte(b, until, overallDeadline);
+        if (next == Next::Failed) {
+            return Got::Failed;
+        }
+        if (next == Next::TimedOut) {
+            if (!watchQuiet || until == silence) {
+                return Got::TimedOut;
+            }
+            quietSeen = true;
+            if (AtReply::IsFinal(AtReply::Classify(line).kind)) {
+                return Got::Line;
+            }
+            continue;
+        }
+        lastByte = m_clock.MonotonicMs();
+        quietSeen = false;
+        const ByteFilter::Is is = filter.Take(b);
+        if (is == ByteFilter::Is::LineEnd && !line.isEmpty()) {
+            return Got::Line;
+        }
+        // Blanks in front of a line (the one after a prompt "> ") are not part of it.
+        if (is != ByteFilter::Is::Text || (line.isEmpty() && b == ' ')) {
+            continue;
+        }
+        if (!Room(line.size(), usedChars + line.size(), limit)) {
+            return Got::Failed;
+        }
+        line.append(QLatin1Char(b));
+        if (promptMode && b == '>' &&
+            AtReply::Classify(line, AtReply::Mode::Prompt, m_lastCommand).kind ==
+                AtReply::Kind::Prompt) {
+            return Got::Prompt;
+        }
+    }
+}
+
+bool CIrdaPort::TakeEcho(QStringView line) {
+    if (!m_echoPending) {
+        return false;
+    }
+    const QStringView t = line.trimmed();
+    // Junk the line picked up may stand in front of the echo; an answer line may not.
+    if (!t.endsWith(m_echo, Qt::CaseInsensitive) || HasLetterOrDigit(t.chopped(m_echo.size()))) {
+        return false;
+    }
+    m_echoPending = false;
+    return true;
+}
+
+void CIrdaPort::Answered(AtReply::Kind kind) {
+    // An answer line means the echo is not coming (echo off) or was lost.
+    if (kind == AtReply::Kind::Information || AtReply::IsFinal(kind)) {
+        m_echoPending = false;
+    }
+}
+
 bool CIrdaPort::ReadLine(QString& out, int timeoutMs, bool promptMode, const ReadBounds& bounds) {
     return ReadLineUntil(out, timeoutMs, promptMode,
                          OverallDeadline(bounds, timeoutMs + kLineExtraMs), bounds.usedChars,
@@ -108,63 +188,30 @@ bool CIrdaPort::ReadLine(QString& out, int timeoutMs, bool promptMode, const Rea
 
 bool CIrdaPort::ReadLineUntil(QString& out, int timeoutMs, bool promptMode, qint64 overallDeadline,
                               qsizetype usedChars, qsizetype maxChars) {
-    const qsizetype limit = maxChars > 0 ? maxChars : std::numeric_limits<qsizetype>::max();
-    out.clear();
     m_lastReply = AtReply::Reply{};
     const AtReply::Mode mode = promptMode ? AtReply::Mode::Prompt : AtReply::Mode::Answer;
-    LineState s;
-    bool started = false;
-    // Before the line starts: what came since the last CR or LF, where a prompt right after
-    // the echo shows.
-    QString fragment;
-    char b = 0;
-    while (NextByte(b, m_clock.MonotonicMs() + timeoutMs, overallDeadline) == Next::Byte) {
-        if (!started && s.IsLineStart(b)) {
-            started = true;
-        } else if (started && s.IsLineEnd(b)) {
-            m_lastReply = AtReply::Classify(out, mode, m_lastCommand);
-            if (m_lastReply.kind != AtReply::Kind::Noise) {
-                return true;
-            }
-            // Junk the line picked up (no letter or digit): not an answer line.
-            started = false;
-            out.clear();
-        } else if (started && b == kLF && s.p1 == kCR && EndsWithEcho(out)) {
-            // The echo's CR CR LF after a junk line start: the answer starts after it.
-            started = false;
-            out.clear();
+    for (;;) {
+        const Got got = NextLine(out, timeoutMs, promptMode, overallDeadline, usedChars, maxChars);
+        if (got == Got::Prompt) {
+            m_echoPending = false;
+            out = QStringLiteral(">");
+            m_lastReply = AtReply::Classify(out, mode);
+            return true;
         }
-        if (started && IsPrintable(b)) {
-            if (!Room(out.size(), usedChars + out.size(), limit)) {
-                return false;
-            }
-            out.append(QLatin1Char(b));
-            if (promptMode && b == '>' &&
-                AtReply::Classify(out, mode, m_lastCommand).kind == AtReply::Kind::Prompt) {
-                out = QStringLiteral(">");
-                m_lastReply = AtReply::Classify(out, mode);
-                return true;
-            }
-        } else if (!started && promptMode) {
-            if (b == kCR || b == kLF || fragment.size() >= kMaxFragmentChars) {
-                fragment.clear();
-            } else if (IsPrintable(b)) {
-                fragment.append(QLatin1Char(b));
-                if (b == '>' && AtReply::Classify(fragment, mode, m_lastCommand).kind ==
-                                    AtReply::Kind::Prompt) {
-                    out = QStringLiteral(">");
-                    m_lastReply = AtReply::Classify(out, mode);
-                    return true;
-                }
-            }
+        if (got != Got::Line) {
+            return false;
         }
-        s.Shift(b);
+        if (TakeEcho(out)) {
+            continue;
+        }
+        m_lastReply = AtReply::Classify(out, mode, m_lastCommand);
+        Answered(m_lastReply.kind);
+        // Junk the line picked up (no letter or digit), or an echo that came late: not an
+        // answer line.
+        if (m_lastReply.kind != AtReply::Kind::Noise && m_lastReply.kind != AtReply::Kind::Echo) {
+            return true;
+        }
     }
-    return false;
-}
-
-bool CIrdaPort::EndsWithEcho(const QString& text) const {
-    return !m_lastCommand.isEmpty() && text.endsWith(m_lastCommand, Qt::CaseInsensitive);
 }
 
 bool CIrdaPort::ReadReply(QString& out, AtReply::Reply& reply, int timeoutMs, AtReply::Mode mode,
@@ -202,18 +249,17 @@ QStringList CIrdaPort::TakeSkipped() {
     return skipped;
 }
 
-bool CIrdaPort::DropUnsolicited(QString& out, qsizetype lineStart, QStringView line,
-                                bool& messageFollows) {
+bool CIrdaPort::DropUnsolicited(const QString& line, bool& messageFollows) {
     // The message line of a +CMT: or +CDS: belongs to it, whatever it looks like; taken into
     // a listing it would pass for the PDU of the entry before it.
     const bool drop = messageFollows || m_lastReply.kind == AtReply::Kind::Unsolicited ||
-                      m_lastReply.kind == AtReply::Kind::Noise;
+                      m_lastReply.kind == AtReply::Kind::Noise ||
+                      m_lastReply.kind == AtReply::Kind::Echo;
     if (!drop) {
         return false;
     }
     messageFollows = !messageFollows && m_lastReply.lineFollows;
-    m_skipped.append(line.toString());
-    out.truncate(lineStart);
+    m_skipped.append(line);
     return true;
 }
 
@@ -224,62 +270,48 @@ bool CIrdaPort::ReadListing(QString& out, int timeoutMs, UserInterface* ui,
     const ReadBounds defaults = ReadBounds::ForListing(-1);
     const qint64 overall = OverallDeadline(bounds, defaults.overallMs);
     const qsizetype maxChars = bounds.maxChars > 0 ? bounds.maxChars : defaults.maxChars;
-    qint64 silence = m_clock.MonotonicMs() + timeoutMs;
     int lines = 0;
     int entries = 0;
-    qsizetype lineStart = out.size();
     bool messageFollows = false;
     // Unsolicited lines leave the listing but count towards its bound all the same.
     qsizetype dropped = 0;
-    LineState s;
-    char b = 0;
-    while (NextByte(b, silence, overall) == Next::Byte) {
-        if (s.IsLineEnd(b)) {
-            const QStringView line = QStringView(out).mid(lineStart);
-            m_lastReply = lines == 0
-                              ? FirstLineReply(line, m_lastCommand)
-                              : AtReply::Classify(line, AtReply::Mode::Answer, m_lastCommand);
-            const qsizetype lineChars = line.size();
-            if (DropUnsolicited(out, lineStart, line, messageFollows)) {
-                dropped += lineChars;
-                silence = m_clock.MonotonicMs() + timeoutMs;
-                continue;
-            }
-            if (m_lastReply.kind == AtReply::Kind::Ok) {
-                return true;
-            }
-            // A phone that refuses the listing ends it with a final error; nothing more comes.
-            if (AtReply::IsFinalError(m_lastReply.kind)) {
-                return false;
-            }
-            // line views out: looked at before out grows.
-            const bool entry = line.contains(QLatin1String("+CMGL:"));
-            if (!Room(0, out.size() + kSeparator.size() + dropped, maxChars)) {
-                return false;
-            }
-            out.append(kSeparator);
-            lineStart = out.size();
-            silence = m_clock.MonotonicMs() + timeoutMs;
-            ++lines;
-            if (ui) {
-                ui->SetStatus(
-                    QStringLiteral("%1 %2").arg(QStringLiteral("reading SMS :")).arg(lines));
-            }
-            if (m_control && entry) {
-                m_control->Progress(QStringLiteral("reading SMS"), ++entries,
-                                    bounds.expectedEntries);
-            }
+    QString line;
+    for (;;) {
+        const Got got = NextLine(line, timeoutMs, false, overall, out.size() + dropped, maxChars);
+        if (got != Got::Line) {
+            // What came of a line that never ended stays for the caller to see.
+            out.append(line);
+            return false;
+        }
+        if (TakeEcho(line)) {
             continue;
         }
-        if (IsPrintable(b)) {
-            if (!Room(out.size() - lineStart, out.size() + dropped, maxChars)) {
-                return false;
-            }
-            out.append(QLatin1Char(b));
+        m_lastReply = AtReply::Classify(line, AtReply::Mode::Answer, m_lastCommand);
+        if (DropUnsolicited(line, messageFollows)) {
+            dropped += line.size();
+            continue;
         }
-        s.Shift(b);
+        Answered(m_lastReply.kind);
+        if (!Room(0, out.size() + line.size() + kSeparator.size() + dropped, maxChars)) {
+            return false;
+        }
+        out.append(line);
+        if (m_lastReply.kind == AtReply::Kind::Ok) {
+            return true;
+        }
+        // A phone that refuses the listing ends it with a final error; nothing more comes.
+        if (AtReply::IsFinalError(m_lastReply.kind)) {
+            return false;
+        }
+        out.append(kSeparator);
+        ++lines;
+        if (ui) {
+            ui->SetStatus(QStringLiteral("%1 %2").arg(QStringLiteral("reading SMS :")).arg(lines));
+        }
+        if (m_control && line.contains(QLatin1String("+CMGL:"))) {
+            m_control->Progress(QStringLiteral("reading SMS"), ++entries, bounds.expectedEntries);
+        }
     }
-    return false;
 }
 
 bool CIrdaPort::ReadUntilOk(QString& out, int timeoutMs, const ReadBounds& bounds) {
@@ -287,42 +319,30 @@ bool CIrdaPort::ReadUntilOk(QString& out, int timeoutMs, const ReadBounds& bound
     m_lastReply = AtReply::Reply{};
     const qint64 overall = OverallDeadline(bounds, timeoutMs + kUntilOkExtraMs);
     const qsizetype maxChars = bounds.maxChars > 0 ? bounds.maxChars : kUntilOkMaxChars;
-    qint64 silence = m_clock.MonotonicMs() + timeoutMs;
-    qsizetype lineStart = 0;
     bool messageFollows = false;
     qsizetype dropped = 0; // unsolicited lines, as in ReadListing
-    LineState s;
-    bool started = false;
-    char b = 0;
-    while (NextByte(b, silence, overall) == Next::Byte) {
-        if (!started && s.IsLineStart(b)) {
-            started = true;
-        } else if (started && s.IsLineEnd(b)) {
-            const QStringView line = QStringView(out).mid(lineStart);
-            m_lastReply = AtReply::Classify(line, AtReply::Mode::Answer, m_lastCommand);
-            const qsizetype lineChars = line.size();
-            if (DropUnsolicited(out, lineStart, line, messageFollows)) {
-                dropped += lineChars;
-                silence = m_clock.MonotonicMs() + timeoutMs;
-                s.Shift(b);
-                continue;
-            }
-            if (m_lastReply.kind == AtReply::Kind::Ok) {
-                return true;
-            }
-            if (AtReply::IsFinalError(m_lastReply.kind)) {
-                return false;
-            }
-            lineStart = out.size();
-            silence = m_clock.MonotonicMs() + timeoutMs;
+    QString line;
+    for (;;) {
+        const Got got = NextLine(line, timeoutMs, false, overall, out.size() + dropped, maxChars);
+        if (got != Got::Line) {
+            out.append(line);
+            return false;
         }
-        if (started && IsPrintable(b)) {
-            if (!Room(out.size() - lineStart, out.size() + dropped, maxChars)) {
-                return false;
-            }
-            out.append(QLatin1Char(b));
+        if (TakeEcho(line)) {
+            continue;
         }
-        s.Shift(b);
+        m_lastReply = AtReply::Classify(line, AtReply::Mode::Answer, m_lastCommand);
+        if (DropUnsolicited(line, messageFollows)) {
+            dropped += line.size();
+            continue;
+        }
+        Answered(m_lastReply.kind);
+        out.append(line);
+        if (m_lastReply.kind == AtReply::Kind::Ok) {
+            return true;
+        }
+        if (AtReply::IsFinalError(m_lastReply.kind)) {
+            return false;
+        }
     }
-    return false;
 }

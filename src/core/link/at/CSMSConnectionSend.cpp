@@ -107,25 +107,46 @@ bool Submit(CSMSConnection& link, CIrdaPort& port, const QString& pdu) {
     return !FailOnError(link, port, link.m_strResponse, reply);
 }
 
-// After the PDU: "OK", or a final error, or too many other lines.
+bool IsReference(const QString& line) {
+    return line.trimmed().startsWith(QLatin1String("+CMGS:"), Qt::CaseInsensitive);
+}
+
+// After the PDU: "OK", or a final error, or too many other lines. The message reference
+// (+CMGS: n) comes only for a message the phone sent: once it is seen the part went, whatever
+// becomes of the OK after it.
 bool AwaitResult(CSMSConnection& link, CIrdaPort& port) {
     link.WriteLog(QStringLiteral("Waiting Respon"), true);
     link.m_strResponse.clear();
     int unexpected = 0;
+    bool referenced = false;
     for (;;) {
         // Unsolicited lines (RING, +CMTI: ...) are skipped by the read and count for nothing.
         AtReply::Reply reply;
         const bool gotLine = port.ReadReply(link.m_strResponse, reply, link.m_nTimeout);
-        if (!gotLine && link.ReportIfLost(port)) {
-            return false;
-        }
-        if (FailOnError(link, port, link.m_strResponse, reply)) {
-            return false;
+        if (gotLine && reply.kind == AtReply::Kind::Information &&
+            IsReference(link.m_strResponse)) {
+            referenced = true;
+            link.SetPduFate(CSMSConnection::PduFate::Accepted);
+            link.WriteLog(link.m_strResponse, true);
+            continue;
         }
         if (reply.kind == AtReply::Kind::Ok) {
             link.SetPduFate(CSMSConnection::PduFate::Accepted);
             link.WriteLog(QStringLiteral("Sending SMS Successfull"), true);
             return true;
+        }
+        if (referenced &&
+            (!gotLine || AtReply::IsFinalError(reply.kind) || unexpected >= kMaxUnexpected)) {
+            link.WriteLog(QStringLiteral("Sent, but the phone did not end with OK: ") +
+                              (gotLine ? link.m_strResponse : QStringLiteral("no answer")),
+                          true);
+            return true;
+        }
+        if (!gotLine && link.ReportIfLost(port)) {
+            return false;
+        }
+        if (FailOnError(link, port, link.m_strResponse, reply)) {
+            return false;
         }
         if (++unexpected > kMaxUnexpected) {
             Fail(link, port, kNoAnswer);
