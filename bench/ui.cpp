@@ -5,6 +5,7 @@
 #include "TempProfile.h"
 #include "app/CMarvosa_smsDoc.h"
 #include "desktop/DesktopSession.h"
+#include "desktop/PhoneWorker.h"
 #include "main/CMainFrame.h"
 #include "main/CMarvosa_smsApp.h"
 #include "main/CMarvosa_smsView.h"
@@ -12,9 +13,11 @@
 #include "main/SmsListModel.h"
 #include "services/RecordingUserInterface.h"
 #include "settings/CSetting.h"
+#include "transfer/CDlgImport.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTextStream>
 #include <benchmark/benchmark.h>
@@ -135,6 +138,60 @@ void BM_DeleteAllOfAnOpenFolder(benchmark::State& state) {
     p.app->MainFrame()->close();
 }
 BENCHMARK(BM_DeleteAllOfAnOpenFolder)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The Import dialog reading an export of 200,000 Inbox lines into the store while the Inbox
+// is open in the list, up to the dialog's close and the next paint.
+void BM_WindowImport(benchmark::State& state) {
+    constexpr int kLines = 200000;
+    Program p;
+    p.Start();
+    CMarvosa_smsView* view = p.app->MainFrame()->View();
+    DesktopSession& session = *p.app->Session();
+    const QString path = g_profile->File(QStringLiteral("import.txt"));
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // Texts of their own each round, so that nothing is dropped as already stored.
+        QString lines;
+        lines.reserve(kLines * 60);
+        for (int i = 0; i < kLines; ++i) {
+            lines += QStringLiteral("Inbox\t%1/%2/25  %3:%4:%5\t+6281%6\tSender %7\tround %8 "
+                                    "line %9 \r\n")
+                         .arg(i % 28 + 1, 2, 10, QLatin1Char('0'))
+                         .arg(i / 28 % 12 + 1, 2, 10, QLatin1Char('0'))
+                         .arg(i / 336 % 24, 2, 10, QLatin1Char('0'))
+                         .arg(i / 8064 % 60, 2, 10, QLatin1Char('0'))
+                         .arg(i % 60, 2, 10, QLatin1Char('0'))
+                         .arg(i % 500)
+                         .arg(i % 500)
+                         .arg(round)
+                         .arg(i);
+        }
+        ++round;
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write("\xFF\xFE", 2) != 2 ||
+            file.write(reinterpret_cast<const char*>(lines.utf16()), lines.size() * 2) !=
+                lines.size() * 2) {
+            state.SkipWithError("the import file cannot be written");
+            break;
+        }
+        file.close();
+        view->ShowFolder(QStringLiteral("Inbox"));
+        CDlgImport dialog(session, p.app->MainFrame());
+        dialog.show();
+        dialog.findChild<QLineEdit*>(QStringLiteral("m_edtPath"))->setText(path);
+        state.ResumeTiming();
+        dialog.accept();
+        while (session.Worker().IsBusy() || dialog.isVisible()) {
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        view->List()->viewport()->grab();
+    }
+    state.counters["lines"] = kLines;
+    state.counters["rows"] = view->Model()->ItemCount();
+    p.app->MainFrame()->close();
+}
+BENCHMARK(BM_WindowImport)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 long ResidentKiB() {
     QFile status(QStringLiteral("/proc/self/status"));

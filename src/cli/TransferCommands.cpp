@@ -2,8 +2,10 @@
 #include "CliArgs.h"
 #include "CliCommand.h"
 #include "CliContext.h"
+#include "StopOnSignal.h"
 
 #include "app/TextTemplates.h"
+#include "services/OperationControl.h"
 #include "transfer/SmsExporter.h"
 #include "transfer/SmsImporter.h"
 
@@ -110,11 +112,17 @@ int RunImport(CliContext& ctx, const QStringList& argv) {
     const NameLookup lookup = *format == ImportFormat::MPhone ? ctx.ContactNames() : NoLookup;
 
     SmsImporter importer(*store, ctx.Ui(), lookup, &ctx.GetNotifier());
+    // Ctrl-C stops before the next line; what was read is kept and saved.
+    OperationControl control;
+    const StopOnSignal stop(control);
+    importer.SetCancelCheck([&control] { return control.Cancelled(); });
     // The importer saves the store itself, once.
     const bool ok = importer.Import(args.Positional().first(), *format);
     const SmsImporter::Result& r = importer.LastResult();
     ctx.Out() << r.lines << " lines, " << r.added << " added, " << r.duplicates
               << " already stored, " << r.unreadable << " unreadable\n";
+    for (const QString& note : r.notes.Texts())
+        ctx.Out() << note << "\n";
     return ok ? kExitOk : kExitFailed;
 }
 

@@ -72,6 +72,33 @@ TEST(TransferCliTest, AnUnreadableTemplateListFailsAndIsKept) {
     EXPECT_EQ(profile.Read(QStringLiteral("QuickReply.dat")), odd);
 }
 
+// The command line's import ends as the window's: the counts, and the lines kept that no
+// folder tab shows, with the command that lists them, which does.
+TEST(TransferCliTest, ImportNamesLinesOfAnotherFolderAndHowToListThem) {
+    TempProfile profile;
+    const QString lines = QStringLiteral("Trash\t01/01/06  10:00:01\t+1\tA\tone \r\n"
+                                         "Inbox\t01/01/06  10:00:02\t+2\tB\ttwo \r\n");
+    QByteArray bytes("\xFF\xFE", 2);
+    bytes.append(reinterpret_cast<const char*>(lines.utf16()), lines.size() * 2);
+    ASSERT_TRUE(profile.Write(QStringLiteral("odd.txt"), bytes));
+    const QString file = profile.File(QStringLiteral("odd.txt"));
+    CliRun r = RunCli(profile, {QStringLiteral("import"), file});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QString note =
+        QStringLiteral("1 line with the folder Trash, shown by mrsms-cli list --folder Trash");
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Info: importing SMS finished. 2 messages has been "
+                                              "imported. (2 added, 0 already stored, 0 "
+                                              "unreadable)\n") +
+                               note))
+        << r.err.toStdString();
+    EXPECT_TRUE(r.out.endsWith(note + QStringLiteral("\n"))) << r.out.toStdString();
+    r = RunCli(profile,
+               {QStringLiteral("list"), QStringLiteral("--folder"), QStringLiteral("Trash")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("one"))) << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains(QStringLiteral("two"))) << r.out.toStdString();
+}
+
 TEST(TransferCliTest, ImportThenExportGivesBackTheSameFile) {
     TempProfile profile;
     CliRun r = RunCli(profile, {QStringLiteral("import"), Fixture("own_export.txt")});

@@ -73,8 +73,8 @@ TEST_F(SmsImportTest, OwnExportIsReadSavedOnceAndASecondImportAddsNothing) {
     for (const CSMS& m : r)
         EXPECT_EQ(m.m_bRead, 1);
 
-    const QString finished =
-        QStringLiteral("importing SMS finished. 5 messages has been imported.");
+    const QString finished = QStringLiteral("importing SMS finished. 5 messages has been "
+                                            "imported. (5 added, 0 already stored, 0 unreadable)");
     ASSERT_EQ(ui.boxes.size(), 1);
     EXPECT_EQ(ui.boxes[0].text, finished);
     EXPECT_EQ(ui.boxes[0].caption, QStringLiteral("Info"));
@@ -89,7 +89,10 @@ TEST_F(SmsImportTest, OwnExportIsReadSavedOnceAndASecondImportAddsNothing) {
     ASSERT_TRUE(Import(DataFile("own_export.txt"), ImportFormat::Own));
     EXPECT_EQ(store.Count(), 5);
     EXPECT_EQ(result.duplicates, 5);
-    EXPECT_TRUE(ui.SawBox(finished, QStringLiteral("Info")));
+    // The count of lines alone would say 5 were imported.
+    EXPECT_TRUE(ui.SawBox(QStringLiteral("importing SMS finished. 5 messages has been imported. "
+                                         "(0 added, 5 already stored, 0 unreadable)"),
+                          QStringLiteral("Info")));
 }
 
 TEST_F(SmsImportTest, SimpleSmsKeepsOddFoldersCutsAtTabsAndReadsMissingFieldsAsEmpty) {
@@ -124,7 +127,8 @@ TEST_F(SmsImportTest, MPhoneSkipsHeadersUnescapesCommasAndNamesSendersFromContac
     EXPECT_EQ(r[1].m_strText, QString::fromUtf8("Caf\xC3\xA9 um 5? Kostet 3\xE2\x82\xAC"));
     EXPECT_EQ(r[1].m_strFrom, QStringLiteral("+4917099999"));
     EXPECT_EQ(r[2].m_strText, QStringLiteral("Ja, gerne  "));
-    EXPECT_TRUE(ui.SawBox(QStringLiteral("importing SMS finished. 5 messages has been imported."),
+    EXPECT_TRUE(ui.SawBox(QStringLiteral("importing SMS finished. 5 messages has been imported. "
+                                         "(3 added, 0 already stored, 0 unreadable)"),
                           QStringLiteral("Info")));
 }
 
@@ -286,6 +290,70 @@ TEST_F(SmsImportTest, DuplicatesInsideOneFileAndAgainstTheStoreAreDropped) {
     EXPECT_EQ(result.added, 1);
     EXPECT_EQ(result.duplicates, 2);
     EXPECT_EQ(store.Count(), 3);
+}
+
+// Lines in none of the four folders, or with a date that cannot be, are stored as written but
+// named, each folder once with the command that lists it; a folder in another case is no such
+// line, and neither is a line dropped as a duplicate.
+TEST_F(SmsImportTest, TheSummaryNamesOddFoldersAndImpossibleDates) {
+    const QString path = profile.File(QStringLiteral("odd.txt"));
+    const QString lines = QStringLiteral("Trash\t01/01/06  10:00:01\t+1\tA\tone \r\n"
+                                         "sent\t01/01/06  10:00:02\t+2\tB\ttwo \r\n"
+                                         "Trash\t01/01/06  10:00:03\t+3\tC\tthree \r\n"
+                                         "Trash\t01/01/06  10:00:03\t+3\tC\tthree \r\n"
+                                         "Inbox\t99/99/99  25:61:61\t+4\tD\tfour \r\n"
+                                         "Old Stuff\t31/02/06  10:00:05\t+5\tE\tfive \r\n"
+                                         "Drafts\t01/01/06\t+6\tF\tsix \r\n"
+                                         "Inbox\t29/02/08  00:00:00\t+7\tG\tleap \r\n");
+    ASSERT_TRUE(WriteBytes(path, Utf16File(lines)));
+    ASSERT_TRUE(Import(path, ImportFormat::Own));
+    EXPECT_EQ(store.Count(), 7);
+    EXPECT_EQ(store.Records().front().m_strFolder, QStringLiteral("Trash"));
+    EXPECT_EQ(std::next(store.Records().begin(), 3)->m_strDay, QStringLiteral("99"));
+    const QString summary = QStringLiteral(
+        "importing SMS finished. 8 messages has been imported. (7 added, 1 already stored, 0 "
+        "unreadable)\n"
+        "2 lines with the folder Trash, shown by mrsms-cli list --folder Trash\n"
+        "1 line with the folder Old Stuff, shown by mrsms-cli list --folder 'Old Stuff'\n"
+        "3 lines with an impossible date, kept as written (the first: line 5, 99/99/99 "
+        "25:61:61)");
+    ASSERT_EQ(ui.boxes.size(), 1);
+    EXPECT_EQ(ui.boxes[0].text, summary);
+    EXPECT_EQ(ui.statuses, QStringList{QString(summary).replace(u'\n', QStringLiteral("; "))});
+}
+
+// Cancelled before a line, the import stops there: the lines before it are added, in one step
+// for the store's observers, and saved; the box says where it stopped.
+TEST_F(SmsImportTest, ACancelledImportKeepsAndSavesWhatWasRead) {
+    struct Counter : StoreObserver {
+        int events = 0;
+        size_t records = 0;
+        void RecordsAdded(int, const std::vector<StoredRecord>& added) override {
+            ++events;
+            records += added.size();
+        }
+    } counter;
+    store.AddObserver(&counter);
+    QString lines;
+    for (int i = 0; i < 10; ++i)
+        lines += QStringLiteral("Inbox\t01/01/06  10:00:%1\t+1\tA\ttext %1 \r\n")
+                     .arg(i, 2, 10, QChar(u'0'));
+    const QString path = profile.File(QStringLiteral("ten.txt"));
+    ASSERT_TRUE(WriteBytes(path, Utf16File(lines)));
+    SmsImporter importer(store, ui);
+    int asked = 0;
+    importer.SetCancelCheck([&asked] { return ++asked > 4; });
+    EXPECT_FALSE(importer.Import(path, ImportFormat::Own));
+    store.RemoveObserver(&counter);
+    EXPECT_EQ(store.Count(), 4);
+    EXPECT_EQ(counter.events, 1);
+    EXPECT_EQ(counter.records, 4u);
+    EXPECT_EQ(Saved().size(), 4u);
+    EXPECT_TRUE(importer.LastResult().cancelled);
+    EXPECT_TRUE(ui.SawBox(QStringLiteral("importing SMS cancelled after line 4/10; what was read "
+                                         "is kept. (4 added, 0 already stored, 0 unreadable)"),
+                          QStringLiteral("Info")))
+        << ui.BoxTexts().join(u'|').toStdString();
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "UiFixture.h"
+#include "main/SmsListModel.h"
 #include "transfer/CDlgExport.h"
 #include "transfer/CDlgImport.h"
 
@@ -13,7 +14,33 @@
 
 namespace {
 
-class TransferDialog : public UiTest {};
+class TransferDialog : public UiTest {
+protected:
+    // An export file of count Inbox lines, each of its own minute, in the profile's folder.
+    QString WriteExport(int count) {
+        QString lines;
+        lines.reserve(count * 48);
+        for (int i = 0; i < count; ++i) {
+            lines += QStringLiteral("Inbox\t%1/01/26  %2:%3:00\t0811\tAnn\tline %4 \r\n")
+                         .arg(i % 28 + 1, 2, 10, QChar(u'0'))
+                         .arg(i / 60 % 24, 2, 10, QChar(u'0'))
+                         .arg(i % 60, 2, 10, QChar(u'0'))
+                         .arg(i);
+        }
+        const QString path = profile.File(QStringLiteral("in.txt"));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("\xFF\xFE", 2);
+        f.write(reinterpret_cast<const char*>(lines.utf16()), lines.size() * 2);
+        return path;
+    }
+    void StartImport(CDlgImport& d, const QString& path) {
+        d.show();
+        d.findChild<QLineEdit*>("m_edtPath")->setText(path);
+        QTest::mouseClick(d.findChild<QPushButton*>("btnOk"), Qt::LeftButton);
+        EXPECT_TRUE(d.IsImporting());
+    }
+};
 
 // The export starts in the home folder (not "\") and joins folder and name with "/".
 TEST_F(TransferDialog, ExportStartsAtHomeAndWritesIntoTheChosenFolder) {
@@ -56,6 +83,52 @@ TEST_F(TransferDialog, ExportStartsAtHomeAndWritesIntoTheChosenFolder) {
                      QStringLiteral("Info")));
 }
 
+// A name that is taken is replaced only when the user says so; a folder of that name is never
+// written over.
+TEST_F(TransferDialog, ExportAsksBeforeReplacingAFile) {
+    SeedStore({UiSms(Folder::Inbox(), "Ann", "one")});
+    Start();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("backup.txt"));
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.txt")));
+    auto readBack = [&] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    CDlgExport d(Session(), Frame());
+    d.findChild<QLineEdit*>("m_edtLocation")->setText(dir.path() + QLatin1Char('/'));
+    auto* name = d.findChild<QLineEdit*>("m_edtName");
+    auto* exportButton = d.findChild<QPushButton*>("btnExport");
+
+    name->setText(QStringLiteral("folder"));
+    QTest::mouseClick(exportButton, Qt::LeftButton);
+    ASSERT_EQ(boxes.boxes.size(), 1);
+    EXPECT_TRUE(boxes.boxes.last().text.endsWith(QStringLiteral("folder.txt is a folder; choose "
+                                                                "another name.")))
+        << boxes.boxes.last().text.toStdString();
+    EXPECT_EQ(d.result(), QDialog::Rejected);
+
+    name->setText(QStringLiteral("backup"));
+    boxes.QueueAnswers({MsgAnswer::No});
+    QTest::mouseClick(exportButton, Qt::LeftButton);
+    ASSERT_EQ(boxes.boxes.size(), 2);
+    EXPECT_EQ(boxes.boxes.last().text, path + QStringLiteral(" already exists. Replace it?"));
+    EXPECT_EQ(boxes.boxes.last().caption, QStringLiteral("Confirmation"));
+    EXPECT_EQ(boxes.boxes.last().buttons, MsgButtons::YesNo);
+    EXPECT_EQ(readBack(), QByteArray("old"));
+    EXPECT_EQ(d.result(), QDialog::Rejected) << "the dialog stays for another name";
+
+    boxes.QueueAnswers({MsgAnswer::Yes});
+    QTest::mouseClick(exportButton, Qt::LeftButton);
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_TRUE(readBack().startsWith("\xFF\xFE"));
+}
+
 // The chooser's pattern follows the format; the import runs on the worker, shows its
 // progress and the records reach the store.
 TEST_F(TransferDialog, ImportShowsProgressAndFillsTheStore) {
@@ -91,8 +164,6 @@ TEST_F(TransferDialog, ImportShowsProgressAndFillsTheStore) {
 
     d.accept();
     EXPECT_TRUE(d.IsImporting());
-    d.reject();
-    EXPECT_TRUE(d.isVisible()) << "the import ends before the dialog closes";
     ASSERT_TRUE(WaitIdle());
     QApplication::processEvents();
     EXPECT_FALSE(d.isVisible());
@@ -104,6 +175,63 @@ TEST_F(TransferDialog, ImportShowsProgressAndFillsTheStore) {
     }
     EXPECT_EQ(found, 2);
     EXPECT_EQ(OnDisk().size(), 2u) << "the import saved the store";
+}
+
+// The shown folder takes an import's records as one run of rows, sorted in with the others,
+// the selection staying on its message (one row at a time made a large import quadratic).
+TEST_F(TransferDialog, ImportedMessagesReachTheListInOneStep) {
+    SeedStore({UiSms(Folder::Inbox(), "Bob", "seeded", "15", "12", 1)});
+    Start();
+    View()->ShowFolder(Folder::Inbox());
+    SmsListModel* model = View()->Model();
+    ASSERT_EQ(model->ItemCount(), 1);
+    List()->setCurrentIndex(model->index(0, 0));
+    const RecordId seeded = model->IdAt(0);
+    int inserts = 0;
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, [&inserts] { ++inserts; });
+    CDlgImport d(Session(), Frame());
+    StartImport(d, WriteExport(300));
+    ASSERT_TRUE(WaitIdle());
+    QApplication::processEvents();
+    EXPECT_EQ(inserts, 1);
+    ASSERT_EQ(model->ItemCount(), 301);
+    EXPECT_EQ(model->IdAt(List()->currentIndex().row()), seeded);
+    std::vector<RecordId> shown;
+    for (int row = 0; row < model->ItemCount(); ++row) {
+        shown.push_back(model->IdAt(row));
+    }
+    model->Fill(model->CurrentQuery());
+    for (int row = 0; row < model->ItemCount(); ++row) {
+        ASSERT_EQ(model->IdAt(row), shown[row]) << "row " << row << " is not where a fill puts it";
+    }
+}
+
+// Cancel while importing stops the import at its next line: what was read is stored and saved,
+// the box says where it stopped, and the dialog closes once the import has ended.
+TEST_F(TransferDialog, CancelStopsAnImportAndKeepsWhatWasRead) {
+    Start();
+    const int lines = 100000;
+    CDlgImport d(Session(), Frame());
+    StartImport(d, WriteExport(lines));
+    auto* progress = d.findChild<QLabel*>("m_lblProgress");
+    while (Session().Worker().IsBusy() && progress->text().isEmpty()) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    ASSERT_TRUE(Session().Worker().IsBusy()) << "the import ended before it could be cancelled";
+    QTest::mouseClick(d.findChild<QPushButton*>("btnCancel"), Qt::LeftButton);
+    ASSERT_TRUE(WaitIdle());
+    QApplication::processEvents();
+    EXPECT_FALSE(d.isVisible());
+    const int stored = Session().Store().Count();
+    EXPECT_GT(stored, 0);
+    EXPECT_LT(stored, lines);
+    EXPECT_EQ(OnDisk().size(), size_t(stored));
+    const QString said = boxes.BoxTexts().join(u'|');
+    EXPECT_TRUE(said.contains(QStringLiteral("importing SMS cancelled after line %1/%2; what was "
+                                             "read is kept. (%1 added")
+                                  .arg(stored)
+                                  .arg(lines)))
+        << said.toStdString();
 }
 
 } // namespace

@@ -58,6 +58,29 @@ const CSMS& CMarvosa_smsDoc::AddRecord(const CSMS& record) {
     return added;
 }
 
+void CMarvosa_smsDoc::AddRecords(const std::vector<CSMS>& records) {
+    Touched();
+    if (records.empty())
+        return;
+    const int row = Count();
+    const int count = static_cast<int>(records.size());
+    Tell([row, count](StoreObserver& o) { o.RecordsAboutToBeAdded(row, count); });
+    std::vector<StoredRecord> values;
+    if (!m_observers.empty())
+        values.reserve(records.size());
+    for (const CSMS& record : records) {
+        m_smsStore.push_back(record);
+        CSMS& added = m_smsStore.back();
+        added.m_pOriginal = nullptr;
+        added.m_nId = ++m_lastId;
+        m_index.Added(std::prev(m_smsStore.end()));
+        if (!m_observers.empty())
+            values.push_back({added.m_nId, added});
+    }
+    if (!m_observers.empty())
+        Tell([row, &values](StoreObserver& o) { o.RecordsAdded(row, values); });
+}
+
 void CMarvosa_smsDoc::TakeRecords(std::list<CSMS>& records, bool replace) {
     Tell([](StoreObserver& o) { o.StoreAboutToBeReset(); });
     if (replace)

@@ -56,6 +56,9 @@ public:
 
     // Appends a copy at the tail, with an id of its own, and gives the stored record.
     const CSMS& AddRecord(const CSMS& record);
+    // Appends copies at the tail in this order, each with an id of its own; the observers hear
+    // of them once, as one run of rows.
+    void AddRecords(const std::vector<CSMS>& records);
     // Replaces every record by these (as loading does), each given a new id.
     void SetRecords(std::list<CSMS> records);
     // First stored record (from the head) matching shown under the rule, or nullptr.

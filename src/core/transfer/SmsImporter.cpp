@@ -7,6 +7,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
+#include <algorithm>
+#include <limits>
+#include <vector>
 
 namespace {
 // Keeps the display on and the wait cursor up while the import runs, whichever way it ends.
@@ -65,11 +69,18 @@ bool ReadLines(QFile& file, bool unicode, SmsImporter::FileLines& out, QString& 
     }
 }
 
-// Lines too long to be read count as lines that could not be read.
-void AddTooLong(SmsImporter::Result& result, const QList<qint64>& tooLong) {
+// Lines too long to be read count as lines that could not be read (those before the line it
+// stopped at, when it was cancelled).
+void AddTooLong(SmsImporter::Result& result, QList<qint64> tooLong, qint64 stoppedAt) {
+    if (result.cancelled) {
+        tooLong.erase(std::remove_if(tooLong.begin(), tooLong.end(),
+                                     [stoppedAt](qint64 n) { return n > stoppedAt; }),
+                      tooLong.end());
+    }
     if (tooLong.isEmpty())
         return;
     result.lines += static_cast<int>(tooLong.size());
+    result.linesRead += static_cast<int>(tooLong.size());
     result.unreadable += static_cast<int>(tooLong.size());
     if (result.firstUnreadableLine == 0 || tooLong.first() < result.firstUnreadableLine) {
         result.firstUnreadableLine = tooLong.first();
@@ -86,6 +97,21 @@ SmsImporter::SmsImporter(CMarvosa_smsDoc& store, UserInterface& ui, NameLookup l
 QString SmsImporter::FinishedText(int lines) {
     return QStringLiteral("importing SMS finished. ## messages has been imported.")
         .replace(QStringLiteral("##"), QString::number(lines));
+}
+
+QString SmsImporter::SummaryText(const Result& r) {
+    const QString head =
+        r.cancelled ? QStringLiteral("importing SMS cancelled after line %1/%2; what was read is "
+                                     "kept.")
+                          .arg(r.linesRead)
+                          .arg(r.lines)
+                    : FinishedText(r.lines);
+    QStringList lines{head + QStringLiteral(" (%1 added, %2 already stored, %3 unreadable)")
+                                 .arg(r.added)
+                                 .arg(r.duplicates)
+                                 .arg(r.unreadable)};
+    lines += r.notes.Texts();
+    return lines.join(u'\n');
 }
 
 bool SmsImporter::ReadFile(const QString& path, ImportFormat format, QStringList& lines,
@@ -140,32 +166,45 @@ SmsImporter::Result SmsImporter::AddLines(const QStringList& lines, ImportFormat
     Result result;
     result.lines = static_cast<int>(lines.size());
     const QString progressText = QStringLiteral("importing SMS line ##");
-    for (int n = 0; n < result.lines; ++n) {
+    // Kept aside until the end, so that the list takes them in one step; a line equal to an
+    // earlier one of the same file is a duplicate as one already stored is.
+    std::vector<CSMS> added;
+    QSet<QString> addedKeys;
+    int n = 0;
+    for (; n < result.lines; ++n) {
+        if (m_cancelled && m_cancelled()) {
+            result.cancelled = true;
+            break;
+        }
         if (m_progress) {
             m_progress(QString(progressText)
                            .replace(QStringLiteral("##"),
                                     QStringLiteral("%1/%2").arg(n + 1).arg(result.lines)));
         }
+        const qint64 lineNumber = numbers && n < numbers->size() ? numbers->at(n) : n + 1;
         const QString& line = lines.at(n);
         const QString why = ImportLineParser::WhyUnreadable(line, format);
         if (!why.isEmpty()) {
             if (result.unreadable++ == 0) {
-                result.firstUnreadableLine =
-                    numbers && n < numbers->size() ? numbers->at(n) : n + 1;
+                result.firstUnreadableLine = lineNumber;
                 result.firstUnreadableReason = why;
             }
             continue;
         }
-        const std::optional<CSMS> record = ImportLineParser::Parse(line, format, m_lookup);
+        std::optional<CSMS> record = ImportLineParser::Parse(line, format, m_lookup);
         if (!record) {
             ++result.headers;
-        } else if (m_store.HasKey(record->m_strKey)) {
+        } else if (m_store.HasKey(record->m_strKey) || addedKeys.contains(record->m_strKey)) {
             ++result.duplicates;
         } else {
-            m_store.AddRecord(*record);
-            ++result.added;
+            result.notes.Note(*record, lineNumber);
+            addedKeys.insert(record->m_strKey);
+            added.push_back(std::move(*record));
         }
     }
+    result.linesRead = n;
+    result.added = static_cast<int>(added.size());
+    m_store.AddRecords(added);
     return result;
 }
 
@@ -186,7 +225,10 @@ bool SmsImporter::Import(const QString& path, ImportFormat format) {
         return false;
     }
     m_result = AddLines(read.lines, format, &read.numbers);
-    AddTooLong(m_result, read.tooLong);
+    const qint64 stoppedAt = m_result.linesRead < read.numbers.size()
+                                 ? read.numbers.at(m_result.linesRead)
+                                 : std::numeric_limits<qint64>::max();
+    AddTooLong(m_result, read.tooLong, stoppedAt);
     m_result.halfCharacterAtEnd =
         ImportLineParser::IsUnicode(format) && QFileInfo(path).size() % 2 == 1;
     const bool saved = m_store.SaveStore();
@@ -195,10 +237,10 @@ bool SmsImporter::Import(const QString& path, ImportFormat format) {
         TellUnreadable(path);
     if (!saved)
         return false;
-    const QString finished = FinishedText(m_result.lines);
-    m_ui.MessageBox(finished, QStringLiteral("Info"), MsgButtons::Ok, MsgIcon::Information);
-    m_ui.SetStatus(finished);
-    return true;
+    const QString summary = SummaryText(m_result);
+    m_ui.MessageBox(summary, QStringLiteral("Info"), MsgButtons::Ok, MsgIcon::Information);
+    m_ui.SetStatus(QString(summary).replace(u'\n', QStringLiteral("; ")));
+    return !m_result.cancelled;
 }
 
 void SmsImporter::TellUnreadable(const QString& path) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ImportLineParser.h"
+#include "ImportNotes.h"
 #include "app/NameLookup.h"
 
 #include <QList>
@@ -28,6 +29,9 @@ public:
         qint64 firstUnreadableLine = 0;
         QString firstUnreadableReason;
         bool halfCharacterAtEnd = false; // a UTF-16 file of an odd number of bytes
+        bool cancelled = false;          // stopped before the last line; the rest was not read
+        int linesRead = 0;               // lines looked at before it stopped (all when it ran out)
+        ImportNotes notes;               // what was added that the window cannot show as given
     };
     // Gets "importing SMS line n/N" before each line is read.
     using Progress = std::function<void(const QString& text)>;
@@ -35,6 +39,9 @@ public:
     SmsImporter(CMarvosa_smsDoc& store, UserInterface& ui, NameLookup lookup = NoLookup,
                 Notifier* notifier = nullptr);
     void SetProgress(Progress progress) { m_progress = std::move(progress); }
+    // Asked before each line; true stops the import there: what was read before is added
+    // and saved.
+    void SetCancelCheck(std::function<bool()> cancelled) { m_cancelled = std::move(cancelled); }
 
     // The whole import as the user starts it: reads the file, adds what is new, saves the
     // store and tells the user. False when the path is empty, the file cannot be read as the
@@ -55,13 +62,16 @@ public:
     // The same, without the line numbers and the lines too long to read.
     static bool ReadFile(const QString& path, ImportFormat format, QStringList& lines,
                          QString& error);
-    // Adds the records of these lines that are not stored yet; memory only. numbers, when
-    // given, are the lines' numbers in the file, for naming an unreadable one; else the first
-    // line is 1, the next 2.
+    // Adds the records of these lines that are not stored yet, in one step at the end (the
+    // store's observers hear of them once); memory only. numbers, when given, are the lines'
+    // numbers in the file, for naming an unreadable one; else the first line is 1, the next 2.
     Result AddLines(const QStringList& lines, ImportFormat format,
                     const QList<qint64>* numbers = nullptr);
 
     static QString FinishedText(int lines);
+    // The words of the box that ends an import: the finished (or cancelled) text with the
+    // counts, then one line for each kind of record the window will not show as given.
+    static QString SummaryText(const Result& result);
     // The file chooser's pattern for a format.
     static QString FilePattern(ImportFormat format) {
         return format == ImportFormat::MPhone ? QStringLiteral("*.csv") : QStringLiteral("*.txt");
@@ -75,5 +85,6 @@ private:
     NameLookup m_lookup;
     Notifier* m_notifier;
     Progress m_progress;
+    std::function<bool()> m_cancelled;
     Result m_result;
 };

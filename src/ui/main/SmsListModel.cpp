@@ -10,6 +10,8 @@ namespace {
 
 // Scattered removals beyond this many runs of rows are told as one reset.
 constexpr int kMaxRemovedRuns = 16;
+// Added rows beyond this many are put in and sorted as one run.
+constexpr size_t kFewAddedRows = 16;
 
 // The text in the case folding that QString's case-insensitive compare uses.
 QString Folded(const QString& text) {
@@ -141,20 +143,27 @@ void SmsListModel::SetSortKey(int key) {
         Q_EMIT headerDataChanged(Qt::Horizontal, 0, SmsListRules::ColumnCount - 1);
         return;
     }
+    Resort();
+    Q_EMIT headerDataChanged(Qt::Horizontal, 0, SmsListRules::ColumnCount - 1);
+}
+
+void SmsListModel::Resort() {
     Q_EMIT layoutAboutToBeChanged();
-    const std::vector<RecordId> before = m_ids;
+    const QModelIndexList persistent = persistentIndexList();
+    std::vector<RecordId> held;
+    held.reserve(persistent.size());
+    for (const QModelIndex& index : persistent) {
+        held.push_back(m_ids[index.row()]);
+    }
     SortIds();
     // The selection and the current row follow their records.
-    const QModelIndexList persistent = persistentIndexList();
     QModelIndexList moved;
     moved.reserve(persistent.size());
-    for (const QModelIndex& index : persistent) {
-        const int row = RowOf(before[index.row()]);
-        moved.append(this->index(row, index.column()));
+    for (int i = 0; i < persistent.size(); ++i) {
+        moved.append(index(RowOf(held[i]), persistent[i].column()));
     }
     changePersistentIndexList(persistent, moved);
     Q_EMIT layoutChanged();
-    Q_EMIT headerDataChanged(Qt::Horizontal, 0, SmsListRules::ColumnCount - 1);
 }
 
 void SmsListModel::SetTextLimit(int limit) {
@@ -196,18 +205,39 @@ void SmsListModel::RemoveRowAt(int row) {
     endRemoveRows();
 }
 
+// A few rows go to their places one by one; a run of them (an import) goes to the top in one
+// step, newest first as a fill lists them, and is then sorted in with the others at once.
 void SmsListModel::OnRowsAdded(const std::vector<RecordId>& ids) {
-    bool any = false;
+    std::vector<const MirrorRow*> taken;
     for (RecordId id : ids) {
         const MirrorRow* row = m_mirror.Find(id);
         if (row && Takes(*row)) {
-            InsertRow(*row);
-            any = true;
+            taken.push_back(row);
         }
     }
-    if (any) {
-        Q_EMIT countsChanged();
+    if (taken.empty()) {
+        return;
     }
+    if (taken.size() <= kFewAddedRows) {
+        for (const MirrorRow* row : taken) {
+            InsertRow(*row);
+        }
+    } else {
+        const int count = static_cast<int>(taken.size());
+        beginInsertRows(QModelIndex(), 0, count - 1);
+        std::vector<RecordId> newestFirst;
+        newestFirst.reserve(taken.size());
+        for (auto it = taken.rbegin(); it != taken.rend(); ++it) {
+            newestFirst.push_back((*it)->id);
+            m_unread += (*it)->read == 0;
+        }
+        m_ids.insert(m_ids.begin(), newestFirst.begin(), newestFirst.end());
+        endInsertRows();
+        if (ValidKey(m_sortKey)) {
+            Resort();
+        }
+    }
+    Q_EMIT countsChanged();
 }
 
 // One pass over the rows whatever the number of ids; when most rows go, or they go from many

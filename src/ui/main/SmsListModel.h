@@ -60,6 +60,8 @@ private:
     void OnRowChanged(RecordId id, bool wasRead);
     bool Takes(const MirrorRow& row) const;
     void SortIds();
+    // Sorts the rows again; the selection and the current row follow their records.
+    void Resort();
     // Where a new row goes: its sorted place, or the top (newest first) without a key.
     int InsertionRow(const MirrorRow& row) const;
     void InsertRow(const MirrorRow& row);

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -79,6 +80,21 @@ void CDlgExport::OnBrowse() {
     }
 }
 
+// The command line overwrites as scripts expect; a user who picked a taken name is asked.
+bool CDlgExport::MayReplace(const QString& path) {
+    const QFileInfo file(path);
+    if (!file.exists()) {
+        return true;
+    }
+    const QString question = file.isDir() ? QStringLiteral("%1 is a folder; choose another name.")
+                                          : QStringLiteral("%1 already exists. Replace it?");
+    const MsgAnswer answer = m_session.Ui().MessageBox(
+        question.arg(QDir::toNativeSeparators(path)), QStringLiteral("Confirmation"),
+        file.isDir() ? MsgButtons::Ok : MsgButtons::YesNo,
+        file.isDir() ? MsgIcon::Warning : MsgIcon::Question);
+    return !file.isDir() && answer == MsgAnswer::Yes;
+}
+
 void CDlgExport::OnExport() {
     const QString path = SmsExporter::ExportPath(m_edtLocation->text(), m_edtName->text());
     if (path.isEmpty()) {
@@ -88,6 +104,9 @@ void CDlgExport::OnExport() {
         m_session.Ui().MessageBox(QStringLiteral("Busy: ") + m_session.Worker().CurrentName() +
                                       QStringLiteral(" is still running; export afterwards."),
                                   QStringLiteral("Info"));
+        return;
+    }
+    if (!MayReplace(path)) {
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);

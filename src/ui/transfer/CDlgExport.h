@@ -21,6 +21,8 @@ public:
 private:
     void OnBrowse();
     void OnExport();
+    // Whether an export may go to path: yes when nothing is there, else the user's answer.
+    bool MayReplace(const QString& path);
 
     DesktopSession& m_session;
     FolderChooser m_chooser;

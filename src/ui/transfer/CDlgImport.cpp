@@ -49,6 +49,8 @@ CDlgImport::CDlgImport(DesktopSession& session, QWidget* parent)
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->setObjectName(QStringLiteral("buttons"));
     m_btnOk = buttons->button(QDialogButtonBox::Ok);
+    m_btnOk->setObjectName(QStringLiteral("btnOk"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("btnCancel"));
 
     auto* file = new QHBoxLayout;
     file->addWidget(new QLabel(QStringLiteral("File"), this));
@@ -88,10 +90,14 @@ void CDlgImport::OnBrowse() {
     }
 }
 
+// Cancel during an import stops it before its next line; what was read is kept and saved, and
+// the dialog closes when the import has ended.
 void CDlgImport::reject() {
     if (!m_bImporting) {
-        QDialog::reject(); // the import, once started, ends before the dialog does
+        QDialog::reject();
+        return;
     }
+    m_session.Worker().RequestStop();
 }
 
 void CDlgImport::accept() {
@@ -115,10 +121,11 @@ void CDlgImport::accept() {
     m_btnOk->setEnabled(false);
     const bool started = m_session.Worker().Start(
         QStringLiteral("Import"),
-        [&session, label, path, format](OperationControl&) {
+        [&session, label, path, format](OperationControl& control) {
             SmsImporter importer(session.Store(), session.Ui(), session.Profile().ContactNames(),
                                  &session.Notifier());
             importer.SetProgress(LabelFromWorker(label));
+            importer.SetCancelCheck([&control] { return control.Cancelled(); });
             return importer.Import(path, format);
         },
         this,
