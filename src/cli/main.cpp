@@ -1,6 +1,7 @@
 #include "CliCommand.h"
 #include "CliContext.h"
 #include "link/devices/demo/DemoDevice.h"
+#include "settings/RegistryFile.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -124,6 +125,10 @@ int main(int argc, char** argv) {
         return kExitFailed;
     }
     int code = command->run(context, commandArgs);
+    // A settings file that could not be read was set aside during the run.
+    const QString settingsNotice = RegistryFile::TakeNotice(context.Paths().RegistryPath());
+    if (!settingsNotice.isEmpty())
+        err << "mrsms-cli: " << settingsNotice << Qt::endl;
     if (!context.FinishStore() && code == kExitOk)
         code = kExitFailed;
     // A listing cut short by a full disk or a closed pipe is not a success.

@@ -105,7 +105,12 @@ TEST_F(StoreFile, SaveThatCannotOpenTellsTheUserAndKeepsMemory) {
     Fill(doc, 2);
     doc.m_strStorePath = profile.File(QStringLiteral("no-such-folder/MarvosaSms.dat"));
     EXPECT_FALSE(doc.SaveStore());
-    EXPECT_TRUE(ui.SawBox(kCannotOpen));
+    ASSERT_EQ(ui.boxes.size(), 1);
+    // The fixed text, then the file and the reason.
+    EXPECT_TRUE(ui.boxes[0].text.startsWith(kCannotOpen + QStringLiteral("\n") +
+                                            doc.m_strStorePath + QStringLiteral(": ")))
+        << ui.boxes[0].text.toStdString();
+    EXPECT_EQ(doc.LastSaveError(), ui.boxes[0].text.mid(kCannotOpen.size() + 1));
     EXPECT_EQ(doc.Count(), 2);
 }
 

@@ -169,6 +169,14 @@ TEST_F(ChannelTest, MissingLogIsStartedQuietlyOneThatCannotBeWrittenIsReported) 
     ASSERT_TRUE(QDir(profile.Dir()).mkdir(QStringLiteral("logMaroSms.txt")));
     link.WriteLog(QStringLiteral("new log"), false);
     link.WriteLog(QStringLiteral("appended"), true);
+    // Once, not for every line: a read-only data folder would give a box per line.
+    EXPECT_EQ(ui.BoxTexts(), (QStringList{"Could not create the file!"}));
+    // Told again once it could be written meanwhile.
+    ASSERT_TRUE(QDir(profile.Dir()).rmdir(QStringLiteral("logMaroSms.txt")));
+    link.WriteLog(QStringLiteral("works"), false);
+    ASSERT_TRUE(QFile::remove(profile.File(QStringLiteral("logMaroSms.txt"))));
+    ASSERT_TRUE(QDir(profile.Dir()).mkdir(QStringLiteral("logMaroSms.txt")));
+    link.WriteLog(QStringLiteral("fails again"), false);
     EXPECT_EQ(ui.BoxTexts(),
               (QStringList{"Could not create the file!", "Could not create the file!"}));
 }

@@ -3,6 +3,7 @@
 #include "TempProfile.h"
 #include "settings/CRegistry.h"
 #include "settings/RegDocument.h"
+#include "settings/RegistryFile.h"
 
 #include <gtest/gtest.h>
 
@@ -227,15 +228,90 @@ TEST_F(SettingsFile, FileIsPrivateAndReplacedWhole) {
     EXPECT_EQ(CSetting(profile.Paths()).GetConnection(), QStringLiteral("/dev/rfcomm0"));
 }
 
-// A file that is not a registry file is never overwritten: reads give the defaults, writes fail.
-TEST_F(SettingsFile, ForeignFileIsLeftAlone) {
-    const QByteArray foreign = "[General]\nConnection=/dev/ttyUSB0\n";
-    PutFile(foreign);
-    CSetting settings(profile.Paths());
-    EXPECT_EQ(settings.GetConnection(), QStringLiteral("BTC1:"));
-    EXPECT_EQ(settings.GetBgColor(), 0x00FFF3BD);
-    EXPECT_FALSE(settings.SetConnection(QStringLiteral("/dev/ttyUSB1")));
-    EXPECT_EQ(FileBytes(), foreign);
+QByteArray Utf16(const QString& text) {
+    QByteArray bytes("\xFF\xFE", 2);
+    bytes.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    return bytes;
+}
+
+// A file that cannot be taken as a registry file (another program's, garbage, a folder, an
+// export cut short) is never overwritten: it is kept aside, the defaults hold, a new file takes
+// the changes, and the user is told once, also when the lock it had switched on is off now.
+TEST_F(SettingsFile, UnreadableFileIsKeptAsideAndANewOneTakesTheChanges) {
+    const QString setting =
+        QStringLiteral("[HKEY_LOCAL_MACHINE\\") + kMarosms + QStringLiteral("Setting]\r\n");
+    const struct {
+        const char* name;
+        QByteArray bytes; // null: a folder
+        bool lockWasOn;
+    } cases[] = {
+        {"another program's", "[General]\nConnection=/dev/ttyUSB0\n", false},
+        {"garbage", QByteArray("\x00\xff\x13\x80garbage\x00", 12), false},
+        {"a folder", QByteArray(), false},
+        {"an export without its header, the lock on",
+         Utf16(setting + QStringLiteral("\"IsActivePass\"=dword:00000001\r\n")), true},
+        {"an export with a line over the limit, the lock on",
+         "Windows Registry Editor Version 5.00\r\n\r\n" + setting.toUtf8() +
+             "\"IsActivePass\"=dword:00000001\r\n\"Signature\"=\"" +
+             QByteArray(RegDocument::kMaxLineBytes + 1, 'x') + "\"\r\n",
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.bytes.isNull()) {
+            ASSERT_TRUE(QDir(profile.Dir()).mkdir(QStringLiteral("registry.reg")));
+        } else {
+            PutFile(c.bytes);
+        }
+        CSetting settings(profile.Paths());
+        EXPECT_EQ(settings.GetIsActivePass(), 0);
+        EXPECT_EQ(settings.GetConnection(), QStringLiteral("BTC1:"));
+        const QStringList kept = QDir(profile.Dir())
+                                     .entryList({QStringLiteral("registry.reg.unreadable-*")},
+                                                QDir::AllEntries | QDir::Hidden);
+        ASSERT_EQ(kept.size(), 1);
+        const QString keptPath = QDir(profile.Dir()).filePath(kept.first());
+        if (c.bytes.isNull()) {
+            EXPECT_TRUE(QFileInfo(keptPath).isDir());
+        } else {
+            QFile f(keptPath);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), c.bytes);
+        }
+        const QString notice = RegistryFile::TakeNotice(RegistryPath());
+        EXPECT_TRUE(notice.contains(RegistryPath())) << notice.toStdString();
+        EXPECT_TRUE(notice.contains(keptPath)) << notice.toStdString();
+        EXPECT_EQ(notice.contains(QStringLiteral("password lock")), c.lockWasOn)
+            << notice.toStdString();
+        EXPECT_TRUE(RegistryFile::TakeNotice(RegistryPath()).isEmpty());
+
+        ASSERT_TRUE(settings.SetConnection(QStringLiteral("/dev/ttyUSB1")));
+        EXPECT_EQ(CSetting(profile.Paths()).GetConnection(), QStringLiteral("/dev/ttyUSB1"));
+        EXPECT_TRUE(RegDocument::Parse(FileBytes()).has_value());
+        EXPECT_TRUE(RegistryFile::TakeNotice(RegistryPath()).isEmpty());
+
+        QDir(keptPath).removeRecursively();
+        QFile::remove(keptPath);
+        QFile::remove(RegistryPath());
+    }
+}
+
+// Exports of the handheld's registry editor, old and new, are registry files: read as they are.
+TEST_F(SettingsFile, RegistryExportsAreReadAsTheyAre) {
+    const QByteArray body = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Marvosa\\Marosms\\Setting]\r\n"
+                            "\"Connection\"=\"COM3:\"\r\n\"IsActivePass\"=dword:00000001\r\n";
+    for (const QByteArray& file :
+         {QByteArray("REGEDIT4\r\n\r\n") + body,
+          QByteArray("Windows Registry Editor Version 5.00\r\n\r\n") + body,
+          Utf16(QString::fromLatin1("Windows Registry Editor Version 5.00\r\n\r\n" + body))}) {
+        PutFile(file);
+        CSetting settings(profile.Paths());
+        EXPECT_EQ(settings.GetConnection(), QStringLiteral("COM3:"));
+        EXPECT_EQ(settings.GetIsActivePass(), 1);
+        EXPECT_EQ(FileBytes(), file);
+        EXPECT_TRUE(RegistryFile::TakeNotice(RegistryPath()).isEmpty());
+        EXPECT_EQ(QDir(profile.Dir()).entryList({QStringLiteral("registry.reg.*")}), QStringList());
+    }
 }
 
 TEST(SettingsLocation, RegistryFileFollowsTheDataFolder) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -124,14 +126,21 @@ TEST_F(SettingBatch, ADiscardedBatchWritesNothing) {
 }
 
 // A file that is not a registry file is never overwritten, batch or not.
-TEST_F(SettingBatch, ABatchOnADamagedFileFailsAndLeavesIt) {
+// The damaged file is kept aside, not written over; the batch goes to a new one.
+TEST_F(SettingBatch, ABatchOnADamagedFileKeepsItAsideAndWritesANewOne) {
     ASSERT_TRUE(profile.Write(QStringLiteral("registry.reg"), "not a registry\n"));
     CSetting page(profile.Paths());
     page.BeginBatch();
-    EXPECT_FALSE(page.SetIsHapus(1));
-    EXPECT_TRUE(page.CommitBatch()); // nothing was gathered
-    EXPECT_FALSE(page.SetHistoryEntries({QStringLiteral("x")}));
-    EXPECT_EQ(profile.Read(QStringLiteral("registry.reg")), QByteArray("not a registry\n"));
+    EXPECT_TRUE(page.SetIsHapus(1));
+    EXPECT_TRUE(page.SetHistoryEntries({QStringLiteral("x")}));
+    EXPECT_TRUE(page.CommitBatch());
+    const QStringList kept =
+        QDir(profile.Dir()).entryList({QStringLiteral("registry.reg.unreadable-*")});
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(profile.Read(kept.first()), QByteArray("not a registry\n"));
+    const CSetting reread(profile.Paths());
+    EXPECT_EQ(reread.GetIsHapus(), 1);
+    EXPECT_EQ(reread.GetHistory(0), QStringLiteral("x"));
 }
 
 TEST_F(SettingBatch, CRegistryOnABatch) {

@@ -72,11 +72,14 @@ TEST_P(SessionEnd, KeepsTheOpenDraftTheReadMarksAndTheLayout) {
     });
     poll.start(20);
     // Should the end not close the dialog, it is closed without a draft.
-    QTimer::singleShot(15000, [] {
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [] {
         if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
             dialog->done(QDialog::Rejected);
         }
     });
+    giveUp.start(15000);
     boxes.defaultAnswer = MsgAnswer::No;
     Frame()->RunCommand(CommandId::NewMessage);
     ASSERT_TRUE(typed);

@@ -359,14 +359,16 @@ bool CMarvosa_smsDoc::SaveStore() {
 
 bool CMarvosa_smsDoc::WriteStoreFile() {
     Touched();
+    m_lastSaveError.clear();
     if (m_saveRefused) {
         const QFileInfo info(m_strStorePath);
         if (info.exists() || info.isSymLink()) {
-            m_ui.MessageBox(QStringLiteral("The messages were not saved: the store file %1 "
+            TellSaveFailure(QStringLiteral("The messages were not saved: the store file %1 "
                                            "could not be read and would be replaced. Move it "
                                            "away, then save again.")
                                 .arg(m_strStorePath),
-                            QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Error);
+                            m_strStorePath + QStringLiteral(": could not be read and would be "
+                                                            "replaced"));
             return false;
         }
         m_saveRefused = false; // the unread file is gone from its place: nothing to overwrite
@@ -384,12 +386,11 @@ bool CMarvosa_smsDoc::WriteStoreFile() {
     // The new file is written beside the old one and replaces it only once it is complete.
     AtomicFile file(m_strStorePath);
     if (!file.Open()) {
-        // A refused link names itself; any other failure keeps the fixed text, its reason
-        // going to the status line.
-        m_ui.MessageBox(file.Refused() ? file.Error() : kCannotOpen, QStringLiteral("Error"),
-                        MsgButtons::Ok, MsgIcon::Error);
-        if (!file.Refused())
-            m_ui.SetStatus(file.Error());
+        // A refused link names itself; any other failure keeps the fixed text and names the
+        // file and the reason below it.
+        TellSaveFailure(file.Refused() ? file.Error()
+                                       : kCannotOpen + QStringLiteral("\n") + file.Error(),
+                        file.Error());
         return false;
     }
     FileSink fileSink(file);
@@ -427,8 +428,14 @@ bool CMarvosa_smsDoc::WriteCopy(const QString& path, QString* why) const {
 }
 
 void CMarvosa_smsDoc::SaveFailed(const QString& why) {
-    m_ui.MessageBox(QStringLiteral("mrSMS file cannot be saved (%1). The file on disk is "
+    TellSaveFailure(QStringLiteral("mrSMS file cannot be saved (%1). The file on disk is "
                                    "unchanged; the messages are still in memory.")
                         .arg(why),
-                    QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Error);
+                    why);
+}
+
+void CMarvosa_smsDoc::TellSaveFailure(const QString& box, const QString& why) {
+    m_lastSaveError = why;
+    if (!m_quietSaveFailures)
+        m_ui.MessageBox(box, QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Error);
 }

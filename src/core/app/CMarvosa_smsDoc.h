@@ -101,6 +101,11 @@ public:
     // True when the file on disk could not be read and could not be set aside: saving is then
     // refused so the user's file is never replaced.
     bool SaveRefused() const { return m_saveRefused; }
+    // Once the user has been told that the file cannot be written, the later failures of a
+    // program that keeps trying show no box: LastSaveError says what went wrong.
+    void SetQuietSaveFailures(bool quiet) { m_quietSaveFailures = quiet; }
+    // "<file>: <reason>" of the last write that failed; empty after one that succeeded.
+    QString LastSaveError() const { return m_lastSaveError; }
     // The last LoadStore found a file it could not read (the store started empty).
     bool LoadFailed() const { return m_loadFailed; }
     // Where an unreadable store file was moved to by LoadStore; empty when none was.
@@ -132,6 +137,8 @@ private:
     template <typename Call> void Tell(Call call);
     bool SetAside(const QString& problem);
     void SaveFailed(const QString& why);
+    // A write that failed: the box, unless failures are quiet now.
+    void TellSaveFailure(const QString& box, const QString& why);
     QString FreeSetAsideName() const;
 
     void Touched() const {
@@ -145,5 +152,7 @@ private:
     std::function<bool()> m_saveHandler;
     QString m_setAsidePath;
     bool m_saveRefused = false;
+    bool m_quietSaveFailures = false;
+    QString m_lastSaveError;
     bool m_loadFailed = false;
 };

@@ -81,12 +81,29 @@ bool SharedStore::Save(int lockWaitMs) {
                                 .arg(taken.message),
                             QStringLiteral("Warning"), MsgButtons::Ok, MsgIcon::Warning);
         }
+        m_ui.SetStatus(QStringLiteral("Warning: the messages are not saved (%1); mrSMS tries "
+                                      "again at the next change")
+                           .arg(taken.message));
         return false;
     }
-    const bool ok = MergeFromDisk() && m_store.WriteStoreFile();
+    bool ok = MergeFromDisk();
     if (ok) {
+        m_store.SetQuietSaveFailures(m_toldSaveFailed);
+        ok = m_store.WriteStoreFile();
+        m_store.SetQuietSaveFailures(false);
+        if (!ok && !m_store.LastSaveError().isEmpty()) {
+            m_toldSaveFailed = true;
+            m_ui.SetStatus(QStringLiteral("Warning: the messages are not saved (%1); mrSMS "
+                                          "tries again at the next change")
+                               .arg(m_store.LastSaveError()));
+        }
+    }
+    if (ok) {
+        if (m_toldSaveFailed || m_toldNoLock)
+            m_ui.SetStatus(QStringLiteral("The messages are saved again"));
         Remember();
         m_toldNoLock = false;
+        m_toldSaveFailed = false;
     }
     if (taken.Held()) {
         m_lock.Release();

@@ -22,8 +22,9 @@ public:
     void Loaded();
     // Writes the store: takes the lock (waiting up to lockWaitMs), merges a file that changed
     // meanwhile, saves, remembers. False when the lock could not be had (try again later;
-    // nothing was written) or the save failed (the user was told). Where no lock can be had
-    // at all nothing is written; the user is told once, until a save succeeds again.
+    // nothing was written) or the save failed. Where no lock can be had at all, or the file
+    // cannot be written, nothing is written; the user is told once in a box, then on the
+    // status line at each further try, until a save succeeds again.
     bool Save(int lockWaitMs);
     // Another program changed the file: read it again with this program's changes made on
     // it, without writing. False when the lock could not be had or the file did not change.
@@ -56,4 +57,5 @@ private:
     Stamp m_stamp;
     bool m_lastBusy = false;
     bool m_toldNoLock = false;
+    bool m_toldSaveFailed = false; // the box was shown; later failures go to the status line
 };

@@ -4,11 +4,13 @@
 #include "services/FileLock.h"
 #include "services/SecureFile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
+#include <QRegularExpression>
 
 #include <sys/stat.h>
 
@@ -37,6 +39,7 @@ struct Cached {
 
 QMutex g_mutex;
 QHash<QString, Cached> g_cache;
+QHash<QString, QString> g_notices;
 
 Stamp StampOf(const QString& path) {
     struct stat st {};
@@ -59,23 +62,76 @@ QString Untrusted(const QString& path) {
     return folder.isEmpty() ? SecureFile::Untrusted(path) : folder;
 }
 
-DocumentPtr ReadFresh(const QString& path, const Stamp& stamp, QString* error) {
+// Null with why when the file cannot be read or is not a registry file; bytes: what was read.
+DocumentPtr ReadFresh(const QString& path, const Stamp& stamp, QString& why, QByteArray& bytes) {
     if (!stamp.exists)
         return std::make_shared<RegDocument>();
+    if (!QFileInfo(path).isFile()) {
+        why = QStringLiteral("it is not a file");
+        return nullptr;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+        why = QStringLiteral("it cannot be read: %1").arg(file.errorString());
         return nullptr;
     }
-    QString why;
-    std::optional<RegDocument> doc = RegDocument::Parse(file.readAll(), &why);
-    if (!doc) {
-        if (error)
-            *error = QStringLiteral("%1: %2").arg(path, why);
+    bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        why = QStringLiteral("it cannot be read: %1").arg(file.errorString());
         return nullptr;
     }
+    std::optional<RegDocument> doc = RegDocument::Parse(bytes, &why);
+    if (!doc)
+        return nullptr;
     return std::make_shared<RegDocument>(std::move(*doc));
+}
+
+// Whether a file that is no registry file any more still says the lock was on: the line as
+// the file's own writer puts it, in either of its encodings.
+bool SaysLockIsOn(const QByteArray& bytes) {
+    static const QRegularExpression on(QStringLiteral("\"IsActivePass\"\\s*=\\s*dword:0*1\\b"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    QString wide;
+    if (bytes.size() >= 2) {
+        const qsizetype skip = bytes.startsWith("\xFF\xFE") ? 2 : 0;
+        wide = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + skip),
+                                  (bytes.size() - skip) / 2);
+    }
+    return on.match(wide).hasMatch() || on.match(QString::fromLatin1(bytes)).hasMatch();
+}
+
+QString FreeSetAsideName(const QString& path) {
+    const QString stem = path + QStringLiteral(".unreadable-") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString name = stem;
+    for (int n = 2; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)
+        name = stem + QStringLiteral("-%1").arg(n);
+    return name;
+}
+
+// Moved out of the way, never overwritten: the user may still want what it held.
+bool SetAside(const QString& path, const QString& why, const QByteArray& bytes) {
+    const QString target = FreeSetAsideName(path);
+    QFile file(path);
+    if (!file.rename(target)) {
+        g_notices.insert(path, QStringLiteral("The settings file %1 could not be read (%2) and "
+                                              "could not be moved aside either (%3). mrSMS uses "
+                                              "its default settings and keeps no change until "
+                                              "that file is moved away.")
+                                   .arg(path, why, file.errorString()));
+        return false;
+    }
+    SecureFile::MakePrivate(target);
+    QString notice = QStringLiteral("The settings file %1 could not be read (%2). It has been "
+                                    "kept as %3; mrSMS starts with its default settings and "
+                                    "writes a new settings file.")
+                         .arg(path, why, target);
+    if (SaysLockIsOn(bytes))
+        notice += QStringLiteral("\nThe password lock, which was on in that file, is off now: "
+                                 "set a password on the Password page of the settings to switch "
+                                 "it on again.");
+    g_notices.insert(path, notice);
+    return true;
 }
 
 DocumentPtr LoadLocked(const QString& path, QString* error) {
@@ -86,15 +142,24 @@ DocumentPtr LoadLocked(const QString& path, QString* error) {
             *error = QStringLiteral("%1 is not used: %2").arg(path, untrusted);
         return nullptr;
     }
-    const Stamp stamp = StampOf(path);
+    Stamp stamp = StampOf(path);
     auto it = g_cache.constFind(path);
     if (it != g_cache.constEnd() && it->stamp == stamp)
         return it->doc;
-    DocumentPtr doc = ReadFresh(path, stamp, error);
-    if (doc)
+    QString why;
+    QByteArray bytes;
+    DocumentPtr doc = ReadFresh(path, stamp, why, bytes);
+    if (!doc && SetAside(path, why, bytes)) {
+        stamp = StampOf(path);
+        doc = std::make_shared<RegDocument>();
+    }
+    if (doc) {
         g_cache.insert(path, Cached{stamp, doc});
-    else
+    } else {
         g_cache.remove(path);
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(path, why);
+    }
     return doc;
 }
 
@@ -136,6 +201,11 @@ bool Modify(const QString& path, const std::function<bool(RegDocument&)>& edit, 
         return false;
     g_cache.insert(path, Cached{StampOf(path), next});
     return true;
+}
+
+QString TakeNotice(const QString& path) {
+    QMutexLocker locker(&g_mutex);
+    return g_notices.take(path);
 }
 
 } // namespace RegistryFile

@@ -39,7 +39,9 @@ DesktopSession::DesktopSession(const DataPaths& paths, UserInterface& boxes, Clo
     connect(&m_reloadTimer, &QTimer::timeout, this, &DesktopSession::OnFileChanged);
     m_saveTimer.setSingleShot(true);
     connect(&m_saveTimer, &QTimer::timeout, this, [this] {
-        if (!SaveStore()) {
+        // Another program's save ends soon; a file that cannot be written is tried again at
+        // the next change, not every few seconds.
+        if (!SaveStore() && LastSaveBusy()) {
             m_saveTimer.start(kLockRetryMs * 4);
         }
     });

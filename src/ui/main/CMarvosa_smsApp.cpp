@@ -24,6 +24,7 @@
 #include "settings/CNotify.h"
 #include "settings/CSetting.h"
 #include "settings/PasswordDigest.h"
+#include "settings/RegistryFile.h"
 
 #include <QApplication>
 
@@ -76,6 +77,12 @@ CMarvosa_smsApp::Start CMarvosa_smsApp::StartUp(const QStringList& arguments) {
     // A lock without a saved password would admit nobody: it is not on until one is saved.
     const bool askedPassword =
         settings.GetIsActivePass() && PasswordDigest::IsSaved(settings.GetPassword());
+    // A settings file that could not be read has been set aside by now: said once, first.
+    const QString settingsNotice = RegistryFile::TakeNotice(paths.RegistryPath());
+    if (!settingsNotice.isEmpty()) {
+        m_boxes->MessageBox(settingsNotice, QStringLiteral("Warning"), MsgButtons::Ok,
+                            MsgIcon::Warning);
+    }
     if (askedPassword) {
         CDlgLogin login(paths, m_session->Ui(), m_session->GetClock(), settings.GetIsMaskPass());
         if (login.exec() != QDialog::Accepted) {

@@ -201,6 +201,18 @@ void SaveSettingsDialogs(CMainFrame* frame, DesktopSession& session) {
     }
     sheet.hide();
 
+    {
+        // A typed port is shown as it was typed.
+        CSetting settings(session.Paths());
+        const QString stored = settings.GetConnection();
+        settings.SetConnection(QStringLiteral("tcp:192.0.2.10:3333"));
+        CSettingsSheet typed(session, CSettingsSheet::EffectsOn(*frame->View()), frame);
+        typed.show();
+        Save(&typed, QStringLiteral("dialog-settings-connection-typed"));
+        typed.hide();
+        settings.SetConnection(stored);
+    }
+
     CDlgLogin login(session.Paths(), session.Ui(), session.GetClock(), true, frame);
     login.show();
     login.findChild<QPushButton*>(QStringLiteral("btnKey4"))->click();

@@ -4,12 +4,34 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QSet>
 #include <QtEndian>
 
 namespace {
 const QString kLineEnd = QStringLiteral("\r\n");
 const QString kDropped = QStringLiteral("[earlier lines of this log were dropped]");
+
+// The logs whose failure the user has been told of.
+QMutex g_toldMutex;
+QSet<QString> g_told;
 } // namespace
+
+void ConnectionLog::Create(const QString& text) {
+    if (CTextFile().WriteText(m_path, text, false)) {
+        QMutexLocker locker(&g_toldMutex);
+        g_told.remove(m_path);
+        return;
+    }
+    {
+        QMutexLocker locker(&g_toldMutex);
+        if (!m_ui || g_told.contains(m_path)) {
+            return;
+        }
+        g_told.insert(m_path);
+    }
+    CTextFile(m_ui).WriteText(m_path, text, false); // fails again, and says so
+}
 
 QString ConnectionLog::Cut(const QString& text) {
     if (text.size() <= kMaxTextChars) {
@@ -43,19 +65,19 @@ void ConnectionLog::KeepTail(qint64 adding) {
     }
     const qsizetype lineStart = tail.indexOf(kLineEnd);
     tail = lineStart < 0 ? QString() : tail.mid(lineStart);
-    CTextFile(m_ui).WriteText(m_path, kDropped + tail, false);
+    Create(kDropped + tail);
 }
 
 void ConnectionLog::Write(const QString& text, bool append) {
     const QString line = Cut(text);
     // A log that cannot be created is the user's to know; one that is merely missing is not.
     if (!append) {
-        CTextFile(m_ui).WriteText(m_path, line, false);
+        Create(line);
         return;
     }
     KeepTail(2 * (kLineEnd.size() + line.size()));
     if (!CTextFile().WriteText(m_path, kLineEnd + line, true)) {
         // The log of this operation was never started (or was removed): start it now.
-        CTextFile(m_ui).WriteText(m_path, line, false);
+        Create(line);
     }
 }

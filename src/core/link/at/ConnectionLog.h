@@ -16,7 +16,8 @@ public:
     static constexpr int kMaxTextChars = 1024;
     static constexpr qint64 kMaxFileBytes = 1024 * 1024;
 
-    // ui hears when the log cannot be created; a failing append is retried as a new log.
+    // ui hears when the log cannot be created, once until a write succeeds again (a read-only
+    // data folder would give a box for each line); a failing append is retried as a new log.
     ConnectionLog(const QString& path, UserInterface* ui) : m_path(path), m_ui(ui) {}
 
     // append false: starts the log anew with the text; true: adds it as a new line.
@@ -28,6 +29,8 @@ public:
 private:
     // Rewrites the log with its newest half when adding bytes would pass the cap.
     void KeepTail(qint64 adding);
+    // Starts the log anew with text; the box of a failure shows only the first time.
+    void Create(const QString& text);
 
     QString m_path;
     UserInterface* m_ui;
