@@ -420,3 +420,41 @@ TEST(DecoderHelpers, HexSwapAlphabetAndStatusTexts) {
     EXPECT_TRUE(CSMSDecoder::GetMonthName(0).isEmpty());
     EXPECT_TRUE(CSMSDecoder::GetMonthName(13).isEmpty());
 }
+
+// The fields a report is matched by: its times in UTC whatever zone the service centre
+// wrote them in.
+TEST(StatusReportFields, ReferenceRecipientStatusAndTimesInUtc) {
+    const struct {
+        const char* pdu;
+        int reference;
+        const char* recipient;
+        int status;
+        QDateTime submitted, discharged;
+    } rows[] = {
+        {"0006000B910221815716F2709021510121807090215101718000", 0, "20121875612", 0x00,
+         QDateTime(QDate(2007, 9, 12), QTime(13, 10, 12), Qt::UTC),
+         QDateTime(QDate(2007, 9, 12), QTime(13, 10, 17), Qt::UTC)},
+        {"0006170D91945111325476F8627002410203006270124152030046", 0x17, "4915112345678", 0x46,
+         QDateTime(QDate(2026, 7, 20), QTime(14, 20, 30), Qt::UTC),
+         QDateTime(QDate(2026, 7, 21), QTime(14, 25, 30), Qt::UTC)},
+        // Six hours west of UTC (the sign in bit 3 of the zone octet).
+        {"0006FF0D91945111325476F86270024102034A6270124152034A21", 0xFF, "4915112345678", 0x21,
+         QDateTime(QDate(2026, 7, 20), QTime(20, 20, 30), Qt::UTC),
+         QDateTime(QDate(2026, 7, 21), QTime(20, 25, 30), Qt::UTC)},
+    };
+    for (const auto& r : rows) {
+        CSMS record;
+        const DecodeResult d = CSMSDecoder(NoLookup, kNow).DecodePdu(QLatin1String(r.pdu), record);
+        ASSERT_TRUE(d.ok) << r.pdu << ": " << qPrintable(d.error);
+        EXPECT_EQ(d.report.reference, r.reference) << r.pdu;
+        EXPECT_EQ(d.report.recipient, QLatin1String(r.recipient)) << r.pdu;
+        EXPECT_EQ(d.report.status, r.status) << r.pdu;
+        EXPECT_EQ(d.report.submitted, r.submitted) << r.pdu;
+        EXPECT_EQ(d.report.discharged, r.discharged) << r.pdu;
+    }
+    CSMS deliver;
+    const DecodeResult d =
+        CSMSDecoder(NoLookup, kNow)
+            .DecodePdu(QStringLiteral("00040C9119898392752300008010610014412202C834"), deliver);
+    EXPECT_EQ(d.report.reference, -1);
+}

@@ -285,6 +285,27 @@ TimeStamp ReadTimeStamp(const quint8* p) {
                      SwappedPair(p[3]), SwappedPair(p[4]), SwappedPair(p[5])};
 }
 
+// A time stamp of seven octets (the last the zone in quarter hours, its sign bit 3) in UTC;
+// invalid when it is no date.
+QDateTime TimeStampUtc(const quint8* p) {
+    int v[6];
+    for (int i = 0; i < 6; ++i) {
+        const int low = p[i] & 0x0F, high = p[i] >> 4;
+        if (low > 9 || high > 9)
+            return QDateTime();
+        v[i] = low * 10 + high;
+    }
+    const QDate date(2000 + v[0], v[1], v[2]);
+    const QTime time(v[3], v[4], v[5]);
+    if (!date.isValid() || !time.isValid())
+        return QDateTime();
+    const int tens = p[6] & 0x07, units = p[6] >> 4;
+    if (units > 9)
+        return QDateTime();
+    const int quarters = (p[6] & 0x08) ? -(tens * 10 + units) : tens * 10 + units;
+    return QDateTime(date, time, Qt::UTC).addSecs(-qint64(quarters) * 15 * 60);
+}
+
 // The record's date and time from a time stamp's first six octets.
 void SetDate(CSMS& r, const quint8* p) {
     r.m_strYear = SwappedPair(p[0]);
@@ -581,6 +602,11 @@ void CSMSDecoder::DecodeStatusReport(PduReader& in, quint8 first, CSMS& record,
                        QLatin1Char('/') + done.year + QLatin1Char(' ') + done.hour +
                        QLatin1Char(':') + done.minute + QLatin1Char(':') + done.second +
                        QStringLiteral(". ") + GetStatusText(statusHex);
+    result.report.reference = mr;
+    result.report.recipient = recipient.text;
+    result.report.status = status;
+    result.report.submitted = TimeStampUtc(scts);
+    result.report.discharged = TimeStampUtc(dt);
 
     ReadReportTail(in, first & 0x40, result);
 }

@@ -11,6 +11,15 @@ class PduReader;
 // The three kinds of PDU a phone lists: received, stored for sending or sent, delivery report.
 enum class PduType { Deliver, Submit, StatusReport };
 
+// What a status report says of the message it reports on, for matching it to that message.
+struct ReportFields {
+    int reference = -1;   // TP-MR; -1 when the PDU is no status report or ended before it
+    QString recipient;    // TP-RA
+    int status = -1;      // TP-ST
+    QDateTime submitted;  // TP-SCTS, in UTC (its own zone applied)
+    QDateTime discharged; // TP-DT, in UTC
+};
+
 // What DecodePdu found besides the record. A malformed PDU gives ok false and an error that
 // names the field that was wrong; the record then holds whatever could be read, so that the
 // retrieval can keep it.
@@ -24,6 +33,7 @@ struct DecodeResult {
     // What a readable PDU lacked that its record does without (a status report's tail cut
     // short), or what of it was left unread (padding); empty when there is nothing to say.
     QString note;
+    ReportFields report; // a status report's fields, once all of them were read
 };
 
 // Decodes the PDUs of a phone's message list (hex text, service-centre part included) into
