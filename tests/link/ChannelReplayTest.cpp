@@ -219,6 +219,24 @@ TEST_F(Replay, QuietEndsOnlyAFinalResultCode) {
     ExpectPlayedThrough();
 }
 
+// At 300 baud one PDU line takes longer than the silence time-out, and sixteen entries
+// longer than a deadline that gives each the time of 2400 baud: the silence counts from the
+// last byte, and the deadline follows the time-out setting.
+TEST_F(Replay, SlowListingIsReadToItsEnd) {
+    PlayFile(QStringLiteral("listing-300-baud"));
+    ASSERT_TRUE(port.SendCommand(QStringLiteral("AT+CMGL=4"), 1000));
+    QString listing;
+    ASSERT_TRUE(port.ReadListing(listing, 5000, nullptr, ReadBounds::ForListing(16, 10000)))
+        << port.LastError().toStdString() << " after " << clock.MonotonicMs() << " ms";
+    const QVector<ListingParser::Entry> entries = ListingParser::ParseListing(listing);
+    ASSERT_EQ(entries.size(), 16);
+    for (const ListingParser::Entry& e : entries) {
+        EXPECT_EQ(e.pdu.size(), 336) << e.index.toStdString();
+    }
+    EXPECT_GT(clock.MonotonicMs(), ReadBounds::ForListing(16).overallMs);
+    ExpectPlayedThrough();
+}
+
 TEST_F(Replay, AWriteThatDiffersFromTheTranscriptEndsTheDevice) {
     Play(QStringLiteral("program AT<CR>\nphone <CR><LF>OK<CR><LF>\n"));
     EXPECT_FALSE(port.SendCommand(QStringLiteral("ATZ"), 1000));
@@ -329,6 +347,14 @@ TEST_F(Replay, TricklingPhoneBookEndsAtItsDeadline) {
     EXPECT_FALSE(port.ReadUntilOk(out, 5000, ReadBounds{20000, 0}));
     EXPECT_EQ(port.Failure(), CIrdaPort::LinkFailure::Deadline);
     EXPECT_LE(clock.MonotonicMs(), 20000 + CIrdaPort::kWaitSliceMs);
+}
+
+TEST(ReadBoundsTest, ListingDeadlineGrowsWithTheTimeOutSetting) {
+    EXPECT_GT(ReadBounds::ForListing(5, 60000).overallMs,
+              ReadBounds::ForListing(5, 10000).overallMs);
+    EXPECT_GT(ReadBounds::ForListing(5, 10000).overallMs, ReadBounds::ForListing(5).overallMs);
+    // With the default setting, 50 full entries at 300 baud (a byte every 33 ms) fit.
+    EXPECT_GE(ReadBounds::ForListing(50, 10000).overallMs, 50 * (30 + 2 * (12 + 164)) * 33);
 }
 
 TEST(ReadBoundsTest, ListingBoundGrowsWithTheAnnouncedCountFromAFloor) {

@@ -1,6 +1,11 @@
 // Retrieval against phones that answer otherwise than the plain virtual phone, and against
 // phones that refuse: each run end to end against mrsms-phone on a pseudo-terminal.
 #include "RetrievalFixture.h"
+#include "TranscriptDevice.h"
+#include "link/at/CIrdaPort.h"
+#include "link/devices/DeviceRegistry.h"
+
+#include <QFile>
 
 using namespace LinkPdus;
 
@@ -66,6 +71,71 @@ const DialectCase kDialects[] = {
 
 INSTANTIATE_TEST_SUITE_P(Phones, RetrievalDialects, ::testing::ValuesIn(kDialects),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// 160-character messages from +6281234567890: 336 hex digits a PDU line.
+QString LongPdu(const char* userData) {
+    return QStringLiteral("07916218010000F0040D91261832547698F0000062210201001000A0") +
+           QString::fromLatin1(userData);
+}
+
+// A 300 baud line: the clock runs 25 times faster than the phone's 750 bytes a second, so to
+// the link they are 30 a second. A PDU line then takes 11 s, longer than the silence
+// time-out of a listing.
+TEST_F(RetrievalTest, ThreeHundredBaudLineGivesEveryMessage) {
+    const char* const texts[] = {
+        "53F6FB0E62A7DD65D0DB5D7681A6ECF71DC44EBBCBA0B7BBEC024DD9EF3B889D7697416F77D9059AB2DF77"
+        "103BED2E83DEEEB20B3465BFEF2076DA5D06BDDD651768CA7EDF41ECB4BB0C7ABBCB2ED094FDBE83D86977"
+        "19F476975DA029FB7D07B1D3EE32E8ED2EBB4053F6FB0E62A7DD65D0DB5D7681A6ECF71DC44EBBCBA0B7BB"
+        "EC024DD9EF3B889D769741",
+        "53F6FB0E62A7DD6510FDFE7681A6ECF71DC44EBBCB20FAFDED024DD9EF3B889D769741F4FBDB059AB2DF77"
+        "103BED2E83E8F7B70B3465BFEF2076DA5D06D1EF6F1768CA7EDF41ECB4BB0CA2DFDF2ED094FDBE83D86977"
+        "1944BFBF5DA029FB7D07B1D3EE32887E7FBB4053F6FB0E62A7DD6510FDFE7681A6ECF71DC44EBBCB20FAFD"
+        "ED024DD9EF3B889D769741"};
+    QJsonArray me;
+    for (int i = 0; i < 2; ++i) {
+        me.append(VirtualPhone::Message(i + 1, 1, LongPdu(texts[i])));
+    }
+    VirtualPhone phone(VirtualPhone::State(me, {}), {"--slow", "750"});
+    ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+    int n = -1;
+    ASSERT_TRUE(Receive(phone, &n)) << failure.toStdString();
+    EXPECT_EQ(n, 2);
+    EXPECT_TRUE(ui.boxes.isEmpty()) << ui.BoxTexts().join('|').toStdString();
+    EXPECT_TRUE(Texts().value(0).startsWith(QStringLiteral("Slow line one. ")));
+    EXPECT_TRUE(Texts().value(1).startsWith(QStringLiteral("Slow line two. ")));
+}
+
+// The same line on the injected clock, for sixteen messages: the listing takes longer than
+// a deadline that gives each entry the time of 2400 baud, and the retrieval gives it the
+// time its time-out setting allows.
+TEST_F(RetrievalTest, ThreeHundredBaudListingOfSixteenIsReadWhole) {
+    FakeClock fake(QDateTime(QDate(2026, 12, 23), QTime(9, 0)));
+    QFile listing(QStringLiteral(MRSMS_TEST_DATA "/link/listing-300-baud.txt"));
+    ASSERT_TRUE(listing.open(QIODevice::ReadOnly));
+    QString error;
+    const auto player = TranscriptPlayer::FromText(
+        QStringLiteral("program AT<CR>\nphone <CR><LF>OK<CR><LF>\n"
+                       "program AT+CGMI<CR>\nphone <CR><LF>Maker<CR><LF><CR><LF>OK<CR><LF>\n"
+                       "program AT+GMM<CR>\nphone <CR><LF>Model<CR><LF><CR><LF>OK<CR><LF>\n"
+                       "program AT+CMGF=0<CR>\nphone <CR><LF>OK<CR><LF>\n"
+                       "program AT+CPMS=\"ME\"<CR>\n"
+                       "phone <CR><LF>+CPMS: 16,50,16,50,16,50<CR><LF><CR><LF>OK<CR><LF>\n") +
+            QString::fromLatin1(listing.readAll()) +
+            QStringLiteral("program AT+CPMS=\"SM\"<CR>\n"
+                           "phone <CR><LF>+CPMS: 0,20,0,20,0,20<CR><LF><CR><LF>OK<CR><LF>\n"),
+        fake, &error);
+    ASSERT_TRUE(player) << error.toStdString();
+    player->RegisterAs(QStringLiteral("transcript:"));
+    CSMSConnection replayed(profile.Paths(), ui, fake);
+    replayed.SetDevice(QStringLiteral("transcript:300"));
+    const bool ok = replayed.ReadMessages(store);
+    DeviceRegistry::Unregister(QStringLiteral("transcript:"));
+    EXPECT_TRUE(ok) << replayed.LastFailure().toStdString();
+    EXPECT_TRUE(player->Finished()) << player->Errors().join('|').toStdString();
+    EXPECT_EQ(Log().count(QStringLiteral("+CMGL: ")), 16);
+    EXPECT_GT(fake.MonotonicMs(), ReadBounds::ForListing(16).overallMs);
+    EXPECT_TRUE(ui.boxes.isEmpty()) << ui.BoxTexts().join('|').toStdString();
+}
 
 struct RefusalCase {
     const char* name;

@@ -24,9 +24,11 @@ struct ReadBounds {
     qsizetype usedChars = 0;
 
     // An AT+CMGL listing of a storage whose +CPMS answer announced `announced` messages
-    // (-1: not known): time and room for twice as many entries and a floor, each entry given
-    // the time a full PDU line takes at 2400 baud.
-    static ReadBounds ForListing(int announced);
+    // (-1: not known), read with the time-out setting timeoutMs (0: none given): time and room
+    // for twice as many entries and a floor, each entry given the time a full PDU line takes at
+    // 2400 baud or two thirds of timeoutMs, whichever is longer, so that a slow line (a full
+    // entry takes some 13 s at 300 baud) is helped by a longer time-out setting.
+    static ReadBounds ForListing(int announced, int timeoutMs = 0);
 };
 
 // The one port class for every link kind. Opens a device by name, writes commands, and reads

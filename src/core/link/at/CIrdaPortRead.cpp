@@ -17,9 +17,11 @@ constexpr int kQuietMs = CIrdaPort::kFinalQuietMs;
 constexpr qint64 kLineExtraMs = 30000;
 constexpr qint64 kUntilOkExtraMs = 120000;
 constexpr qsizetype kUntilOkMaxChars = 256 * 1024;
-// Listings: a floor, then per entry (header and PDU line, 2 KiB of room) the time of a full
-// PDU line at 2400 baud; twice the announced count and some more, in case messages arrive
-// between the count and the listing.
+// Listings: a floor and the time-out setting, then per entry (header and PDU line, 2 KiB of
+// room) the time of a full PDU line at 2400 baud or two thirds of the time-out setting,
+// whichever is longer; twice the announced count and some more, in case messages arrive
+// between the count and the listing. With the default setting a full entry at 300 baud (some
+// 13 s) fits, and a slower line is helped by a longer setting.
 constexpr qint64 kListingFloorMs = 60000;
 constexpr qint64 kListingEntryMs = 2000;
 constexpr qsizetype kListingEntryChars = 2048;
@@ -84,10 +86,12 @@ private:
 
 } // namespace
 
-ReadBounds ReadBounds::ForListing(int announced) {
+ReadBounds ReadBounds::ForListing(int announced, int timeoutMs) {
     const int count = announced < 0 ? kUnknownCount : announced;
+    const qint64 timeout = qMax(0, timeoutMs);
     const qint64 entries = 2 * static_cast<qint64>(count) + kListingSpareEntries;
-    return ReadBounds{kListingFloorMs + entries * kListingEntryMs, entries * kListingEntryChars,
+    const qint64 entryMs = qMax(kListingEntryMs, timeout * 2 / 3);
+    return ReadBounds{kListingFloorMs + timeout + entries * entryMs, entries * kListingEntryChars,
                       announced};
 }
 

@@ -185,7 +185,8 @@ bool RetrievalStorage::ReadListing(int announced, QString& listing) {
     }
     // However the phone keeps sending, the listing ends in a time and a size that follow what
     // the phone announced.
-    return m_port.ReadListing(listing, kListingMs, &m_link.Ui(), ReadBounds::ForListing(announced));
+    return m_port.ReadListing(listing, kListingMs, &m_link.Ui(),
+                              ReadBounds::ForListing(announced, m_link.Timeout()));
 }
 
 void RetrievalStorage::Decode(const QString& memory, const QString& listing, bool complete,
