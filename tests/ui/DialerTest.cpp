@@ -12,6 +12,7 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -56,6 +57,43 @@ TEST(DialerRulesTest, TapAreasAndTheirBounds) {
         EXPECT_EQ(hit.tap, c.tap) << "at " << c.x << "," << c.y;
         if (c.tap == Tap::Key)
             EXPECT_EQ(hit.key, QLatin1Char(c.key)) << "at " << c.x << "," << c.y;
+    }
+}
+
+// A key does what its button on the picture does; other keys and letters do nothing (Escape
+// is left to the dialog).
+TEST(DialerRulesTest, KeysOfTheKeyboard) {
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* text;
+        Tap tap;
+        char digit;
+    } cases[] = {
+        {Qt::Key_0, Qt::NoModifier, "0", Tap::Key, '0'},
+        {Qt::Key_5, Qt::KeypadModifier, "5", Tap::Key, '5'},
+        {Qt::Key_Asterisk, Qt::ShiftModifier, "*", Tap::Key, '*'},
+        {Qt::Key_NumberSign, Qt::ShiftModifier, "#", Tap::Key, '#'},
+        {Qt::Key_Plus, Qt::ShiftModifier, "+", Tap::Key, '+'},
+        {Qt::Key_A, Qt::NoModifier, "a", Tap::None, 0},
+        {Qt::Key_1, Qt::ControlModifier, "1", Tap::None, 0},
+        {Qt::Key_Escape, Qt::NoModifier, "", Tap::None, 0},
+        {Qt::Key_Backspace, Qt::NoModifier, "", Tap::Backspace, 0},
+        {Qt::Key_Delete, Qt::NoModifier, "", Tap::Clear, 0},
+        {Qt::Key_Return, Qt::NoModifier, "\r", Tap::Dial, 0},
+        {Qt::Key_Enter, Qt::KeypadModifier, "\r", Tap::Dial, 0},
+        {Qt::Key_F2, Qt::NoModifier, "", Tap::Edit, 0},
+        {Qt::Key_L, Qt::ControlModifier, "", Tap::Contacts, 0},
+        {Qt::Key_C, Qt::ControlModifier, "", Tap::Copy, 0},
+        {Qt::Key_V, Qt::ControlModifier, "", Tap::Paste, 0},
+    };
+    for (const auto& c : cases) {
+        const QKeyEvent e(QEvent::KeyPress, c.key, c.modifiers, QString::fromLatin1(c.text));
+        const DialerRules::Hit hit = DialerRules::HitForKey(e);
+        EXPECT_EQ(hit.tap, c.tap) << "key " << c.key;
+        if (c.tap == Tap::Key) {
+            EXPECT_EQ(hit.key, QLatin1Char(c.digit)) << "key " << c.key;
+        }
     }
 }
 

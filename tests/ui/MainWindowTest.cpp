@@ -476,7 +476,10 @@ TEST_F(MainWindow, EveryControlHasAnObjectNameAndAnAccessibleName) {
                            (p && qobject_cast<QAbstractScrollArea*>(p->parentWidget())) ||
                            qobject_cast<QComboBox*>(p) ||
                            (p && p->inherits("QComboBoxPrivateContainer"));
-        if (control && !inner && (w->objectName().isEmpty() || w->accessibleName().isEmpty())) {
+        // What a screen reader reads: the accessible name, else a label's own text.
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+        const bool read = iface && !iface->text(QAccessible::Name).isEmpty();
+        if (control && !inner && (w->objectName().isEmpty() || !read)) {
             unnamed << QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') +
                            w->objectName();
         }

@@ -119,6 +119,12 @@ void CDlgComposeSms::BuildControls() {
                              QStringLiteral("face-smile"), QStringLiteral(":)"));
     m_btnSend = ToolButton(QStringLiteral("m_btnSend"), QStringLiteral("Send now"),
                            QStringLiteral("mail-send"), QStringLiteral(">"));
+    m_btnSend->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
+    m_btnSend->setToolTip(QStringLiteral("Send now (Ctrl+Return)"));
+    // The buttons that do not edit a box are reached by Tab as any control is.
+    for (QToolButton* b : {m_btnContact, m_btnDrafts, m_btnOutbox, m_btnSmiley, m_btnSend}) {
+        b->setFocusPolicy(Qt::TabFocus);
+    }
     m_cmbTemplate = new CChoiceComboBox(this);
     m_cmbTemplate->setObjectName(QStringLiteral("m_cmbTemplate"));
     m_cmbTemplate->setAccessibleName(QStringLiteral("Templates"));
@@ -140,7 +146,6 @@ void CDlgComposeSms::BuildControls() {
         b->setText(text);
         b->setToolTip(QStringLiteral("Insert ") + text);
         b->setAccessibleName(QStringLiteral("Insert ") + text);
-        b->setFocusPolicy(Qt::NoFocus);
         b->setFixedSize(34, 28);
         grid->addWidget(b, i / 3, i % 3);
         connect(b, &QToolButton::clicked, this, [this, text] {
@@ -158,10 +163,11 @@ void CDlgComposeSms::BuildControls() {
     auto* lblChars = new QLabel(QStringLiteral("Chars:"), this);
     m_lblCounter = new QLabel(QStringLiteral("000"), this);
     m_lblCounter->setObjectName(QStringLiteral("m_strCounter"));
-    m_lblCounter->setAccessibleName(QStringLiteral("Characters and parts"));
+    // Value labels are read by their value; what they are is their description.
+    m_lblCounter->setAccessibleDescription(QStringLiteral("Characters and parts"));
     m_lblStatus = new QLabel(this);
     m_lblStatus->setObjectName(QStringLiteral("m_lblStatus"));
-    m_lblStatus->setAccessibleName(QStringLiteral("Send status"));
+    m_lblStatus->setAccessibleDescription(QStringLiteral("Send status"));
     m_chkFlash = new QCheckBox(QStringLiteral("Flash SMS"), this);
     m_chkFlash->setObjectName(QStringLiteral("m_chkFlash"));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
@@ -259,6 +265,10 @@ void CDlgComposeSms::ToggleSmileyPanel() {
         PlaceSmileyPanel();
     }
     m_pnlSmiley->setVisible(show);
+    // Opened from the keyboard: the keys go on in the panel.
+    if (show && m_btnSmiley->hasFocus()) {
+        m_pnlSmiley->findChild<QToolButton*>()->setFocus(Qt::TabFocusReason);
+    }
 }
 
 void CDlgComposeSms::PlaceSmileyPanel() {

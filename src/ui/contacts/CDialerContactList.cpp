@@ -3,6 +3,8 @@
 #include "contacts/ContactListModel.h"
 #include "contacts/ContactPickerRules.h"
 
+#include <QKeyEvent>
+
 CDialerContactList::CDialerContactList(QWidget* parent)
     : QListView(parent), m_model(new ContactListModel(false, this)) {
     setObjectName(QStringLiteral("m_lstDialerContact"));
@@ -10,11 +12,23 @@ CDialerContactList::CDialerContactList(QWidget* parent)
     setModel(m_model);
     setUniformItemSizes(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(this, &QListView::clicked, this, [this](const QModelIndex& index) {
-        if (index.isValid() && index.row() < int(m_model->Rows().size())) {
-            Q_EMIT numberChosen(m_model->Rows()[size_t(index.row())].Number());
-        }
-    });
+    connect(this, &QListView::clicked, this, &CDialerContactList::Choose);
+}
+
+void CDialerContactList::Choose(const QModelIndex& index) {
+    if (index.isValid() && index.row() < int(m_model->Rows().size())) {
+        Q_EMIT numberChosen(m_model->Rows()[size_t(index.row())].Number());
+    }
+}
+
+void CDialerContactList::keyPressEvent(QKeyEvent* e) {
+    const int key = e->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) &&
+        currentIndex().isValid()) {
+        Choose(currentIndex());
+        return;
+    }
+    QListView::keyPressEvent(e);
 }
 
 void CDialerContactList::Fill(const std::vector<CContactEntry>& table, const QString& text) {

@@ -7,7 +7,7 @@
 
 class ContactListModel;
 
-// The dialer's contact list: one click on a row chooses its number.
+// The dialer's contact list: one click on a row, or Return on it, chooses its number.
 class CDialerContactList : public QListView {
     Q_OBJECT
 public:
@@ -18,10 +18,16 @@ public:
     int Count() const;
     QString EntryAt(int row) const;
 
+protected:
+    // Return (or Enter, Space) chooses the current row as a click does.
+    void keyPressEvent(QKeyEvent* e) override;
+
 Q_SIGNALS:
     // The number of the row clicked (the text between "<" and ">").
     void numberChosen(const QString& number);
 
 private:
+    void Choose(const QModelIndex& index);
+
     ContactListModel* m_model;
 };

@@ -2,6 +2,7 @@
 
 #include "compose/CDlgAddEditText.h"
 #include "contacts/CContactTable.h"
+#include "contacts/CDialerContactList.h"
 #include "desktop/DesktopNotifier.h"
 #include "desktop/DesktopSession.h"
 #include "desktop/PhoneWorker.h"
@@ -23,6 +24,9 @@
 
 namespace {
 const QString kCaption = QStringLiteral("Marvosa SMS");
+const QString kKeys = QStringLiteral(
+    "Type the number; Return dials, Backspace removes a digit, Delete clears it, Ctrl+L shows "
+    "the contacts (Return takes one), F2 edits the number, Ctrl+C and Ctrl+V copy and paste it");
 
 QStringList SkinFolders(DesktopSession& session) {
     return SkinFiles::Folders(session.Paths().DataDir(), session.Paths().ShareDir());
@@ -59,6 +63,7 @@ CDlgDialer::CDlgDialer(DesktopSession& session, const QString& number, bool auto
 
     m_pad = new DialerPad(this);
     connect(m_pad, &DialerPad::tapped, this, &CDlgDialer::Tap);
+    connect(m_pad, &DialerPad::keyHit, this, &CDlgDialer::Press);
     m_contacts = new DialerContactPanel(this);
     m_contacts->hide();
     // A contact chosen: its number replaces the dialer's and the list makes way for the pad.
@@ -79,6 +84,7 @@ CDlgDialer::CDlgDialer(DesktopSession& session, const QString& number, bool auto
     LoadSkin(
         SkinFiles::PathOf(SkinFolders(m_session), m_session.Profile().Settings().GetDialerSkin()));
     m_pad->SetNumber(m_strNumber);
+    m_pad->setFocus();
     if (autoDial) {
         QTimer::singleShot(
             1000, this, [this] { Tap(QPoint(DialerRules::kAutoDialX, DialerRules::kAutoDialY)); });
@@ -92,11 +98,11 @@ void CDlgDialer::LoadSkin(const QString& path) {
     m_pad->SetSkin(skin, DialerRules::IsWhiteTextSkin(path));
     m_contacts->setFixedWidth(m_pad->width());
     if (skin.isNull()) {
-        m_pad->setToolTip(why);
+        m_pad->setToolTip(why + QLatin1Char('\n') + kKeys);
         m_session.Ui().MessageBox(QStringLiteral("ERROR WHEN LOADING IMAGE"), kCaption,
                                   MsgButtons::Ok, MsgIcon::Error);
     } else {
-        m_pad->setToolTip(QString());
+        m_pad->setToolTip(kKeys);
     }
 }
 
@@ -106,8 +112,11 @@ void CDlgDialer::SetNumber(const QString& number) {
 }
 
 void CDlgDialer::Tap(const QPoint& at) {
+    Press(DialerRules::HitAt(at.x(), at.y()));
+}
+
+void CDlgDialer::Press(const DialerRules::Hit& hit) {
     using DialerRules::Tap;
-    const DialerRules::Hit hit = DialerRules::HitAt(at.x(), at.y());
     switch (hit.tap) {
     case Tap::None:
         return;
@@ -159,8 +168,13 @@ void CDlgDialer::Edit() {
 }
 
 void CDlgDialer::ShowContacts(bool show) {
+    const bool fromKeys = show ? m_pad->hasFocus() : m_contacts->isAncestorOf(focusWidget());
     m_bShowContacts = show;
     m_contacts->setVisible(show);
+    // Who came by the keyboard goes on with it: into the list, and back to the pad.
+    if (fromKeys) {
+        (show ? static_cast<QWidget*>(m_contacts->List()) : m_pad)->setFocus();
+    }
 }
 
 void CDlgDialer::LoadContacts() {

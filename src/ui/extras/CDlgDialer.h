@@ -1,5 +1,7 @@
 #pragma once
 
+#include "extras/DialerRules.h"
+
 #include <QDialog>
 #include <QImage>
 #include <functional>
@@ -27,6 +29,8 @@ public:
 
     // A finger lifted at this point of the skin.
     void Tap(const QPoint& at);
+    // What a tap on that area, or its key, does.
+    void Press(const DialerRules::Hit& hit);
     QString Number() const { return m_strNumber; }
     // Loads the skin of the path; a picture that cannot be decoded is told and none is kept.
     void LoadSkin(const QString& path);

@@ -2,6 +2,7 @@
 
 #include "extras/DialerRules.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -14,6 +15,7 @@ DialerPad::DialerPad(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("dialerPad"));
     setAccessibleName(QStringLiteral("Dialer keypad"));
     setFixedSize(kBareSize);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void DialerPad::SetSkin(const QImage& skin, bool whiteText) {
@@ -53,4 +55,13 @@ void DialerPad::mouseReleaseEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton)
         Q_EMIT tapped(e->position().toPoint());
     QWidget::mouseReleaseEvent(e);
+}
+
+void DialerPad::keyPressEvent(QKeyEvent* e) {
+    const DialerRules::Hit hit = DialerRules::HitForKey(*e);
+    if (hit.tap == DialerRules::Tap::None) {
+        QWidget::keyPressEvent(e); // Escape and the rest are the dialog's
+        return;
+    }
+    Q_EMIT keyHit(hit);
 }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "extras/DialerRules.h"
+
 #include <QImage>
 #include <QWidget>
 
 // The dialer's face: the skin picture at its natural size with the number drawn on it. Its
 // coordinates are the picture's pixels (Qt scales both the picture and the taps at a high
-// device-pixel ratio), and a tap counts when the button is released.
+// device-pixel ratio), and a tap counts when the button is released. It takes the keyboard's
+// focus: a key does what its button on the picture does (DialerRules::HitForKey).
 class DialerPad : public QWidget {
     Q_OBJECT
 public:
@@ -20,10 +23,12 @@ public:
 
 Q_SIGNALS:
     void tapped(const QPoint& at);
+    void keyHit(const DialerRules::Hit& hit);
 
 protected:
     void paintEvent(QPaintEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     QImage m_skin;

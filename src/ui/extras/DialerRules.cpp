@@ -2,6 +2,8 @@
 
 #include "contacts/ContactLookupIndex.h"
 
+#include <QKeyEvent>
+
 namespace DialerRules {
 namespace {
 
@@ -51,6 +53,40 @@ Hit HitAt(int x, int y) {
     for (const Area& a : kAreas) {
         if (In(x, a.x0, a.x1, a.x0Closed) && In(y, a.y0, a.y1, a.y0Closed))
             return {a.tap, QChar()};
+    }
+    return {};
+}
+
+Hit HitForKey(const QKeyEvent& e) {
+    if (e.matches(QKeySequence::Copy)) {
+        return {Tap::Copy, QChar()};
+    }
+    if (e.matches(QKeySequence::Paste)) {
+        return {Tap::Paste, QChar()};
+    }
+    const Qt::KeyboardModifiers mods = e.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    if (mods == Qt::ControlModifier && e.key() == Qt::Key_L) {
+        return {Tap::Contacts, QChar()};
+    }
+    if (mods != Qt::NoModifier) {
+        return {};
+    }
+    switch (e.key()) {
+    case Qt::Key_Backspace:
+        return {Tap::Backspace, QChar()};
+    case Qt::Key_Delete:
+        return {Tap::Clear, QChar()};
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return {Tap::Dial, QChar()};
+    case Qt::Key_F2:
+        return {Tap::Edit, QChar()};
+    default:
+        break;
+    }
+    const QString text = e.text();
+    if (text.size() == 1 && QStringLiteral("0123456789*#+").contains(text.at(0))) {
+        return {Tap::Key, text.at(0)};
     }
     return {};
 }

@@ -4,6 +4,8 @@
 #include <QRect>
 #include <QString>
 
+class QKeyEvent;
+
 // Where the dialer's skin has its keys and buttons, and what the number may hold. All
 // coordinates are the skin picture's own pixels.
 namespace DialerRules {
@@ -23,6 +25,9 @@ struct Hit {
 
 // What a finger lifted at (x, y) hits.
 Hit HitAt(int x, int y);
+// What a key pressed on the keypad does: the digits, "*", "#" and "+" as typed; Backspace;
+// Delete clears; Return dials; F2 edits; Ctrl+L shows or hides the contacts; Copy, Paste.
+Hit HitForKey(const QKeyEvent& e);
 // The point the automatic dial taps.
 constexpr int kAutoDialX = 180;
 constexpr int kAutoDialY = 110;

@@ -261,15 +261,15 @@ void CMarvosa_smsView::BuildCounterRow() {
     auto label = [this](const QString& name, const QString& text) {
         auto* l = new QLabel(text, this);
         l->setObjectName(name);
-        l->setAccessibleName(text);
         return l;
     };
     m_lblNew = label(QStringLiteral("m_lblNew"), QStringLiteral("New:"));
     m_lblIntJumPesanBaru = label(QStringLiteral("m_lblIntJumPesanBaru"), QStringLiteral("0"));
-    m_lblIntJumPesanBaru->setAccessibleName(QStringLiteral("New messages"));
+    // Value labels are read by their value; what they are is their description.
+    m_lblIntJumPesanBaru->setAccessibleDescription(QStringLiteral("New messages"));
     m_lblJumPesanTotal = label(QStringLiteral("m_lblJumPesanTotal"), QStringLiteral("Total:"));
     m_lblIntJumPesanTotal = label(QStringLiteral("m_lblIntJumPesanTotal"), QStringLiteral("0"));
-    m_lblIntJumPesanTotal->setAccessibleName(QStringLiteral("Messages listed"));
+    m_lblIntJumPesanTotal->setAccessibleDescription(QStringLiteral("Messages listed"));
     m_lblFilterDisplaySms = label(QStringLiteral("m_lblFilterDisplaySms"), QStringLiteral("Show"));
     m_cbDisplaySms = new QComboBox(this);
     m_cbDisplaySms->setObjectName(QStringLiteral("m_cbDisplaySms"));
@@ -294,7 +294,7 @@ void CMarvosa_smsView::BuildLogRow() {
     m_btnViewLog->setMaximumWidth(m_btnViewLog->sizeHint().width());
     m_lblTulisanLog = new QLabel(this);
     m_lblTulisanLog->setObjectName(QStringLiteral("m_lblTulisanLog"));
-    m_lblTulisanLog->setAccessibleName(QStringLiteral("Status"));
+    m_lblTulisanLog->setAccessibleDescription(QStringLiteral("Status"));
     m_lblTulisanLog->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_lblTulisanLog->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_progress = new QProgressBar(this);

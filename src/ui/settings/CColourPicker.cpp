@@ -1,11 +1,10 @@
 #include "settings/CColourPicker.h"
 
-#include <QGridLayout>
+#include "settings/ColourPickerAccessible.h"
+#include "settings/ColourPopup.h"
+
 #include <QPainter>
 #include <QPixmap>
-#include <QPushButton>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 namespace {
 const int kCellColours[CColourPicker::kCells] = {
@@ -15,16 +14,11 @@ const int kCellColours[CColourPicker::kCells] = {
     0xB5B5DA, 0xB5DAFF, 0xB5DAB5, 0xC5D9B2, 0xFFB4B4, 0xE3B4B4, 0xDAB5DA, 0xFFB5DA,
     0xC4C5C5, 0xC2E1E1, 0xD1E1E1, 0xE1E1E1, 0xE1E1D2, 0xF0F0F0, 0xD2C3D2, 0xFFFFFF,
 };
-constexpr int kCellPixels = 18;
-
-QString CellStyle(const QColor& c) {
-    return QStringLiteral("QToolButton { background: %1; border: 1px solid #808080; }"
-                          "QToolButton:hover, QToolButton:focus { border: 2px solid #000000; }")
-        .arg(c.name());
-}
 } // namespace
 
 CColourPicker::CColourPicker(QWidget* parent) : QToolButton(parent) {
+    // Before anything asks for (and keeps) the plain button's interface.
+    ColourPickerAccessible::Install();
     setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     setText(QStringLiteral("Color \u25BE"));
     setToolTip(QStringLiteral("Background colour"));
@@ -67,42 +61,21 @@ void CColourPicker::UpdateSwatch() {
     }
     setIcon(QIcon(swatch));
     setIconSize(swatch.size());
+    // The swatch is all a sighted user sees of the colour.
+    setAccessibleDescription(m_colour == kAutomatic ? QStringLiteral("Automatic")
+                             : m_colour == 0xFFFFFF ? QStringLiteral("White")
+                                                    : ToQColor(m_colour).name().toUpper());
 }
 
 void CColourPicker::OpenPopup() {
     if (m_popup) {
         return;
     }
-    m_popup = new QFrame(this, Qt::Popup);
-    m_popup->setObjectName(QStringLiteral("colourPopup"));
-    m_popup->setAttribute(Qt::WA_DeleteOnClose);
-    m_popup->setFrameShape(QFrame::StyledPanel);
-    auto* automatic = new QPushButton(QStringLiteral("Automatic"), m_popup);
-    automatic->setObjectName(QStringLiteral("btnAutomatic"));
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), m_popup);
-    cancel->setObjectName(QStringLiteral("btnCancelColour"));
-    auto* grid = new QGridLayout;
-    grid->setSpacing(2);
-    for (int i = 0; i < kCells; ++i) {
-        const int ref = kCellColours[i];
-        auto* cell = new QToolButton(m_popup);
-        cell->setObjectName(QStringLiteral("cell%1").arg(i));
-        const QString name = i == kCells - 1 ? QStringLiteral("White")
-                                             : ToQColor(ref).name(QColor::HexRgb).toUpper();
-        cell->setToolTip(name);
-        cell->setAccessibleName(name);
-        cell->setFixedSize(kCellPixels, kCellPixels);
-        cell->setStyleSheet(CellStyle(ToQColor(ref)));
-        connect(cell, &QToolButton::clicked, this, [this, ref] { Finish(true, ref); });
-        grid->addWidget(cell, i / kColumns, i % kColumns);
-    }
-    auto* column = new QVBoxLayout(m_popup);
-    column->setContentsMargins(4, 4, 4, 4);
-    column->addWidget(automatic);
-    column->addLayout(grid);
-    column->addWidget(cancel);
-    connect(automatic, &QPushButton::clicked, this, [this] { Finish(true, kAutomatic); });
-    connect(cancel, &QPushButton::clicked, this, [this] { Finish(false, m_colour); });
+    const QList<int> cells(std::begin(kCellColours), std::end(kCellColours));
+    auto* popup = new ColourPopup(cells, kColumns, m_colour, kAutomatic, this);
+    m_popup = popup;
+    connect(popup, &ColourPopup::chosen, this, [this](int ref) { Finish(true, ref); });
+    connect(popup, &ColourPopup::cancelled, this, [this] { Finish(false, m_colour); });
     // Escape or a tap outside closes the popup and keeps the colour.
     m_popupGone = connect(m_popup, &QObject::destroyed, this, [this] {
         m_popup = nullptr;
