@@ -1,5 +1,8 @@
 #include "RecordPrinter.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+
 namespace RecordPrinter {
 
 // Any sender can put ESC sequences into a text; written raw they would drive the user's
@@ -68,6 +71,35 @@ QJsonObject Json(const CSMS& r) {
     };
 }
 
+namespace {
+
+void AddState(QJsonObject& o, DeliveryState::State state, const QDateTime& time, int status) {
+    o.insert(QStringLiteral("state"), DeliveryState::Name(state));
+    if (time.isValid())
+        o.insert(QStringLiteral("time"), time.toUTC().toString(Qt::ISODate));
+    const QString note = DeliveryState::Note(state, status);
+    if (!note.isEmpty())
+        o.insert(QStringLiteral("note"), note);
+}
+
+} // namespace
+
+QJsonObject DeliveryJson(const DeliveryState& d) {
+    QJsonObject o;
+    AddState(o, d.state, d.time, d.status);
+    if (d.recipients.size() > 1) {
+        o.insert(QStringLiteral("summary"), d.Summary());
+        QJsonArray each;
+        for (const DeliveryState::Recipient& r : d.recipients) {
+            QJsonObject one{{QStringLiteral("number"), r.number}};
+            AddState(one, r.state, r.time, r.status);
+            each.append(one);
+        }
+        o.insert(QStringLiteral("recipients"), each);
+    }
+    return o;
+}
+
 } // namespace RecordPrinter
 
 namespace {
@@ -130,7 +162,7 @@ void AppendJsonString(QString& out, const QString& s) {
 
 namespace RecordPrinter {
 
-void AppendJson(QString& out, const CSMS& r) {
+void AppendJson(QString& out, const CSMS& r, const QJsonObject* delivery) {
     // The keys in the order QJsonObject keeps them: sorted.
     const auto text = [&out](const char* key, const QString& value) {
         out += QLatin1String(key);
@@ -141,6 +173,10 @@ void AppendJson(QString& out, const CSMS& r) {
         out += QString::number(value);
     };
     text("{\"day\":", r.m_strDay);
+    if (delivery) {
+        out += QLatin1String(",\"delivery\":");
+        out += QString::fromUtf8(QJsonDocument(*delivery).toJson(QJsonDocument::Compact));
+    }
     number(",\"flash\":", r.m_bFlash);
     text(",\"folder\":", r.m_strFolder);
     text(",\"from\":", r.m_strFrom);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CSMS.h"
+#include "link/operations/DeliveryState.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -24,6 +25,13 @@ QJsonObject Json(const CSMS& record);
 
 // Appends Json(record) as QJsonDocument writes it in compact form, byte for byte once encoded
 // as UTF-8, without building the object: a listing of the whole store writes one per record.
-void AppendJson(QString& out, const CSMS& record);
+// delivery, when given, is added as the record's "delivery" key.
+void AppendJson(QString& out, const CSMS& record, const QJsonObject* delivery = nullptr);
+
+// What became of a sent record: "state" (sent, pending, delivered, failed), "time" of the
+// report that decided it (ISO 8601, UTC) and a "note" where the status says more; for several
+// recipients also "summary" ("delivered to 2 of 3") and "recipients", each with its "number",
+// "state" and its own time and note.
+QJsonObject DeliveryJson(const DeliveryState& delivery);
 
 } // namespace RecordPrinter

@@ -6,12 +6,40 @@
 
 #include "app/StoreArchive.h"
 #include "app/StoreMenuCommands.h"
+#include "link/operations/DeliveryLog.h"
+#include "link/operations/DeliveryState.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
 
 namespace {
+
+// The delivery log's parts by the Sent record they belong to (its time and text).
+QHash<QString, QVector<DeliveryLog::Part>> DeliveryByRecord(const DataPaths& paths) {
+    DeliveryLog log;
+    log.Load(paths.File(DeliveryLog::FileName()), nullptr); // a damaged log tells nothing
+    QHash<QString, QVector<DeliveryLog::Part>> byRecord;
+    for (const DeliveryLog::Part& p : log.parts)
+        byRecord[p.stamp + QLatin1Char('\n') + p.text].append(p);
+    return byRecord;
+}
+
+// The delivery object of a Sent record the log knows.
+bool DeliveryOf(const CSMS& r, const QHash<QString, QVector<DeliveryLog::Part>>& byRecord,
+                QJsonObject& out) {
+    if (byRecord.isEmpty() || !r.IsInFolder(Folder::Sent()))
+        return false;
+    const auto it =
+        byRecord.constFind(DeliveryState::RecordStamp(r) + QLatin1Char('\n') + r.m_strText);
+    if (it == byRecord.constEnd())
+        return false;
+    const DeliveryState d = DeliveryState::Of(r, *it);
+    if (!d.known)
+        return false;
+    out = RecordPrinter::DeliveryJson(d);
+    return true;
+}
 
 int RunList(CliContext& ctx, const QStringList& argv) {
     const CliArgs args(argv, {QStringLiteral("json")}, {QStringLiteral("folder")});
@@ -28,8 +56,12 @@ int RunList(CliContext& ctx, const QStringList& argv) {
     // One record at a time, JSON too: the listing never holds a copy of the store.
     QTextStream& out = ctx.Out();
     QString item;
-    if (json)
+    QHash<QString, QVector<DeliveryLog::Part>> delivery;
+    if (json) {
         out << '[';
+        delivery = DeliveryByRecord(ctx.Paths());
+    }
+    QJsonObject deliveryObject;
     bool first = true;
     for (const CSMS& r : store->Records()) {
         if (filtered && !r.IsInFolder(folder))
@@ -38,7 +70,8 @@ int RunList(CliContext& ctx, const QStringList& argv) {
             item.truncate(0); // keeps its capacity for the next record
             if (!first)
                 item += QLatin1Char(',');
-            RecordPrinter::AppendJson(item, r);
+            RecordPrinter::AppendJson(
+                item, r, DeliveryOf(r, delivery, deliveryObject) ? &deliveryObject : nullptr);
             out << item;
         } else {
             out << RecordPrinter::Line(r) << "\n";

@@ -147,7 +147,8 @@ const QStringList& FaultOptions() {
 } // namespace
 
 bool FaultPlan::Parse(QStringList* args, FaultPlan* out, QString* error) {
-    if (!PhoneDialect::Parse(args, &out->dialect, error))
+    if (!PhoneDialect::Parse(args, &out->dialect, error) ||
+        !StatusReportPlan::Parse(args, &out->reports, error))
         return false;
     QStringList rest;
     for (int i = 0; i < args->size(); ++i) {

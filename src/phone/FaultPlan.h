@@ -6,6 +6,7 @@
 #include "phone/RunawayAnswerFault.h"
 #include "phone/SendRefusalFault.h"
 #include "phone/SilenceFault.h"
+#include "phone/StatusReportPlan.h"
 #include "phone/UnsolicitedFault.h"
 
 #include <QStringList>
@@ -20,7 +21,8 @@ struct FaultPlan {
     SendRefusalFault refusal;
     RunawayAnswerFault runaway;
     PhoneDialect dialect;
-    int bytesPerSecond = 0; // 0: full speed
+    StatusReportPlan reports; // not a fault: what a network asked for reports sends back
+    int bytesPerSecond = 0;   // 0: full speed
 
     // Reads the fault options of the command line:
     //   --silent-after N          no echo and no answer after N command lines
@@ -40,7 +42,7 @@ struct FaultPlan {
     //   --trickle-after K         the answer after K answered lines is a byte every 500 ms
     //   --endless-listing         AT+CMGL repeats its entries for ever
     //   --long-line K:BYTES       one line of BYTES bytes in the answer to command line K
-    // and the options of PhoneDialect.
+    // and the options of PhoneDialect and StatusReportPlan.
     // Takes the options it knows out of args; false with a reason on a bad value.
     static bool Parse(QStringList* args, FaultPlan* out, QString* error);
 };

@@ -127,5 +127,15 @@ QString PhoneCommandLine::Usage() {
         "  --final-without-eol     the final result code (OK, ERROR, +CMS ERROR: n) comes\n"
         "                          without its line end\n"
         "  A listing refused as empty while AT+CPMS counts messages: --cms-error\n"
-        "  321:AT+CMGL.\n");
+        "  321:AT+CMGL.\n"
+        "\n"
+        "status reports:\n"
+        "  --status-reports LIST   file a status report in the memory new messages go to\n"
+        "                          for each part AT+CMGS takes: LIST is ITEM[,ITEM...],\n"
+        "                          one per part in turn (the last for all after it), ITEM\n"
+        "                          STATUS[:DELAY]: TP-ST in hex (00 delivered, 21 still\n"
+        "                          trying, 46 expired) and the seconds until it is there,\n"
+        "                          or - for no report\n"
+        "  --first-reference N     the first part sent gets reference N (0..255; 255 is\n"
+        "                          followed by 0)\n");
 }

@@ -62,6 +62,8 @@ PhoneEngine::PhoneEngine(PhoneState state, FaultPlan faults)
         FirstOf(m_state.phonebooks.keys(), {QStringLiteral("ME"), QStringLiteral("SM")});
     m_session.echo = !m_faults.dialect.echoOff;
     m_dead = m_faults.silence.SilentAfter(0);
+    if (m_faults.reports.FirstReference() >= 0)
+        m_state.nextReference = m_faults.reports.FirstReference();
 }
 
 void PhoneEngine::ResetLine() {
@@ -123,6 +125,7 @@ void PhoneEngine::RunLine(const QByteArray& line, EngineOutput& out) {
     if (start < 0)
         return;
     ++m_commandLines;
+    FileDueReports(out);
     out.bytes += m_faults.unsolicited.Before(m_commandLines, line.mid(start));
     m_inside = m_faults.unsolicited.Inside(m_commandLines);
     m_answerLines.clear();
@@ -234,11 +237,45 @@ void PhoneEngine::FinishPdu(EngineOutput& out) {
         r = CommandResult::Final(m_faults.refusal.Reply());
     else
         r = SendCommands::Submit(m_promptFor, m_pdu, ctx);
+    if (m_promptFor.name == "+CMGS" && r.final.isEmpty())
+        QueueReport();
     m_pdu.clear();
     Collect(r, out);
     if (!r.entries.isEmpty())
         out.bytes += InformationText(r.entries);
     out.bytes += Framed(r.final.isEmpty() ? QByteArray("OK") : r.final);
+}
+
+void PhoneEngine::QueueReport() {
+    const StatusReportPlan::Report plan = m_faults.reports.For(m_partsTaken++);
+    if (!m_faults.reports.Enabled() || plan.status < 0 || m_state.sent.isEmpty())
+        return;
+    const QDateTime now = Now();
+    const int zone = m_session.clockZoneQuarters;
+    const QDateTime local = now.addSecs(m_session.clockOffsetSecs + qint64(zone) * 15 * 60).toUTC();
+    const QDateTime localNaive(local.date(), local.time());
+    const SentMessage& sent = m_state.sent.last();
+    const QByteArray pdu = StatusReportPlan::BuildFor(
+        sent.pdu, sent.reference, plan.status, localNaive, zone, plan.delaySecs, m_state.smsc);
+    if (!pdu.isEmpty())
+        m_dueReports.append({now.addSecs(plan.delaySecs), pdu});
+}
+
+void PhoneEngine::FileDueReports(EngineOutput& out) {
+    const QDateTime now = Now();
+    for (int i = 0; i < m_dueReports.size();) {
+        if (m_dueReports.at(i).due > now) {
+            ++i;
+            continue;
+        }
+        auto mem = m_state.memories.find(m_session.recvMemory);
+        const int index = mem == m_state.memories.end() ? 0 : mem->FirstFreeIndex();
+        if (index == 0)
+            return; // a full memory takes it once there is room
+        mem->messages.insert(index, StoredMessage{index, 0, m_dueReports.at(i).pdu});
+        m_dueReports.removeAt(i);
+        out.stateChanged = true;
+    }
 }
 
 QByteArray PhoneEngine::InformationText(const QVector<QByteArrayList>& entries) const {

@@ -59,6 +59,10 @@ private:
     // Turns the end of the answer to the current line into a runaway; false if it is not.
     bool RunAway(const QByteArray& final, EngineOutput& out);
     QByteArray LongLinePiece();
+    // The status report the plan asks for the part just sent, queued until it is due.
+    void QueueReport();
+    // Files the reports that are due in the memory new messages go to.
+    void FileDueReports(EngineOutput& out);
 
     PhoneState m_state;
     SessionSettings m_session;
@@ -81,4 +85,10 @@ private:
     RunawayAnswerFault::Kind m_runaway = RunawayAnswerFault::Kind::None;
     qint64 m_sentOfRunaway = 0;
     QByteArray m_afterLongLine;
+    struct DueReport {
+        QDateTime due;
+        QByteArray pdu;
+    };
+    QVector<DueReport> m_dueReports;
+    int m_partsTaken = 0;
 };

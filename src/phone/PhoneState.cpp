@@ -290,5 +290,7 @@ QJsonObject PhoneState::ToJson() const {
 }
 
 int PhoneState::NextReference() const {
+    if (nextReference >= 0)
+        return nextReference;
     return sent.isEmpty() ? 1 : (sent.last().reference + 1) % 256;
 }

@@ -42,9 +42,10 @@
 // it names, if any) and marks it 3. A phone book entry keeps its number as written
 // (pause and wait characters p, w and "," included) and the type it was written with;
 // its text is stored as Unicode and goes on the line in the AT+CSCS character set.
-// Files written before "imsi" and the FD/SN books existed read as they always did. "pdu" is upper-case hex including the service-centre
-// part, as AT+CMGL prints it. Indexes are 1..capacity and stay as they are (a delete
-// leaves a gap). Reading an unread message marks it read, as a handset does.
+// Files written before "imsi" and the FD/SN books existed read as they always did. "pdu" is
+// upper-case hex including the service-centre part, as AT+CMGL prints it. Indexes are 1..capacity
+// and stay as they are (a delete leaves a gap). Reading an unread message marks it read, as a
+// handset does.
 
 #include <QJsonObject>
 #include <QMap>
@@ -109,6 +110,8 @@ struct PhoneState {
     static bool FromJson(const QJsonObject& json, PhoneState* out, QString* error);
     QJsonObject ToJson() const;
 
-    // The reference the next accepted AT+CMGS reports (0..255, wrapping).
+    // The reference the next accepted AT+CMGS reports (0..255, wrapping): nextReference
+    // when set, else the one after the last sent.
     int NextReference() const;
+    int nextReference = -1; // not kept in the file
 };

@@ -46,6 +46,8 @@ CommandResult LogSent(const QByteArray& pdu, const char* answer, CommandContext&
     sent.reference = ctx.state.NextReference();
     sent.pdu = pdu.toUpper();
     ctx.state.sent.append(sent);
+    if (ctx.state.nextReference >= 0)
+        ctx.state.nextReference = (sent.reference + 1) % 256;
     CommandResult r = CommandResult::Info(answer + QByteArray::number(sent.reference));
     r.changed = true;
     return r;

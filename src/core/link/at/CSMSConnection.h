@@ -102,6 +102,10 @@ public:
     enum class PduFate { NotWritten, Accepted, Refused, Unanswered };
     PduFate LastPduFate() const { return m_pduFate; }
     void SetPduFate(PduFate fate) { m_pduFate = fate; }
+    // The message reference (0..255) the phone gave the last part it accepted ("+CMGS: <mr>");
+    // -1 when it named none.
+    int LastReference() const { return m_lastReference; }
+    void SetLastReference(int reference) { m_lastReference = reference; }
 
     // "ERROR", "+CMS ERROR: n" or "+CME ERROR: n" (case ignored): a final result that ends a
     // command as failed.
@@ -164,6 +168,7 @@ private:
     OperationControl* m_control = nullptr;
     bool m_lostReported = false;
     PduFate m_pduFate = PduFate::NotWritten;
+    int m_lastReference = -1;
     QString m_lastFailure;
     qint64 m_bytesIn = 0;
     qint64 m_bytesOut = 0;

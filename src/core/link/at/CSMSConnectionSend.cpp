@@ -111,6 +111,14 @@ bool IsReference(const QString& line) {
     return line.trimmed().startsWith(QLatin1String("+CMGS:"), Qt::CaseInsensitive);
 }
 
+// The reference of "+CMGS: <mr>[,<scts>]"; -1 for a number out of range or none.
+int MessageReference(const QString& line) {
+    const QString value = line.trimmed().mid(6).section(QLatin1Char(','), 0, 0).trimmed();
+    bool ok = false;
+    const int mr = value.toInt(&ok);
+    return ok && mr >= 0 && mr <= 255 ? mr : -1;
+}
+
 // After the PDU: "OK", or a final error, or too many other lines. The message reference
 // (+CMGS: n) comes only for a message the phone sent: once it is seen the part went, whatever
 // becomes of the OK after it.
@@ -126,6 +134,7 @@ bool AwaitResult(CSMSConnection& link, CIrdaPort& port) {
         if (gotLine && reply.kind == AtReply::Kind::Information &&
             IsReference(link.m_strResponse)) {
             referenced = true;
+            link.SetLastReference(MessageReference(link.m_strResponse));
             link.SetPduFate(CSMSConnection::PduFate::Accepted);
             link.WriteLog(link.m_strResponse, true);
             continue;
@@ -177,6 +186,7 @@ private:
 bool CSMSConnection::SendPart(CIrdaPort& port, const CSMS& record, bool linked, int part,
                               int reference, int parts) {
     m_pduFate = PduFate::NotWritten;
+    m_lastReference = -1;
     WriteLog(QStringLiteral("Dest:") + AtArgument::Printable(record.m_strToNumber), false);
     if (!SetParameters(*this, record)) {
         return false;

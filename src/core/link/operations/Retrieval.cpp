@@ -4,6 +4,7 @@
 #include "link/at/AtError.h"
 #include "link/at/AtReply.h"
 #include "link/at/CIrdaPort.h"
+#include "link/operations/DeliveryLog.h"
 #include "link/operations/RetrievalFiling.h"
 #include "services/Clock.h"
 #include "services/OperationControl.h"
@@ -193,7 +194,35 @@ void Retrieval::ListAll(RetrievalStorage& storages) {
     }
 }
 
+void Retrieval::NoteReports() {
+    QVector<ReportFields> reports;
+    for (const ListedMessage& m : m_read) {
+        // Not by the store's record: reports of parts sent in one second read the same there.
+        if (m.decode.ok && m.decode.type == PduType::StatusReport &&
+            m.decode.report.reference >= 0) {
+            reports.append(m.decode.report);
+        }
+    }
+    const QString path = m_link.Paths().File(DeliveryLog::FileName());
+    if (reports.isEmpty() || !QFileInfo::exists(path)) {
+        return;
+    }
+    DeliveryLog log;
+    QString why;
+    if (!log.Load(path, &why)) {
+        m_link.WriteLog(QStringLiteral("The delivery log starts anew: ") + why, true);
+    }
+    bool changed = false;
+    for (const ReportFields& report : reports) {
+        changed = log.Apply(report) || changed;
+    }
+    if (changed && !log.Save(path, &why)) {
+        m_link.WriteLog(QStringLiteral("The delivery log could not be written: ") + why, true);
+    }
+}
+
 int Retrieval::StoreNew(CMarvosa_smsDoc& store) {
+    NoteReports();
     const QString path = m_link.Paths().File(PartsIndex::FileName());
     PartsIndex parts;
     QString why;

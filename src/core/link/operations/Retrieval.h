@@ -52,6 +52,8 @@ private:
     // Files the decoded records (RetrievalFiling) and writes the parts index; marks what may
     // be deleted.
     int StoreNew(CMarvosa_smsDoc& store);
+    // Notes the status reports read on the parts they report on, in the delivery log.
+    void NoteReports();
     void DeleteSafe(CIrdaPort& port, RetrievalStorage& storages);
     // Names the messages that could not be decoded (they stay on the phone); empty when none.
     QString Unreadable() const;

@@ -3,6 +3,7 @@
 #include "app/CMarvosa_smsDoc.h"
 #include "app/CTextFile.h"
 #include "link/at/AtArgument.h"
+#include "link/operations/DeliveryLog.h"
 #include "link/operations/RecipientParser.h"
 #include "link/operations/SendRoutineFiling.h"
 #include "link/operations/SendRoutineLink.h"
@@ -50,8 +51,9 @@ struct SendRoutine::Addressee {
 // How far one recipient's parts got.
 struct SendRoutine::Delivery {
     int accepted = 0;
-    bool unanswered = false; // the first part not accepted may have gone all the same
-    bool cancelled = false;  // stopped before the next part
+    QVector<DeliveryLog::Part> parts; // those accepted that the phone gave a reference
+    bool unanswered = false;          // the first part not accepted may have gone all the same
+    bool cancelled = false;           // stopped before the next part
 };
 
 // How far the run got: the first `complete` recipients got every part; last is the delivery
@@ -60,6 +62,7 @@ struct SendRoutine::Reach {
     int complete = 0;
     Delivery last;
     bool anythingWent = false;
+    QVector<DeliveryLog::Part> parts; // of the complete recipients
 };
 
 namespace {
@@ -187,6 +190,7 @@ bool SendRoutine::Execute(const Run& run) {
                             .arg(notFiled.join(QStringLiteral(", "))),
                         kCaptionError, MsgButtons::Ok, MsgIcon::Error);
     }
+    const QString deliveryProblem = NoteDelivery(run, reach, stamp);
     const bool allSent = reach.complete == addressees.size();
     if (!allSent) {
         m_link.Close();
@@ -206,6 +210,9 @@ bool SendRoutine::Execute(const Run& run) {
     Progress(QStringLiteral("Log:closing connection"));
     m_link.Close();
     m_ui.SetStatus(kHasBeenSent);
+    if (!deliveryProblem.isEmpty()) {
+        m_ui.SetStatus(deliveryProblem);
+    }
     if (m_sentHook) {
         m_sentHook();
     }
@@ -273,6 +280,31 @@ CSMS SendRoutine::SentCopy(const Run& run, const QStringList& names, const QStri
     return r;
 }
 
+// The parts of the recipients filed in Sent go to the delivery log, so that their status
+// reports can be matched; without a Sent record there is nothing to show them on. Gives what
+// went wrong, empty when nothing did.
+QString SendRoutine::NoteDelivery(const Run& run, const Reach& reach, const Stamp& stamp) const {
+    if (reach.parts.isEmpty() || CSetting(m_paths).GetIsSaveToSent() == 0) {
+        return QString();
+    }
+    const QString path = m_paths.File(DeliveryLog::FileName());
+    DeliveryLog log;
+    QString why;
+    log.Load(path, &why); // a damaged log starts anew
+    const QString recordStamp =
+        stamp.year + stamp.month + stamp.day + stamp.hour + stamp.minute + stamp.second;
+    const QString text = TextToFile(run.text);
+    for (DeliveryLog::Part p : reach.parts) {
+        p.stamp = recordStamp;
+        p.text = text;
+        log.parts.append(p);
+    }
+    if (!log.Save(path, &why)) {
+        return QStringLiteral("SMS has been sent, but its delivery cannot be followed: ") + why;
+    }
+    return QString();
+}
+
 // Said once the link has shown why the part failed.
 void SendRoutine::ReportPartial(const Addressee& failed, const Delivery& d, int parts,
                                 const QStringList& sentTo, const QStringList& rest) {
@@ -325,6 +357,7 @@ SendRoutine::Reach SendRoutine::SendToAll(const QVector<Addressee>& addressees,
             break;
         }
         ++reach.complete;
+        reach.parts += reach.last.parts;
         if (reach.complete < addressees.size()) {
             served(reach.complete);
         }
@@ -373,6 +406,15 @@ SendRoutine::Delivery SendRoutine::SendToRecipient(const Addressee& a, int nth, 
             return d;
         }
         ++d.accepted;
+        if (m_link.LastReference() >= 0) {
+            DeliveryLog::Part sent;
+            sent.recipient = a.number;
+            sent.part = i + 1;
+            sent.parts = count;
+            sent.reference = m_link.LastReference();
+            sent.sent = m_clock.Now().toUTC();
+            d.parts.append(sent);
+        }
     }
     if (m_control && nth + 1 == recipients) {
         m_control->Progress(PartStep(a, count, count, recipients, recipients), recipients * count,

@@ -93,6 +93,7 @@ private:
     SendRoutineFiling::Outcome Settle(const Run& run, const QVector<Addressee>& addressees,
                                       const Reach& reach, const Stamp& stamp,
                                       QStringList& sentNames) const;
+    QString NoteDelivery(const Run& run, const Reach& reach, const Stamp& stamp) const;
     CSMS OutboxCopy(const Run& run, const QVector<Addressee>& addressees, const Stamp& stamp) const;
     CSMS SentCopy(const Run& run, const QStringList& names, const QStringList& numbers,
                   const Stamp& stamp) const;

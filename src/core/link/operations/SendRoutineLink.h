@@ -23,6 +23,8 @@ public:
     // Shows its own message on failure and may leave the port closed.
     virtual Part SendPart(const CSMS& record, bool linked, int part, int reference, int parts) = 0;
     virtual void Close() = 0;
+    // The reference the phone gave the last part it accepted; -1 when it named none.
+    virtual int LastReference() const { return -1; }
     // Cancel of the running operation, for the link's waits; null: none.
     virtual void SetControl(OperationControl* control) { (void)control; }
 };
@@ -37,6 +39,7 @@ public:
     bool Open() override;
     Part SendPart(const CSMS& record, bool linked, int part, int reference, int parts) override;
     void Close() override;
+    int LastReference() const override { return m_connection.LastReference(); }
     void SetControl(OperationControl* control) override;
 
     CSMSConnection& Connection() { return m_connection; }
