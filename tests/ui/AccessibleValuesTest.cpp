@@ -1,5 +1,8 @@
 #include "UiFixture.h"
 #include "compose/CDlgComposeSms.h"
+#include "contacts/CDlgSyncContact.h"
+#include "settings/CCePropertySheet.h"
+#include "transfer/CDlgImport.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -48,6 +51,25 @@ TEST_F(AccessibleValues, CountersAndStatusLinesReadTheirValue) {
     status->setText(QStringLiteral("sending SMS"));
     EXPECT_EQ(Read(status), QStringLiteral("sending SMS"));
     EXPECT_EQ(Read(status, QAccessible::Description), QStringLiteral("Send status"));
+
+    // The progress lines of the phone book sync and the import.
+    auto sync = CDlgSyncContact::NewSheet(Session(), Frame());
+    sync->show();
+    CDlgImport importer(Session(), Frame());
+    importer.show();
+    const struct {
+        QLabel* label;
+        const char* what;
+    } progress[] = {
+        {sync->findChild<QLabel*>(QStringLiteral("m_strStatus")), "Sync status"},
+        {importer.findChild<QLabel*>(QStringLiteral("m_lblProgress")), "Import progress"},
+    };
+    for (const auto& p : progress) {
+        ASSERT_NE(p.label, nullptr) << p.what;
+        p.label->setText(QStringLiteral("line 12/40"));
+        EXPECT_EQ(Read(p.label), QStringLiteral("line 12/40")) << p.what;
+        EXPECT_EQ(Read(p.label, QAccessible::Description), QString::fromLatin1(p.what));
+    }
 }
 
 } // namespace

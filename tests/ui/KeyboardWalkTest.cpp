@@ -182,7 +182,8 @@ TEST_F(KeyboardWalk, SettingsSheet) {
     EXPECT_EQ(Settings().GetBgColor(), CColourPicker::CellColour(11));
 }
 
-// A new message: recipient and text typed, Send reached by Tab and pressed.
+// A new message: recipient and text typed, a smiley put in from its panel (which Escape closes
+// without closing the dialog), Send reached by Tab and pressed.
 TEST_F(KeyboardWalk, ComposeDialog) {
     VirtualPhone phone;
     ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
@@ -193,14 +194,25 @@ TEST_F(KeyboardWalk, ComposeDialog) {
     ASSERT_EQ(Focused(), QStringLiteral("m_edtTo"));
     Type(QStringLiteral("Ann<0811>"));
     ASSERT_TRUE(TabTo(QStringLiteral("m_edtMessage")));
-    Type(QStringLiteral("hello"));
+    Type(QStringLiteral("hello "));
+    ASSERT_TRUE(TabTo(QStringLiteral("m_btnSmiley")));
+    Press(Qt::Key_Space);
+    EXPECT_EQ(Focused(), QStringLiteral("btnSmiley0"));
+    Press(Qt::Key_Escape);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(Focused(), QStringLiteral("m_edtMessage"));
+    ASSERT_TRUE(TabTo(QStringLiteral("m_btnSmiley"), true));
+    Press(Qt::Key_Space);
+    Press(Qt::Key_Tab);
+    Press(Qt::Key_Space); // the second smiley
+    EXPECT_EQ(Focused(), QStringLiteral("m_edtMessage"));
     ASSERT_TRUE(TabTo(QStringLiteral("m_btnSend")));
     Press(Qt::Key_Space);
     ASSERT_TRUE(WaitFor([&] { return !d.isVisible(); }));
     EXPECT_EQ(d.result(), CDlgComposeSms::SentNow);
     EXPECT_EQ(phone.SentPdus().size(), 1);
     ASSERT_EQ(InFolder(Folder::Sent()).size(), 1u);
-    EXPECT_EQ(InFolder(Folder::Sent())[0].m_strText, QStringLiteral("hello"));
+    EXPECT_EQ(InFolder(Folder::Sent())[0].m_strText, QStringLiteral("hello :-)"));
 }
 
 // A number typed, then replaced by a contact chosen from the list, then dialled.

@@ -22,6 +22,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -146,6 +147,7 @@ void CDlgComposeSms::BuildControls() {
         b->setText(text);
         b->setToolTip(QStringLiteral("Insert ") + text);
         b->setAccessibleName(QStringLiteral("Insert ") + text);
+        b->installEventFilter(this);
         b->setFixedSize(34, 28);
         grid->addWidget(b, i / 3, i % 3);
         connect(b, &QToolButton::clicked, this, [this, text] {
@@ -390,6 +392,14 @@ bool CDlgComposeSms::eventFilter(QObject* watched, QEvent* event) {
         } else if (watched == m_edtLastSms) {
             m_strFocusBox = QStringLiteral("pesan terakhir");
         }
+    }
+    // Escape in the smiley panel closes the panel, not the dialog.
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && m_pnlSmiley->isVisible() &&
+        watched->parent() == m_pnlSmiley) {
+        ToggleSmileyPanel();
+        m_edtMessage->setFocus(Qt::OtherFocusReason);
+        return true;
     }
     return QDialog::eventFilter(watched, event);
 }

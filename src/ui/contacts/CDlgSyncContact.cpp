@@ -44,7 +44,7 @@ CDlgSyncContact::CDlgSyncContact(DesktopSession& session, QWidget* parent)
     auto* note = new QLabel(QStringLiteral("International Mode need '+'/plus sign"), this);
     m_lblStatus = new QLabel(this);
     m_lblStatus->setObjectName(QStringLiteral("m_strStatus"));
-    m_lblStatus->setAccessibleName(QStringLiteral("Sync status"));
+    m_lblStatus->setAccessibleDescription(QStringLiteral("Sync status"));
     m_lblStatus->setWordWrap(true);
     m_btnSync = new QPushButton(QStringLiteral("Sync"), this);
     m_btnSync->setObjectName(QStringLiteral("btnSync"));

@@ -45,7 +45,7 @@ CDlgImport::CDlgImport(DesktopSession& session, QWidget* parent)
     browse->setFixedWidth(36);
     m_lblProgress = new QLabel(this);
     m_lblProgress->setObjectName(QStringLiteral("m_lblProgress"));
-    m_lblProgress->setAccessibleName(QStringLiteral("Import progress"));
+    m_lblProgress->setAccessibleDescription(QStringLiteral("Import progress"));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->setObjectName(QStringLiteral("buttons"));
     m_btnOk = buttons->button(QDialogButtonBox::Ok);
