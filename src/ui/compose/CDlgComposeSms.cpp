@@ -76,12 +76,12 @@ CDlgComposeSms::CDlgComposeSms(DesktopSession& session, const QString& mode, con
 }
 
 QToolButton* CDlgComposeSms::ToolButton(const QString& name, const QString& tip,
-                                        const QString& icon, const QString& glyph) {
+                                        IconFactory::Icon icon) {
     auto* b = new QToolButton(this);
     b->setObjectName(name);
     b->setToolTip(tip);
     b->setAccessibleName(tip);
-    b->setIcon(IconFactory::Themed(icon, glyph, QColor(0x3a, 0x6e, 0xa5)));
+    b->setIcon(IconFactory::Themed(icon));
     b->setIconSize(QSize(20, 20));
     b->setAutoRaise(true);
     // The edit buttons act on the box that had the focus, so they never take it.
@@ -104,22 +104,22 @@ void CDlgComposeSms::BuildControls() {
     m_cmbHistory->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_cmbHistory->view()->setMinimumWidth(320);
     m_btnContact = ToolButton(QStringLiteral("m_btnContact"), QStringLiteral("Choose contacts"),
-                              QStringLiteral("x-office-address-book"), QStringLiteral("@"));
+                              IconFactory::Icon::AddressBook);
 
-    m_btnCut = ToolButton(QStringLiteral("m_btnCut"), QStringLiteral("Cut"),
-                          QStringLiteral("edit-cut"), QStringLiteral("X"));
+    m_btnCut =
+        ToolButton(QStringLiteral("m_btnCut"), QStringLiteral("Cut"), IconFactory::Icon::EditCut);
     m_btnCopy = ToolButton(QStringLiteral("m_btnCopy"), QStringLiteral("Copy"),
-                           QStringLiteral("edit-copy"), QStringLiteral("C"));
+                           IconFactory::Icon::EditCopy);
     m_btnPaste = ToolButton(QStringLiteral("m_btnPaste"), QStringLiteral("Paste"),
-                            QStringLiteral("edit-paste"), QStringLiteral("V"));
+                            IconFactory::Icon::EditPaste);
     m_btnDrafts = ToolButton(QStringLiteral("m_btnDrafts"), QStringLiteral("Save to Drafts"),
-                             QStringLiteral("document-save"), QStringLiteral("D"));
+                             IconFactory::Icon::DocumentSave);
     m_btnOutbox = ToolButton(QStringLiteral("m_btnOutbox"), QStringLiteral("Save to Outbox"),
-                             QStringLiteral("mail-queue"), QStringLiteral("O"));
+                             IconFactory::Icon::MailQueue);
     m_btnSmiley = ToolButton(QStringLiteral("m_btnSmiley"), QStringLiteral("Smileys"),
-                             QStringLiteral("face-smile"), QStringLiteral(":)"));
+                             IconFactory::Icon::FaceSmile);
     m_btnSend = ToolButton(QStringLiteral("m_btnSend"), QStringLiteral("Send now"),
-                           QStringLiteral("mail-send"), QStringLiteral(">"));
+                           IconFactory::Icon::MailSend);
     m_btnSend->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
     m_btnSend->setToolTip(QStringLiteral("Send now (Ctrl+Return)"));
     // The buttons that do not edit a box are reached by Tab as any control is.

@@ -2,6 +2,7 @@
 
 #include "app/CSMS.h"
 #include "compose/ComposeRules.h"
+#include "main/IconFactory.h"
 
 #include <QDialog>
 #include <functional>
@@ -52,8 +53,7 @@ private:
     void ApplyTheme();
     void ToggleSmileyPanel();
     void PlaceSmileyPanel();
-    QToolButton* ToolButton(const QString& name, const QString& tip, const QString& icon,
-                            const QString& glyph);
+    QToolButton* ToolButton(const QString& name, const QString& tip, IconFactory::Icon icon);
     void Fill(bool quote, bool showSender, bool signature);
     void FillHistory();
     void FillTemplates();

@@ -201,16 +201,13 @@ void CMarvosa_smsView::BuildTabs() {
         QToolButton** member;
         const char* name;
         const char* text;
-        const char* icon;
-        const char* glyph;
-        QRgb colour;
+        IconFactory::Icon icon;
         int deleteCommand;
     } tabs[] = {
-        {&m_chkInbox, "m_chkInbox", "Inbox", "mail-folder-inbox", "I", 0x2e7d32, DeleteAllInbox},
-        {&m_chkOutbox, "m_chkOutbox", "Outbox", "mail-folder-outbox", "O", 0xef6c00,
-         DeleteAllOutbox},
-        {&m_chkSent, "m_chkSent", "Sent", "mail-folder-sent", "S", 0x1565c0, DeleteAllSent},
-        {&m_chkDrafts, "m_chkDrafts", "Drafts", "document-edit", "D", 0x6d4c41, DeleteAllDrafts},
+        {&m_chkInbox, "m_chkInbox", "Inbox", IconFactory::Icon::FolderInbox, DeleteAllInbox},
+        {&m_chkOutbox, "m_chkOutbox", "Outbox", IconFactory::Icon::FolderOutbox, DeleteAllOutbox},
+        {&m_chkSent, "m_chkSent", "Sent", IconFactory::Icon::FolderSent, DeleteAllSent},
+        {&m_chkDrafts, "m_chkDrafts", "Drafts", IconFactory::Icon::DocumentEdit, DeleteAllDrafts},
     };
     for (const auto& t : tabs) {
         auto* tab = new QToolButton(m_tabRow);
@@ -222,8 +219,7 @@ void CMarvosa_smsView::BuildTabs() {
         tab->setCheckable(true);
         tab->setAutoRaise(true);
         tab->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        tab->setIcon(IconFactory::Themed(QString::fromLatin1(t.icon), QString::fromLatin1(t.glyph),
-                                         QColor(t.colour)));
+        tab->setIcon(IconFactory::Themed(t.icon));
         tab->setIconSize(QSize(16, 16));
         tab->setContextMenuPolicy(Qt::CustomContextMenu);
         // The folder shown follows the checked tab however it got checked (a click, the

@@ -16,10 +16,7 @@ CommandActions::CommandActions(QWidget* window) : QObject(window) {
             a->setShortcutContext(Qt::WindowShortcut);
         }
         a->setToolTip(CommandTable::ToolTip(*e, keys.toString(QKeySequence::NativeText)));
-        if (*e->icon) {
-            a->setIcon(IconFactory::Themed(QString::fromLatin1(e->icon),
-                                           QString::fromUtf8(e->glyph), QColor(e->colour)));
-        }
+        a->setIcon(IconFactory::Themed(e->icon));
         connect(a, &QAction::triggered, this, [this, id = e->id] { Q_EMIT triggered(id); });
         m_actions.insert(e->id, a);
     }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "main/IconFactory.h"
+
 #include <QString>
-#include <QtGui/qrgb.h>
 
 // Every command of the main window in one table: what its action shows (text, tool tip, icon,
 // keys) and what it needs before it may run. The menus, the tool bar, the icon buttons, the
@@ -34,9 +35,7 @@ struct Entry {
     const char* text; // menu text; for a command no menu shows, what it does
     const char* tip;  // tool tip without the keys ("" : the text)
     const char* keys; // portable key sequence text ("" : none)
-    const char* icon; // icon-theme name ("" : no icon), its fallback glyph and colour
-    const char* glyph;
-    QRgb colour;
+    IconFactory::Icon icon;
     unsigned needs;
     unsigned folders;
     bool quietWhenRefused; // a refusal says nothing (the scheduler's tick)

@@ -4,37 +4,87 @@
 #include <QPainterPath>
 #include <QPixmap>
 
+#include <iterator>
+
 namespace IconFactory {
 
 namespace {
 
-QPixmap Badge(int size, const QString& glyph, const QColor& colour) {
-    QPixmap pix(size, size);
-    pix.fill(Qt::transparent);
-    QPainter p(&pix);
-    p.setRenderHint(QPainter::Antialiasing);
-    const qreal m = size * 0.06;
-    QRectF r(m, m, size - 2 * m, size - 2 * m);
-    p.setPen(QPen(colour.darker(140), size / 16.0));
-    p.setBrush(colour);
-    p.drawRoundedRect(r, size * 0.22, size * 0.22);
-    QFont f;
-    f.setBold(true);
-    f.setPixelSize(glyph.size() > 1 ? size * 0.42 : size * 0.58);
-    p.setFont(f);
-    p.setPen(Qt::white);
-    p.drawText(r, Qt::AlignCenter, glyph);
-    return pix;
+struct Named {
+    Icon icon;
+    const char* name;
+};
+
+// In the order of Icon, so that an icon is found by its number.
+constexpr Named kNames[] = {
+    {Icon::None, ""},
+    {Icon::AddressBook, "x-office-address-book"},
+    {Icon::EditCut, "edit-cut"},
+    {Icon::EditCopy, "edit-copy"},
+    {Icon::EditPaste, "edit-paste"},
+    {Icon::EditDelete, "edit-delete"},
+    {Icon::DocumentSave, "document-save"},
+    {Icon::DocumentOpen, "document-open"},
+    {Icon::DocumentEdit, "document-edit"},
+    {Icon::FaceSmile, "face-smile"},
+    {Icon::MailNew, "mail-message-new"},
+    {Icon::MailReply, "mail-reply-sender"},
+    {Icon::MailForward, "mail-forward"},
+    {Icon::MailSend, "mail-send"},
+    {Icon::MailReceive, "mail-receive"},
+    {Icon::MailSendReceive, "mail-send-receive"},
+    {Icon::MailQueue, "mail-queue"},
+    {Icon::FolderInbox, "mail-folder-inbox"},
+    {Icon::FolderOutbox, "mail-folder-outbox"},
+    {Icon::FolderSent, "mail-folder-sent"},
+    {Icon::CallStart, "call-start"},
+    {Icon::Help, "help-contents"},
+    {Icon::Exit, "application-exit"},
+    {Icon::PreferencesSystem, "preferences-system"},
+    {Icon::PreferencesOther, "preferences-other"},
+    {Icon::Shutdown, "system-shutdown"},
+    {Icon::PlaybackStart, "media-playback-start"},
+};
+
+constexpr bool InOrder() {
+    for (int i = 0; i < static_cast<int>(Icon::Count); ++i) {
+        if (kNames[i].icon != static_cast<Icon>(i)) {
+            return false;
+        }
+    }
+    return true;
 }
+static_assert(std::size(kNames) == static_cast<std::size_t>(Icon::Count) && InOrder(),
+              "every icon has its theme name, in the order of Icon");
 
 } // namespace
 
-QIcon Themed(const QString& name, const QString& glyph, const QColor& colour) {
-    QIcon own;
-    for (int size : {16, 24, 32, 48}) {
-        own.addPixmap(Badge(size, glyph, colour));
+std::vector<Icon> All() {
+    std::vector<Icon> icons;
+    for (const Named& n : kNames) {
+        if (n.icon != Icon::None) {
+            icons.push_back(n.icon);
+        }
     }
-    return QIcon::fromTheme(name, own);
+    return icons;
+}
+
+QString ThemeName(Icon icon) {
+    return QString::fromLatin1(kNames[static_cast<int>(icon)].name);
+}
+
+QIcon Fallback(Icon icon) {
+    if (icon == Icon::None) {
+        return QIcon();
+    }
+    return QIcon(QStringLiteral(":/icons/") + ThemeName(icon) + QStringLiteral(".svg"));
+}
+
+QIcon Themed(Icon icon) {
+    if (icon == Icon::None) {
+        return QIcon();
+    }
+    return QIcon::fromTheme(ThemeName(icon), Fallback(icon));
 }
 
 QIcon AppIcon() {

@@ -1,5 +1,6 @@
 #include "settings/CDlgSound.h"
 
+#include "main/IconFactory.h"
 #include "main/ListFont.h"
 
 #include "services/Notifier.h"
@@ -15,7 +16,6 @@
 #include <QIcon>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -93,13 +93,10 @@ QCheckBox* CDlgSound::Check(const QString& text, const QString& name, int value)
 void CDlgSound::AddFileRow(QVBoxLayout* column, QCheckBox* check, QLineEdit* edit,
                            const QString& browseName, const QString& playName) {
     const QString what = check->text();
-    QToolButton* browse =
-        IconButton(this, browseName, QStringLiteral("Choose the file of ") + what,
-                   QIcon::fromTheme(QStringLiteral("document-open"),
-                                    style()->standardIcon(QStyle::SP_DirOpenIcon)));
+    QToolButton* browse = IconButton(this, browseName, QStringLiteral("Choose the file of ") + what,
+                                     IconFactory::Themed(IconFactory::Icon::DocumentOpen));
     QToolButton* play = IconButton(this, playName, QStringLiteral("Play ") + what,
-                                   QIcon::fromTheme(QStringLiteral("media-playback-start"),
-                                                    style()->standardIcon(QStyle::SP_MediaPlay)));
+                                   IconFactory::Themed(IconFactory::Icon::PlaybackStart));
     // A default names a file of the data folder that may not be there: the file the sound
     // really plays from is the one offered, browsed from and played.
     connect(browse, &QToolButton::clicked, this, [this, edit] {

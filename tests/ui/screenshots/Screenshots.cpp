@@ -21,6 +21,7 @@
 #include "main/CMarvosa_smsView.h"
 #include "main/CSmsListCtrl.h"
 #include "main/CommandIds.h"
+#include "main/IconFactory.h"
 #include "services/DataPaths.h"
 #include "services/OperationControl.h"
 #include "services/RecordingUserInterface.h"
@@ -38,6 +39,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -273,6 +275,25 @@ void SaveTransferDialogs(CMainFrame* frame, DesktopSession& session) {
 
 } // namespace
 
+// Every pictogram of our own at the sizes the windows use, with its icon-theme name.
+void SaveIconSheet() {
+    QWidget sheet;
+    auto* grid = new QGridLayout(&sheet);
+    const std::vector<IconFactory::Icon> icons = IconFactory::All();
+    for (std::size_t i = 0; i < icons.size(); ++i) {
+        const QIcon icon = IconFactory::Fallback(icons[i]);
+        const int row = static_cast<int>(i / 3), column = static_cast<int>(i % 3) * 3;
+        for (int size : {16, 24}) {
+            auto* picture = new QLabel(&sheet);
+            picture->setPixmap(icon.pixmap(size, size));
+            grid->addWidget(picture, row, column + (size == 16 ? 0 : 1));
+        }
+        grid->addWidget(new QLabel(IconFactory::ThemeName(icons[i]), &sheet), row, column + 2);
+    }
+    sheet.show();
+    Save(&sheet, QStringLiteral("icons"));
+}
+
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -345,6 +366,7 @@ int main(int argc, char** argv) {
     Save(&log, QStringLiteral("dialog-sms-log"));
     log.hide();
 
+    SaveIconSheet();
     SaveComposeDialogs(frame, session);
     SaveSettingsDialogs(frame, session);
     SaveContactDialogs(frame, session);
