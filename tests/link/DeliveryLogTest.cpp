@@ -223,3 +223,28 @@ TEST(DeliveryStateOf, SeveralRecipientsAndOtherRecords) {
     otherText.m_strText = QStringLiteral("Hello!");
     EXPECT_FALSE(DeliveryState::Of(otherText, parts).known);
 }
+
+TEST(DeliveryStateOf, OneLineForTheWindow) {
+    const QTimeZone zone(7 * 3600); // the time as the user's clock shows it
+    const struct {
+        const char* numbers;
+        QVector<DeliveryLog::Part> parts;
+        const char* line;
+    } rows[] = {
+        {"555123", Parts("555123", {0x00, 0x00}), "Delivered 02/01 17:02:00"},
+        {"555123", Parts("555123", {0x01}), "Delivered (forwarded, not confirmed) 02/01 17:01:00"},
+        {"555123", Parts("555123", {0x00, 0x45}),
+         "Not delivered: Permanent error, SC is not making any more transfer attempts:No "
+         "interworking available"},
+        {"555123", Parts("555123", {0x00, -1}), "Waiting for delivery"},
+        {"555123", Parts("555123", {-1}), "Sent, no delivery report yet"},
+        {"555123;666", Parts("555123", {0x00}) + Parts("666", {-1}),
+         "Delivered to 1 of 2; waiting for delivery"},
+        {"555123;666", Parts("555123", {0x00}) + Parts("666", {0x00}), "Delivered 02/01 17:01:00"},
+        {"777", Parts("555123", {0x00}), ""},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(DeliveryState::Of(SentRecord(r.numbers), r.parts).Describe(zone),
+                  QString::fromLatin1(r.line))
+            << r.line;
+}

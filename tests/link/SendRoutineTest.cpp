@@ -1,6 +1,7 @@
 #include "link/operations/SendRoutine.h"
 #include "TempProfile.h"
 #include "app/CMarvosa_smsDoc.h"
+#include "link/operations/DeliveryLog.h"
 #include "link/operations/OutboxSender.h"
 #include "link/operations/SendRoutineLink.h"
 #include "pdu/MessageSplitter.h"
@@ -42,9 +43,11 @@ public:
         return Result::Accepted;
     }
     void Close() override { ++closes; }
+    int LastReference() const override { return references ? 100 + calls : -1; }
 
     bool openResult = true;
-    int refuseCall = 0; // 1-based; 0 refuses none
+    bool references = false; // the phone names a reference (100 + the call's number)
+    int refuseCall = 0;      // 1-based; 0 refuses none
     Result refusal = Result::Refused;
     std::function<void()> onPart; // called as each part goes out
     int calls = 0;
@@ -725,3 +728,32 @@ TEST_F(SendRoutineTest, TheRecordNamedByItsIdIsTheOneFiled) {
 }
 
 } // namespace
+
+// Only the recipients filed in Sent have parts whose reports can be shown; a recipient the run
+// did not serve, or a run without copies in Sent, leaves nothing.
+TEST_F(SendRoutineTest, TheDeliveryLogKeepsThePartsOfTheRecipientsFiledInSent) {
+    link.references = true;
+    link.refuseCall = 4; // the second part to the second recipient
+    const QString text(200, QLatin1Char('x'));
+    EXPECT_FALSE(SendNew(QStringLiteral("0811;0822"), text));
+    DeliveryLog log;
+    ASSERT_TRUE(log.Load(profile.File(DeliveryLog::FileName()), nullptr));
+    ASSERT_EQ(log.parts.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const DeliveryLog::Part& p = log.parts.at(i);
+        EXPECT_EQ(p.recipient, QStringLiteral("0811"));
+        EXPECT_EQ(p.part, i + 1);
+        EXPECT_EQ(p.parts, 2);
+        EXPECT_EQ(p.reference, 101 + i);
+        EXPECT_EQ(p.stamp, QStringLiteral("261222110507"));
+        EXPECT_EQ(p.text, text);
+        EXPECT_EQ(p.sent, clock.Now().toUTC());
+        EXPECT_EQ(p.status, -1);
+    }
+
+    CSetting(profile.Paths()).SetIsSaveToSent(0);
+    link.refuseCall = 0;
+    EXPECT_TRUE(SendNew(QStringLiteral("0833"), QStringLiteral("short")));
+    ASSERT_TRUE(log.Load(profile.File(DeliveryLog::FileName()), nullptr));
+    EXPECT_EQ(log.parts.size(), 2);
+}

@@ -3,6 +3,8 @@
 #include "app/CMarvosa_smsDoc.h"
 #include "desktop/DesktopSession.h"
 #include "desktop/WindowUserInterface.h"
+#include "link/operations/DeliveryLog.h"
+#include "link/operations/DeliveryState.h"
 #include "main/CSmsListCtrl.h"
 #include "main/CommandIds.h"
 #include "main/CommandTable.h"
@@ -451,7 +453,7 @@ void CMarvosa_smsView::ShowFolder(const QString& folder, int field, const QStrin
             m_showingSelection = true;
             m_lstSms->SelectRow(row);
             m_showingSelection = false;
-            m_edtPreview->setPlainText(SmsListRules::PreviewText(m_model.Row(row), folder));
+            m_edtPreview->setPlainText(PreviewOf(m_model.Row(row), folder));
         }
         return;
     }
@@ -525,7 +527,7 @@ void CMarvosa_smsView::ShowSelection() {
         return;
     }
     const MirrorRow& item = m_model.Row(row);
-    m_edtPreview->setPlainText(SmsListRules::PreviewText(item, CurrentFolder()));
+    m_edtPreview->setPlainText(PreviewOf(item, CurrentFolder()));
     if (item.read) {
         return;
     }
@@ -534,6 +536,20 @@ void CMarvosa_smsView::ShowSelection() {
     if (lastUnread) {
         m_session.Notify().SetLedBlinkOnNewSms(false);
     }
+}
+
+QString CMarvosa_smsView::PreviewOf(const MirrorRow& row, const QString& folder) const {
+    const QString text = SmsListRules::PreviewText(row, folder);
+    if (row.box != MirrorRow::Box::Sent) {
+        return text;
+    }
+    // The log is the send routine's and the retrieval's file, never the store: reading it
+    // while the worker runs takes nothing from it.
+    DeliveryLog log;
+    log.Load(m_session.Paths().File(DeliveryLog::FileName()), nullptr);
+    const QString line =
+        DeliveryState::Of(row.Record(), log.parts).Describe(QTimeZone::systemTimeZone());
+    return line.isEmpty() ? text : text + QLatin1Char('\n') + line;
 }
 
 int CMarvosa_smsView::NewCount() const {

@@ -91,6 +91,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // The preview's text of a row: for a Sent record whose delivery is known, a line more
+    // that says it.
+    QString PreviewOf(const MirrorRow& row, const QString& folder) const;
     void BuildButtons();
     void BuildTabs();
     void BuildCounterRow();

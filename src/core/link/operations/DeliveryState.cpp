@@ -144,6 +144,42 @@ QString DeliveryState::Summary() const {
     return QStringLiteral("delivered to %1 of %2").arg(delivered).arg(recipients.size());
 }
 
+QString DeliveryState::Describe(const QTimeZone& zone) const {
+    if (!known) {
+        return QString();
+    }
+    const QString when = time.isValid()
+                             ? time.toTimeZone(zone).toString(QStringLiteral("dd/MM HH:mm:ss"))
+                             : QString();
+    const QString note = Note(state, status);
+    QString line;
+    switch (state) {
+    case State::Delivered:
+        line = QStringLiteral("Delivered");
+        if (!note.isEmpty()) {
+            line += QStringLiteral(" (%1)").arg(note);
+        }
+        if (!when.isEmpty()) {
+            line += QLatin1Char(' ') + when;
+        }
+        break;
+    case State::Failed:
+        line = QStringLiteral("Not delivered: ") + note;
+        break;
+    case State::Pending:
+        line = QStringLiteral("Waiting for delivery");
+        break;
+    default:
+        line = QStringLiteral("Sent, no delivery report yet");
+    }
+    if (recipients.size() > 1 && state != State::Delivered) {
+        QString summary = Summary();
+        summary[0] = summary.at(0).toUpper();
+        line = summary + QStringLiteral("; ") + line.at(0).toLower() + line.mid(1);
+    }
+    return line;
+}
+
 QString DeliveryState::Note(State state, int status) {
     if (state == State::Delivered && status == kForwardedUnconfirmed) {
         return QStringLiteral("forwarded, not confirmed");

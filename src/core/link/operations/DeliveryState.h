@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QTimeZone>
 #include <QVector>
 
 // What became of a Sent record's parts, from the status reports noted in the delivery log.
@@ -42,6 +43,11 @@ public:
 
     // "delivered to 2 of 3" for a record with several recipients, else empty.
     QString Summary() const;
+    // One line for the window: "Delivered 12/01 10:31:07" (the time in zone), "Delivered
+    // (forwarded, not confirmed) ...", "Not delivered: <reason>", "Waiting for delivery",
+    // "Sent, no delivery report yet"; with several recipients "Delivered to 2 of 3" before it.
+    // Empty when the state is not known.
+    QString Describe(const QTimeZone& zone) const;
     // What the status adds: "forwarded, not confirmed" for 0x01, the reason of a failure
     // (the status text of the report), else empty.
     static QString Note(State state, int status);
