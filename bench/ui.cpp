@@ -1,11 +1,13 @@
 // The desktop program with a store of 100,000 messages, offscreen: start-up to the first
 // painted window, showing a folder with its first paint, sorting by each column, scrolling a
-// page. Memory of the running program is printed at the end.
+// page; the status line and progress bar during a retrieval. Memory of the running program is
+// printed at the end.
 #include "BenchMessage.h"
 #include "TempProfile.h"
 #include "app/CMarvosa_smsDoc.h"
 #include "desktop/DesktopSession.h"
 #include "desktop/PhoneWorker.h"
+#include "desktop/WindowUserInterface.h"
 #include "main/CMainFrame.h"
 #include "main/CMarvosa_smsApp.h"
 #include "main/CMarvosa_smsView.h"
@@ -17,11 +19,16 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QScrollBar>
 #include <QTextStream>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <ctime>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -192,6 +199,95 @@ void BM_WindowImport(benchmark::State& state) {
     p.app->MainFrame()->close();
 }
 BENCHMARK(BM_WindowImport)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Counts the paints of one widget and remembers what it showed at the last one.
+class PaintCounter : public QObject {
+public:
+    PaintCounter(QWidget* widget, std::function<QString()> shown)
+        : m_widget(widget), m_shown(std::move(shown)) {
+        widget->installEventFilter(this);
+    }
+    ~PaintCounter() override { m_widget->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            lastShown = m_shown();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+    int paints = 0;
+    QString lastShown;
+
+private:
+    QWidget* m_widget;
+    std::function<QString()> m_shown;
+};
+
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// 10,000 status texts and 5,000 progress steps from the worker, as the reading of a listing
+// gives them (one text a line, one step an entry); the argument is the pause between lines in
+// microseconds (0: as fast as they come). Counts the paints of the status line and the
+// progress bar and the interface thread's CPU time, up to the paint of the last text.
+void BM_StatusTextsOfARetrieval(benchmark::State& state) {
+    constexpr int kLines = 10000;
+    Program p;
+    p.Start();
+    CMarvosa_smsView* view = p.app->MainFrame()->View();
+    DesktopSession& session = *p.app->Session();
+    QLabel* label = view->StatusLine();
+    QProgressBar* bar =
+        p.app->MainFrame()->findChild<QProgressBar*>(QStringLiteral("progressOperation"));
+    const auto pause = std::chrono::microseconds(state.range(0));
+    const QString last = QStringLiteral("reading SMS : %1").arg(kLines);
+    double cpuMs = 0;
+    int labelPaints = 0;
+    int barPaints = 0;
+    for (auto _ : state) {
+        PaintCounter onLabel(label, [label] { return label->text(); });
+        PaintCounter onBar(bar, [bar] { return bar->text(); });
+        const double cpuBefore = ThreadCpuMs();
+        view->SetBusy(true);
+        session.Worker().Start(
+            QStringLiteral("bench"),
+            [&session, pause](OperationControl& control) {
+                for (int line = 1; line <= kLines; ++line) {
+                    session.Ui().SetStatus(QStringLiteral("reading SMS : %1").arg(line));
+                    if (line % 2 == 0) {
+                        control.Progress(QStringLiteral("reading SMS"), line / 2, kLines / 2);
+                    }
+                    if (pause.count() > 0) {
+                        std::this_thread::sleep_for(pause);
+                    }
+                }
+                return true;
+            },
+            view, [](bool) {});
+        while (session.Worker().IsBusy() || onLabel.lastShown != last) {
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents); // no spinning
+        }
+        view->SetBusy(false);
+        cpuMs += ThreadCpuMs() - cpuBefore;
+        labelPaints += onLabel.paints;
+        barPaints += onBar.paints;
+    }
+    state.counters["label_paints"] =
+        benchmark::Counter(labelPaints, benchmark::Counter::kAvgIterations);
+    state.counters["bar_paints"] =
+        benchmark::Counter(barPaints, benchmark::Counter::kAvgIterations);
+    state.counters["ui_cpu_ms"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
+    p.app->MainFrame()->close();
+}
+BENCHMARK(BM_StatusTextsOfARetrieval)
+    ->Arg(0)
+    ->Arg(250)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 long ResidentKiB() {
     QFile status(QStringLiteral("/proc/self/status"));

@@ -485,10 +485,11 @@ void CMarvosa_smsView::OpenFolderTab(const QString& folder) {
     }
 }
 
+// A retrieval gives a text a line: the label takes each at once and is painted a few times a
+// second.
 void CMarvosa_smsView::SetStatus(const QString& text) {
-    m_lblTulisanLog->setText(text);
+    m_statusPaints.Change(m_lblTulisanLog, [this, &text] { m_lblTulisanLog->setText(text); });
     m_lblTulisanLog->setToolTip(text);
-    m_lblTulisanLog->repaint();
 }
 
 RecordId CMarvosa_smsView::SelectedId() const {
@@ -621,15 +622,17 @@ void CMarvosa_smsView::SetProgress(const QString& what, int done, int total) {
         m_progress->setAccessibleDescription(what);
     }
     m_progress->show();
-    if (total > 0) {
-        m_progress->setRange(0, total);
-        m_progress->setValue(qBound(0, done, total));
-        m_progress->setFormat(what.isEmpty()
-                                  ? QStringLiteral("%1/%2").arg(done).arg(total)
-                                  : QStringLiteral("%1 %2/%3").arg(what).arg(done).arg(total));
-    } else {
-        m_progress->setRange(0, 0); // busy, how far is not known
-    }
+    m_statusPaints.Change(m_progress, [this, &what, done, total] {
+        if (total > 0) {
+            m_progress->setRange(0, total);
+            m_progress->setValue(qBound(0, done, total));
+            m_progress->setFormat(what.isEmpty()
+                                      ? QStringLiteral("%1/%2").arg(done).arg(total)
+                                      : QStringLiteral("%1 %2/%3").arg(what).arg(done).arg(total));
+        } else {
+            m_progress->setRange(0, 0); // busy, how far is not known
+        }
+    });
 }
 
 void CMarvosa_smsView::SetBusy(bool busy) {

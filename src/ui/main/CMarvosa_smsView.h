@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CSMS.h"
+#include "main/PaintPacer.h"
 #include "main/SmsListModel.h"
 
 #include <QSet>
@@ -132,6 +133,7 @@ private:
     QTimer m_timerScheduler;                       // 1224
     QTimer m_timerStartUp;                         // 1227
     QTimer m_timerKeepAwake;                       // 1226
+    PaintPacer m_statusPaints{200}; // the status line and progress bar: five paints a second
     bool m_showingSelection = false;
     bool m_tabCheckedAtPress = false;
     bool m_filling = false;
