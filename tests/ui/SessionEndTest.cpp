@@ -25,6 +25,7 @@ bool HasWindowGeometry(const DataPaths& paths) {
 struct EndCase {
     const char* name;
     std::function<void()> end;
+    int quits; // the program is told to quit (it does so itself when quitting already)
 };
 
 class SessionEnd : public UiTest, public ::testing::WithParamInterface<EndCase> {
@@ -83,7 +84,7 @@ TEST_P(SessionEnd, KeepsTheOpenDraftTheReadMarksAndTheLayout) {
     boxes.defaultAnswer = MsgAnswer::No;
     Frame()->RunCommand(CommandId::NewMessage);
     ASSERT_TRUE(typed);
-    EXPECT_EQ(quits, 1);
+    EXPECT_EQ(quits, GetParam().quits);
     EXPECT_FALSE(Frame()->isVisible());
     EXPECT_TRUE(HasWindowGeometry(profile.Paths()));
     int drafts = 0;
@@ -119,9 +120,10 @@ const EndCase kEnds[] = {
              return;
          }
          ::raise(SIGTERM);
-     }},
+     },
+     1},
     {"EndOfTheProgram",
-     [] { QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit"); }},
+     [] { QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit"); }, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Ends, SessionEnd, ::testing::ValuesIn(kEnds),

@@ -53,7 +53,7 @@ SessionEndWatcher::SessionEndWatcher(Handler handler, QObject* parent)
         });
     }
     connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
-            [this] { End(QStringLiteral("the end of the program")); });
+            [this] { End(QStringLiteral("the end of the program"), true); });
 }
 
 SessionEndWatcher::~SessionEndWatcher() {
@@ -85,12 +85,12 @@ void SessionEndWatcher::OnSignalByte() {
     }
 }
 
-void SessionEndWatcher::End(const QString& what) {
+void SessionEndWatcher::End(const QString& what, bool quitting) {
     if (m_ended) {
         return; // the end already runs, or ran
     }
     m_ended = true;
     if (m_handler) {
-        m_handler(what);
+        m_handler(what, quitting);
     }
 }

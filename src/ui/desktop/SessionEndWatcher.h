@@ -14,7 +14,8 @@ class QSocketNotifier;
 class SessionEndWatcher : public QObject {
     Q_OBJECT
 public:
-    using Handler = std::function<void(const QString& what)>;
+    // quitting: the application quits already (its event loop ends by itself).
+    using Handler = std::function<void(const QString& what, bool quitting)>;
 
     // One watcher at a time: it takes the three signals until it is destroyed.
     explicit SessionEndWatcher(Handler handler, QObject* parent = nullptr);
@@ -23,7 +24,7 @@ public:
     bool Ended() const { return m_ended; }
 
 private:
-    void End(const QString& what);
+    void End(const QString& what, bool quitting = false);
     void OnSignalByte();
     static void OnSignal(int signo);
 

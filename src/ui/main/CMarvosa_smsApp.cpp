@@ -70,8 +70,8 @@ CMarvosa_smsApp::Start CMarvosa_smsApp::StartUp(const QStringList& arguments) {
     }
     m_instance->Listen();
     ListenToSecondStarts();
-    m_sessionEnd =
-        std::make_unique<SessionEndWatcher>([this](const QString& what) { EndUnattended(what); });
+    m_sessionEnd = std::make_unique<SessionEndWatcher>(
+        [this](const QString& what, bool quitting) { EndUnattended(what, quitting); });
 
     CSetting settings(paths);
     // A lock without a saved password would admit nobody: it is not on until one is saved.
@@ -147,9 +147,12 @@ void CMarvosa_smsApp::ListenToSecondStarts() {
     });
 }
 
-void CMarvosa_smsApp::EndUnattended(const QString& what) {
+void CMarvosa_smsApp::EndUnattended(const QString& what, bool quitting) {
     if (m_frame) {
         m_frame->EndUnattended(what);
+    }
+    if (quitting) {
+        return;
     }
     if (m_quit) {
         m_quit();

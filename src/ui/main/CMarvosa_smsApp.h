@@ -50,7 +50,7 @@ private:
     void WatchForAMissingPhone();
     // SIGTERM, the end of the desktop session: the window ends as Exit ends it, then the
     // program.
-    void EndUnattended(const QString& what);
+    void EndUnattended(const QString& what, bool quitting);
 
     std::unique_ptr<WidgetUserInterface> m_widgetBoxes;
     std::unique_ptr<SystemClock> m_clock;
