@@ -10,6 +10,7 @@
 #include "services/Clock.h"
 #include "services/Notifier.h"
 #include "services/RecordingUserInterface.h"
+#include "services/SecureFile.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -261,6 +262,33 @@ TEST_F(PhonebookSync, FullPhoneBookStopsAndNamesWhatWasNotWritten) {
               QStringList({"your mobilephone book is full. Aborting sync contact."}));
     EXPECT_EQ(ui.boxes[0].caption, "Warning");
     EXPECT_EQ(Entries(phone).size(), 3);
+}
+
+// An address book that takes no write: one box with the reason for the run (not one for each
+// entry), and the run ends cancelled, naming the entries it could not bring over; an entry the
+// book holds already is not among them.
+TEST_F(PhonebookSync, UnwritableAddressBookEndsTheRunWithOneBox) {
+    VirtualPhone phone(PhoneWith({E(1, "0811", 129, "Xena/M"), E(2, "15550001", 145, "Doe John/M"),
+                                  E(3, "0812", 129, "Yuri/H"), E(4, "0813", 129, "Bob/M")}));
+    ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+    const QByteArray before = profile.Read("contacts.vcf");
+    SecureFile::SetSpaceLeftForTesting(0);
+    const bool finished = Sync(phone, CPhonebookSync::PhoneToPda);
+    SecureFile::SetSpaceLeftForTesting(-1);
+    EXPECT_FALSE(finished);
+    // The seam fills the disk for the link's log too, which says so in boxes of its own.
+    QList<RecordingUserInterface::Box> login;
+    for (const RecordingUserInterface::Box& box : ui.boxes) {
+        if (box.text.startsWith("Error Login Outlook Contact"))
+            login.append(box);
+    }
+    ASSERT_EQ(login.size(), 1) << ui.BoxTexts().join('|').toStdString();
+    EXPECT_EQ(login[0].text, "Error Login Outlook Contact: " + profile.File("contacts.vcf") +
+                                 ": No space left on device");
+    EXPECT_EQ(login[0].caption, "ERROR");
+    EXPECT_EQ(pageStatuses.mid(pageStatuses.size() - 2),
+              QStringList({"sync contact cancelled", "3 contacts not written: Xena, Yuri, Bob"}));
+    EXPECT_EQ(profile.Read("contacts.vcf"), before);
 }
 
 // A handset whose only phone book is on the SIM: the sync reads and writes the SIM's book.

@@ -2,6 +2,7 @@
 #include "VirtualPhone.h"
 #include "contacts/CDlgSyncContact.h"
 #include "desktop/WindowUserInterface.h"
+#include "services/SecureFile.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -94,12 +95,53 @@ TEST_F(SyncContact, APageSyncThatLeavesAContactUnwrittenEndsNamingIt) {
     ASSERT_TRUE(WaitIdle());
     QApplication::processEvents();
     EXPECT_EQ(sheet->findChild<QLabel*>("m_strStatus")->text(),
-              QStringLiteral("1 contact not written: Budi"));
+              QStringLiteral("sync contact finished\n1 contact not written: Budi"));
+    EXPECT_EQ(View()->StatusLine()->text(),
+              QStringLiteral("sync contact finished; 1 contact not written: Budi"));
     EXPECT_TRUE(
         boxes.BoxTexts().contains(QStringLiteral("your mobilephone book is full. Aborting sync "
                                                  "contact.")))
         << boxes.BoxTexts().join("; ").toStdString();
     EXPECT_EQ(phone.PhonebookEntries(QStringLiteral("ME")).size(), 1);
+}
+
+// Phone to PC into an address book that takes no write: one box with the reason, and the page
+// and the main status line end with the cancelled run and the entries not written.
+TEST_F(SyncContact, AnUnwritableAddressBookIsSaidOnce) {
+    WriteBook();
+    QJsonObject state = VirtualPhone::State({}, {});
+    QJsonObject books = state["phonebooks"].toObject();
+    books["ME"] =
+        QJsonObject{{"capacity", 100},
+                    {"entries", QJsonArray{VirtualPhone::Entry(1, "0821", 129, "Budi/M"),
+                                           VirtualPhone::Entry(2, "0822", 129, "Cici/M"),
+                                           VirtualPhone::Entry(3, "0823", 129, "Dedi/H")}}};
+    state["phonebooks"] = books;
+    VirtualPhone phone(state);
+    ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+    Start(phone.Device());
+    auto sheet = CDlgSyncContact::NewSheet(Session(), Frame());
+    sheet->show();
+    QApplication::processEvents();
+    sheet->findChild<QRadioButton*>("rdoPhoneToPda")->click();
+    SecureFile::SetSpaceLeftForTesting(0);
+    QTest::mouseClick(sheet->findChild<QPushButton*>("btnSync"), Qt::LeftButton);
+    const bool idle = WaitIdle();
+    SecureFile::SetSpaceLeftForTesting(-1);
+    ASSERT_TRUE(idle);
+    QApplication::processEvents();
+    QStringList login;
+    for (const QString& text : boxes.BoxTexts()) {
+        if (text.startsWith(QStringLiteral("Error Login Outlook Contact"))) {
+            login << text;
+        }
+    }
+    ASSERT_EQ(login.size(), 1) << boxes.BoxTexts().join("; ").toStdString();
+    EXPECT_TRUE(login[0].contains(QStringLiteral("contacts.vcf"))) << login[0].toStdString();
+    const QString ended =
+        QStringLiteral("sync contact cancelled\n3 contacts not written: Budi, Cici, Dedi");
+    EXPECT_EQ(sheet->findChild<QLabel*>("m_strStatus")->text(), ended);
+    EXPECT_EQ(View()->StatusLine()->text(), QString(ended).replace('\n', QStringLiteral("; ")));
 }
 
 // Closing the sheet while the phone book is read from a silent phone stops the sync at its

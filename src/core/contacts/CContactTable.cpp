@@ -15,8 +15,10 @@ QString RowName(QString fileAs) {
 CContactTable::CContactTable(VCardAddressBook& book, UserInterface& ui)
     : m_book(book), m_ui(ui), m_index(std::make_shared<ContactLookupIndex>()) {}
 
-void CContactTable::Fail(const QString& why) {
+void CContactTable::Fail(const QString& why, Failure failure) {
     m_lastError = why;
+    if (failure == Failure::Keep)
+        return;
     m_ui.MessageBox(QStringLiteral("Error Login Outlook Contact"), QStringLiteral("ERROR"),
                     MsgButtons::Ok, MsgIcon::Error);
     m_ui.SetStatus(why);
@@ -64,7 +66,7 @@ NameLookup CContactTable::MakeNameLookup() const {
 }
 
 bool CContactTable::SetContactNumber(const QString& label, const QString& number,
-                                     const QString& name) {
+                                     const QString& name, Failure failure) {
     m_lastError.clear();
     NumberKind kind;
     if (!NumberKinds::FromLabel(label, &kind)) {
@@ -73,7 +75,7 @@ bool CContactTable::SetContactNumber(const QString& label, const QString& number
     }
     QString why;
     if (!m_book.SetNumber(name, kind, number, &why)) {
-        Fail(why);
+        Fail(why, failure);
         return false;
     }
     return true;
@@ -81,7 +83,7 @@ bool CContactTable::SetContactNumber(const QString& label, const QString& number
 
 bool CContactTable::CreateContact(const QString& firstName, const QString& lastName,
                                   const QString& label, const QString& number,
-                                  const QString& fileAs, const QString& category) {
+                                  const QString& fileAs, const QString& category, Failure failure) {
     m_lastError.clear();
     NewContact c;
     c.firstName = firstName;
@@ -95,7 +97,7 @@ bool CContactTable::CreateContact(const QString& firstName, const QString& lastN
     }
     QString why;
     if (!m_book.CreateContact(c, &why)) {
-        Fail(why);
+        Fail(why, failure);
         return false;
     }
     LoadContacts();

@@ -30,11 +30,17 @@ public:
     // and must not outlive it.
     NameLookup MakeNameLookup() const;
 
+    // Whether a write the address book refuses is told to the user at once, or only kept in
+    // LastError for a caller that tells it once for a whole run.
+    enum class Failure { Tell, Keep };
+
     // Sets the number of the kind named by label on the first contact filed as name.
-    bool SetContactNumber(const QString& label, const QString& number, const QString& name);
+    bool SetContactNumber(const QString& label, const QString& number, const QString& name,
+                          Failure failure = Failure::Tell);
     // Creates a contact, then reloads the table.
     bool CreateContact(const QString& firstName, const QString& lastName, const QString& label,
-                       const QString& number, const QString& fileAs, const QString& category);
+                       const QString& number, const QString& fileAs, const QString& category,
+                       Failure failure = Failure::Tell);
 
     const std::vector<CContactEntry>& Rows() const { return m_arrContacts; }
     const QString& CategoryList() const { return m_strCategoryList; }
@@ -42,7 +48,7 @@ public:
     const QString& LastError() const { return m_lastError; }
 
 private:
-    void Fail(const QString& why);
+    void Fail(const QString& why, Failure failure = Failure::Tell);
 
     VCardAddressBook& m_book;
     UserInterface& m_ui;

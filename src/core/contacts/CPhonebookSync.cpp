@@ -7,6 +7,8 @@
 #include "services/Notifier.h"
 #include "services/UserInterface.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString kMobilephone = QStringLiteral("mobilephone");
@@ -95,8 +97,8 @@ bool CPhonebookSync::ReadPdaPhonebook() {
     QString why;
     if (!m_book.Enumerate(&contacts, &why)) {
         Log(why);
-        m_ui.MessageBox(QStringLiteral("Error Login Outlook Contact"), QStringLiteral("ERROR"),
-                        MsgButtons::Ok, MsgIcon::Error);
+        m_ui.MessageBox(QStringLiteral("Error Login Outlook Contact: ") + why,
+                        QStringLiteral("ERROR"), MsgButtons::Ok, MsgIcon::Error);
         return false;
     }
     m_arrPdaPhonebook = BuildPdaPhonebook(contacts);
@@ -112,6 +114,7 @@ bool CPhonebookSync::SyncPhoneBook(Direction direction, bool confirmReplace, boo
     m_arrPhoneEntries.clear();
     m_contactsByFileAs.clear();
     m_notWritten.clear();
+    m_ended.clear();
     m_nUsed = 0;
     if (m_notifier)
         m_notifier->KeepDisplayAwake(true);
@@ -139,15 +142,21 @@ bool CPhonebookSync::SyncPhoneBook(Direction direction, bool confirmReplace, boo
     m_link.CloseLink(m_port);
     m_ui.SetWaitCursor(false);
     const bool finished = copy == Copy::Finished;
-    Status(finished ? QStringLiteral("sync contact finished")
-                    : QStringLiteral("sync contact cancelled"),
-           true);
+    m_ended = finished ? QStringLiteral("sync contact finished")
+                       : QStringLiteral("sync contact cancelled");
+    Status(m_ended, true);
     // A run that left pairs behind is no success, whatever its boxes said on the way.
     if (!m_notWritten.isEmpty())
         Status(NotWritten(), true);
     if (m_notifier)
         m_notifier->KeepDisplayAwake(false);
     return finished && m_notWritten.isEmpty();
+}
+
+QString CPhonebookSync::Outcome() const {
+    if (m_ended.isEmpty() || m_notWritten.isEmpty())
+        return m_ended;
+    return m_ended + QLatin1Char('\n') + NotWritten();
 }
 
 QString CPhonebookSync::NotWritten() const {
@@ -160,9 +169,12 @@ QString CPhonebookSync::NotWritten() const {
 }
 
 void CPhonebookSync::NoteNotWritten(const PdaPair& pair) {
-    const QString name = WithoutSuffix(pair.name);
-    if (!m_notWritten.contains(name))
-        m_notWritten.append(name);
+    NoteNotWritten(WithoutSuffix(pair.name));
+}
+
+void CPhonebookSync::NoteNotWritten(const QString& baseName) {
+    if (!m_notWritten.contains(baseName))
+        m_notWritten.append(baseName);
 }
 
 bool CPhonebookSync::OnPhone(const PdaPair& pair) const {
@@ -258,7 +270,8 @@ CPhonebookSync::Copy CPhonebookSync::CopyPdaToPhone(bool confirmReplace, bool co
 }
 
 CPhonebookSync::Copy CPhonebookSync::CopyPhoneToPda(bool confirmReplace, bool confirmAdd) {
-    for (const PhonebookListing::Entry& e : m_arrPhoneEntries) {
+    for (size_t i = 0; i < m_arrPhoneEntries.size(); ++i) {
+        const PhonebookListing::Entry& e = m_arrPhoneEntries[i];
         // Without a name there is nothing to file it as; without a number nothing to copy.
         if (e.name.isEmpty() || e.number.isEmpty())
             continue;
@@ -288,13 +301,37 @@ CPhonebookSync::Copy CPhonebookSync::CopyPhoneToPda(bool confirmReplace, bool co
         if (equal || !write)
             continue;
         if (!samePair) {
-            if (CopyEntryToPda(e, confirmReplace, confirmAdd) == Copy::Cancelled)
+            const Copy copied = CopyEntryToPda(e, confirmReplace, confirmAdd);
+            if (copied == Copy::Failed)
+                return AddressBookFailed(i);
+            if (copied == Copy::Cancelled)
                 return Copy::Cancelled;
             continue;
         }
-        SetNumber(e);
+        if (!SetNumber(e))
+            return AddressBookFailed(i);
     }
     return Copy::Finished;
+}
+
+CPhonebookSync::Copy CPhonebookSync::AddressBookFailed(size_t from) {
+    const QString why = m_contacts.LastError();
+    Log(why);
+    for (size_t i = from; i < m_arrPhoneEntries.size(); ++i) {
+        const PhonebookListing::Entry& e = m_arrPhoneEntries[i];
+        if (e.name.isEmpty() || e.number.isEmpty())
+            continue;
+        const bool held = std::any_of(
+            m_arrPdaPhonebook.begin(), m_arrPdaPhonebook.end(), [&e](const PdaPair& pair) {
+                return SameText(pair.name, e.MatchName()) && SameText(pair.number, e.number);
+            });
+        if (!held)
+            NoteNotWritten(e.BaseName());
+    }
+    // One box for the run, not one for each entry that would fail the same way.
+    m_ui.MessageBox(QStringLiteral("Error Login Outlook Contact: ") + why, QStringLiteral("ERROR"),
+                    MsgButtons::Ok, MsgIcon::Error);
+    return Copy::Failed;
 }
 
 // No pair carries the entry, but its contact may exist and hold a number of that kind the
@@ -322,11 +359,13 @@ CPhonebookSync::Copy CPhonebookSync::CopyEntryToPda(const PhonebookListing::Entr
         if (a != MsgAnswer::Yes)
             return a == MsgAnswer::Cancel ? Copy::Cancelled : Copy::Finished;
     }
-    if (known) {
-        SetNumber(e);
-        return Copy::Finished;
-    }
-    m_contacts.CreateContact(base, QString(), label, e.number, base, QString());
+    if (known)
+        return SetNumber(e) ? Copy::Finished : Copy::Failed;
+    NumberKind newKind;
+    if (NumberKinds::FromLabel(label, &newKind) &&
+        !m_contacts.CreateContact(base, QString(), label, e.number, base, QString(),
+                                  CContactTable::Failure::Keep))
+        return Copy::Failed;
     AddressBookContact created;
     created.fileAs = base;
     if (NumberKinds::FromLabel(label, &kind))
@@ -336,13 +375,18 @@ CPhonebookSync::Copy CPhonebookSync::CopyEntryToPda(const PhonebookListing::Entr
     return Copy::Finished;
 }
 
-void CPhonebookSync::SetNumber(const PhonebookListing::Entry& e) {
+bool CPhonebookSync::SetNumber(const PhonebookListing::Entry& e) {
     const QString base = e.BaseName();
     const QString label = PhonebookListing::KindLabel(e.kind);
-    m_contacts.SetContactNumber(label, e.number, base);
     NumberKind kind;
+    // A name without a known suffix names no number to set: nothing is written.
+    const bool knownKind = NumberKinds::FromLabel(label, &kind);
+    if (knownKind &&
+        !m_contacts.SetContactNumber(label, e.number, base, CContactTable::Failure::Keep))
+        return false;
     const auto contact = m_contactsByFileAs.find(base);
-    if (contact != m_contactsByFileAs.end() && NumberKinds::FromLabel(label, &kind))
+    if (contact != m_contactsByFileAs.end() && knownKind)
         contact->numbers[NumberKinds::Index(kind)] = e.number;
     Status(QStringLiteral("writing ## to PDA").replace(QLatin1String("##"), base));
+    return true;
 }

@@ -46,6 +46,9 @@ public:
 
     // "2 contacts not written: Ann, Bob" for the last run; empty when nothing was left undone.
     QString NotWritten() const;
+    // How the last run ended, "sync contact finished" or "sync contact cancelled", with
+    // NotWritten() on a line of its own; empty when it ended before copying anything.
+    QString Outcome() const;
 
     // The pairs that go to the phone: business fax, business, mobile and home numbers.
     static std::vector<PdaPair> BuildPdaPhonebook(const std::vector<AddressBookContact>& book);
@@ -53,7 +56,8 @@ public:
     QString m_strStatus;
 
 private:
-    enum class Copy { Finished, Cancelled };
+    // Failed: the address book refused a write (the run ends as cancelled).
+    enum class Copy { Finished, Cancelled, Failed };
 
     void Status(const QString& text, bool log = false);
     void Log(const QString& text);
@@ -63,8 +67,12 @@ private:
     // Writes a phone entry that no handheld pair carries to the contact filed under its name,
     // else to a new contact.
     Copy CopyEntryToPda(const PhonebookListing::Entry& e, bool confirmReplace, bool confirmAdd);
-    // Sets the entry's number on the contact filed under its name.
-    void SetNumber(const PhonebookListing::Entry& e);
+    // Sets the entry's number on the contact filed under its name; false when the address book
+    // refused it.
+    bool SetNumber(const PhonebookListing::Entry& e);
+    // The address book refused the write of entry `from`: said once with the reason; it and the
+    // entries after it that the book lacks are not written.
+    Copy AddressBookFailed(size_t from);
     // Writes one pair; index 0 lets the phone choose the first free place.
     PhonebookPhone::Answer WritePair(int pairIndex, const PdaPair& pair, int index);
     // The book is full before pair `from`: it and the pairs after it that the phone lacks are
@@ -72,6 +80,7 @@ private:
     Copy PhoneBookFull(size_t from);
     bool OnPhone(const PdaPair& pair) const;
     void NoteNotWritten(const PdaPair& pair);
+    void NoteNotWritten(const QString& baseName);
 
     CSMSConnection& m_link;
     CIrdaPort& m_port;
@@ -89,4 +98,5 @@ private:
     PhonebookPhone m_phone;
     int m_nUsed = 0;
     QStringList m_notWritten; // names (without suffix) of pairs left unwritten, first seen first
+    QString m_ended;          // the run's last word before NotWritten()
 };

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <memory>
 
 CDlgSyncContact::CDlgSyncContact(DesktopSession& session, QWidget* parent)
     : CPropertyPage(QStringLiteral("Sync PhoneBook"), parent), m_session(session) {
@@ -94,9 +95,11 @@ void CDlgSyncContact::OnSync() {
     QPointer<QLabel> label(m_lblStatus);
     m_bSyncing = true;
     m_btnSync->setEnabled(false);
+    auto outcome = std::make_shared<QString>(); // written by the worker before done is called
     const bool started = m_session.Worker().Start(
         QStringLiteral("Sync PhoneBook"),
-        [&session, label, direction, confirmReplace, confirmAdd](OperationControl& control) {
+        [&session, label, direction, confirmReplace, confirmAdd,
+         outcome](OperationControl& control) {
             // The run's texts belong to this page.
             const auto showOnPage = LabelFromWorker(label);
             CContactTable* table = session.Profile().Contacts();
@@ -109,12 +112,23 @@ void CDlgSyncContact::OnSync() {
             CIrdaPort port(session.GetClock());
             CPhonebookSync sync(*link, port, session.Profile().AddressBook(), *table, session.Ui(),
                                 &session.Notifier(), showOnPage);
-            return sync.SyncPhoneBook(direction, confirmReplace, confirmAdd);
+            const bool finished = sync.SyncPhoneBook(direction, confirmReplace, confirmAdd);
+            *outcome = sync.Outcome();
+            return finished;
         },
         this,
-        [this](bool) {
+        [this, outcome](bool ok) {
             m_bSyncing = false;
             m_btnSync->setEnabled(true);
+            // The page ends with how the run ended and what it left unwritten; a run that did
+            // not do all it meant to says so on the main status line as well.
+            if (!outcome->isEmpty()) {
+                ShowStatus(*outcome);
+                if (!ok) {
+                    m_session.Ui().SetStatus(
+                        QString(*outcome).replace(u'\n', QStringLiteral("; ")));
+                }
+            }
         });
     if (!started) {
         m_bSyncing = false;
