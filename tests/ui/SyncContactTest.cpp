@@ -124,11 +124,21 @@ TEST_F(SyncContact, AnUnwritableAddressBookIsSaidOnce) {
     sheet->show();
     QApplication::processEvents();
     sheet->findChild<QRadioButton*>("rdoPhoneToPda")->click();
+    QStringList mainLine;
+    QObject listening; // goes before mainLine does
+    QObject::connect(&Session().Ui(), &WindowUserInterface::statusChanged, &listening,
+                     [&mainLine](const QString& text) { mainLine << text; });
+    // The disk is full until the sync has said so: the window's own saves after it go through.
     SecureFile::SetSpaceLeftForTesting(0);
     QTest::mouseClick(sheet->findChild<QPushButton*>("btnSync"), Qt::LeftButton);
-    const bool idle = WaitIdle();
+    QElapsedTimer waited;
+    waited.start();
+    while (Session().Worker().IsBusy() && waited.elapsed() < 30000 &&
+           !boxes.BoxTexts().join(u'|').contains(QStringLiteral("Error Login Outlook Contact"))) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
     SecureFile::SetSpaceLeftForTesting(-1);
-    ASSERT_TRUE(idle);
+    ASSERT_TRUE(WaitIdle());
     QApplication::processEvents();
     QStringList login;
     for (const QString& text : boxes.BoxTexts()) {
@@ -141,7 +151,9 @@ TEST_F(SyncContact, AnUnwritableAddressBookIsSaidOnce) {
     const QString ended =
         QStringLiteral("sync contact cancelled\n3 contacts not written: Budi, Cici, Dedi");
     EXPECT_EQ(sheet->findChild<QLabel*>("m_strStatus")->text(), ended);
-    EXPECT_EQ(View()->StatusLine()->text(), QString(ended).replace('\n', QStringLiteral("; ")));
+    // The seam fills the disk for the store too, whose warning may come later on that line.
+    EXPECT_TRUE(mainLine.contains(QString(ended).replace('\n', QStringLiteral("; "))))
+        << mainLine.join('|').toStdString();
 }
 
 // Closing the sheet while the phone book is read from a silent phone stops the sync at its
