@@ -74,6 +74,40 @@ TEST_F(AddContact, SavesThroughTheAddressBookWithTheFormsChoices) {
     EXPECT_TRUE(Listed(QStringLiteral("Park, Dee<0815>,MOB")));
 }
 
+// A message to several recipients: the form offers them, one number per contact, and a list
+// typed into the number is refused rather than saved as one number.
+TEST_F(AddContact, SeveralRecipientsAreOfferedOneNumberPerContact) {
+    WriteBook();
+    Start();
+    CDlgAddContact d(Session(), QStringLiteral("+6281111111;0812222222; +6281111111"), Frame());
+    d.show();
+    auto* recipient = d.findChild<QComboBox*>("m_cmbRecipient");
+    ASSERT_NE(recipient, nullptr);
+    EXPECT_EQ(LabelOf(&d, recipient), QStringLiteral("Recipient"));
+    ASSERT_EQ(recipient->count(), 2);
+    auto* number = d.findChild<QLineEdit*>("m_strNumber");
+    EXPECT_EQ(number->text(), QStringLiteral("+6281111111"));
+    recipient->setCurrentIndex(1);
+    EXPECT_EQ(number->text(), QStringLiteral("0812222222"));
+    QTest::keyClicks(d.findChild<QLineEdit*>("m_strFirstName"), QStringLiteral("Budi"));
+
+    number->setText(QStringLiteral("0812222222;0813"));
+    d.accept();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_TRUE(boxes.SawBox(QStringLiteral("A contact takes one number: choose one of the "
+                                            "recipients"),
+                             QStringLiteral("Error")));
+    recipient->setCurrentIndex(0);
+    recipient->setCurrentIndex(1);
+    d.accept();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_TRUE(Listed(QStringLiteral("Budi<0812222222>,MOB")));
+
+    CDlgAddContact single(Session(), QStringLiteral("0815"), Frame());
+    EXPECT_EQ(single.findChild<QComboBox*>("m_cmbRecipient"), nullptr);
+    EXPECT_EQ(single.findChild<QLineEdit*>("m_strNumber")->text(), QStringLiteral("0815"));
+}
+
 // The address book refuses the write: the dialog says why and keeps what was typed.
 TEST_F(AddContact, AFailedWriteIsShownAndTheValuesStay) {
     WriteBook();

@@ -32,6 +32,16 @@ QString NumberOf(const CSMS& record) {
     return record.m_strFromNumber.isEmpty() ? record.m_strToNumber : record.m_strFromNumber;
 }
 
+QStringList Recipients(const QString& numbers) {
+    QStringList out;
+    for (const QString& piece : numbers.split(QLatin1Char(';'))) {
+        const QString number = piece.trimmed();
+        if (!number.isEmpty() && !out.contains(number))
+            out << number;
+    }
+    return out;
+}
+
 QString CheckSave(const QString& first, const QString& last, const QString& fileAs,
                   const QString& number) {
     if (first.isEmpty() && last.isEmpty())
@@ -40,6 +50,8 @@ QString CheckSave(const QString& first, const QString& last, const QString& file
         return QStringLiteral("Contact name must be filled");
     if (number.isEmpty())
         return QStringLiteral("Contact number still empty");
+    if (number.contains(QLatin1Char(';')))
+        return QStringLiteral("A contact takes one number: choose one of the recipients");
     return QString();
 }
 

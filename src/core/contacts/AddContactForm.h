@@ -16,8 +16,12 @@ QStringList SaveAsChoices(const QString& firstName, const QString& lastName);
 QStringList CategoryChoices(const QString& categoryList);
 // The sender's number, else the recipients' numbers as stored.
 QString NumberOf(const CSMS& record);
+// The numbers of a ";"-separated recipient list, trimmed, each once, in list order; a single
+// number gives itself.
+QStringList Recipients(const QString& numbers);
 
-// The first check that fails, as its message, or empty when the form can be saved.
+// The first check that fails, as its message, or empty when the form can be saved. A contact
+// takes one number: a recipient list is refused.
 QString CheckSave(const QString& firstName, const QString& lastName, const QString& fileAs,
                   const QString& number);
 // Runs the checks and shows the failing one (caption "Error"); true when the form can be saved.

@@ -36,9 +36,18 @@ CDlgAddContact::CDlgAddContact(DesktopSession& session, const QString& number, Q
     m_edtLastName->setObjectName(QStringLiteral("m_strLastName"));
     m_edtLastName->setAccessibleName(QStringLiteral("Last Name"));
     m_cmbFileAs = EditableCombo(this, QStringLiteral("m_strFileAs"), QStringLiteral("Save As"));
-    m_edtNumber = new QLineEdit(number, this);
+    const QStringList recipients = AddContactForm::Recipients(number);
+    m_edtNumber = new QLineEdit(recipients.size() > 1 ? recipients.first() : number, this);
     m_edtNumber->setObjectName(QStringLiteral("m_strNumber"));
     m_edtNumber->setAccessibleName(QStringLiteral("Number"));
+    if (recipients.size() > 1) {
+        m_cmbRecipient = new QComboBox(this);
+        m_cmbRecipient->setObjectName(QStringLiteral("m_cmbRecipient"));
+        m_cmbRecipient->setAccessibleName(QStringLiteral("Recipient"));
+        m_cmbRecipient->setToolTip(QStringLiteral("The recipient whose number is saved"));
+        m_cmbRecipient->addItems(recipients);
+        connect(m_cmbRecipient, &QComboBox::currentTextChanged, m_edtNumber, &QLineEdit::setText);
+    }
     m_cmbKind = new QComboBox(this);
     m_cmbKind->setObjectName(QStringLiteral("m_strKindLabel"));
     m_cmbKind->setAccessibleName(QStringLiteral("Kind of number"));
@@ -55,6 +64,9 @@ CDlgAddContact::CDlgAddContact(DesktopSession& session, const QString& number, Q
     form->addRow(QStringLiteral("First Name"), m_edtFirstName);
     form->addRow(QStringLiteral("Last Name"), m_edtLastName);
     form->addRow(QStringLiteral("Save As"), m_cmbFileAs);
+    if (m_cmbRecipient) {
+        form->addRow(QStringLiteral("Recipient"), m_cmbRecipient);
+    }
     form->addRow(QStringLiteral("Number"), m_edtNumber);
     form->addRow(QStringLiteral("Category"), m_cmbKind);
     form->addRow(QStringLiteral("Category"), m_cmbCategory);

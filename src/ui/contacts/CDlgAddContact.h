@@ -6,8 +6,9 @@ class DesktopSession;
 class QComboBox;
 class QLineEdit;
 
-// Saves a message's number as a new address-book contact. Save writes the contact and closes
-// only when the address book took it; otherwise it says why and keeps what was typed.
+// Saves a message's number as a new address-book contact. A message to several recipients
+// offers them to choose from, one number per contact. Save writes the contact and closes only
+// when the address book took it; otherwise it says why and keeps what was typed.
 class CDlgAddContact : public QDialog {
     Q_OBJECT
 public:
@@ -22,6 +23,7 @@ private:
     QLineEdit* m_edtFirstName = nullptr;
     QLineEdit* m_edtLastName = nullptr;
     QComboBox* m_cmbFileAs = nullptr;
+    QComboBox* m_cmbRecipient = nullptr; // only for several recipients
     QLineEdit* m_edtNumber = nullptr;
     QComboBox* m_cmbKind = nullptr;
     QComboBox* m_cmbCategory = nullptr;

@@ -247,6 +247,13 @@ void SaveContactDialogs(CMainFrame* frame, DesktopSession& session) {
     add.show();
     Save(&add, QStringLiteral("dialog-add-contact"));
     add.hide();
+
+    CDlgAddContact several(session, QStringLiteral("+6281111111;0812222222;+6285333333"), frame);
+    several.findChild<QLineEdit*>(QStringLiteral("m_strFirstName"))
+        ->setText(QStringLiteral("Budi"));
+    several.show();
+    Save(&several, QStringLiteral("dialog-add-contact-recipients"));
+    several.hide();
 }
 
 // The phone book sync page, the export, and the import with its progress line.
@@ -256,6 +263,10 @@ void SaveTransferDialogs(CMainFrame* frame, DesktopSession& session) {
     sync->findChild<QLabel*>(QStringLiteral("m_strStatus"))
         ->setText(QStringLiteral("reading phonebook no:3/12"));
     Save(sync.get(), QStringLiteral("dialog-sync-phonebook"));
+    sync->findChild<QLabel*>(QStringLiteral("m_strStatus"))
+        ->setText(
+            QStringLiteral("sync contact cancelled\n3 contacts not written: Budi, Cici, Dedi"));
+    Save(sync.get(), QStringLiteral("dialog-sync-phonebook-not-written"));
     sync->hide();
 
     CDlgExport exporter(session, frame);
