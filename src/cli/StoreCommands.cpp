@@ -19,10 +19,7 @@ namespace {
 QHash<QString, QVector<DeliveryLog::Part>> DeliveryByRecord(const DataPaths& paths) {
     DeliveryLog log;
     log.Load(paths.File(DeliveryLog::FileName()), nullptr); // a damaged log tells nothing
-    QHash<QString, QVector<DeliveryLog::Part>> byRecord;
-    for (const DeliveryLog::Part& p : log.parts)
-        byRecord[p.stamp + QLatin1Char('\n') + p.text].append(p);
-    return byRecord;
+    return log.ByRecord();
 }
 
 // The delivery object of a Sent record the log knows.
@@ -31,7 +28,7 @@ bool DeliveryOf(const CSMS& r, const QHash<QString, QVector<DeliveryLog::Part>>&
     if (byRecord.isEmpty() || !r.IsInFolder(Folder::Sent()))
         return false;
     const auto it =
-        byRecord.constFind(DeliveryState::RecordStamp(r) + QLatin1Char('\n') + r.m_strText);
+        byRecord.constFind(DeliveryLog::RecordKey(DeliveryState::RecordStamp(r), r.m_strText));
     if (it == byRecord.constEnd())
         return false;
     const DeliveryState d = DeliveryState::Of(r, *it);

@@ -51,6 +51,13 @@ TEST_F(DeliveryPreview, SaysWhenASentMessageWasDeliveredOrWhyNot) {
         ASSERT_LT(row, 3) << r.text;
         ClickRow(row);
         EXPECT_EQ(PreviewShown(), r.preview) << r.text;
+        // The list marks a delivered or failed one and names its state in the tool tip.
+        const QModelIndex cell = List()->model()->index(row, 3);
+        const QStringList lines = r.preview.split(QLatin1Char('\n'));
+        EXPECT_EQ(cell.data(Qt::DecorationRole).isNull(), lines.size() == 1) << r.text;
+        EXPECT_EQ(Plain(cell.data(Qt::ToolTipRole).toString()).split(QLatin1Char('\n')).mid(1),
+                  lines.mid(1))
+            << r.text;
     }
 }
 

@@ -436,6 +436,11 @@ void CMarvosa_smsView::ShowFolder(const QString& folder, int field, const QStrin
     q.unreadOnly = m_cbDisplaySms->currentIndex() == 1;
     q.field = field;
     q.search = text;
+    DeliveryLog log;
+    if (Folder::Same(folder, Folder::Sent())) {
+        log.Load(m_session.Paths().File(DeliveryLog::FileName()), nullptr);
+    }
+    m_model.SetDelivery(log.ByRecord());
     m_showingSelection = true; // the refill itself reads nothing
     m_filling = true;
     m_model.Fill(q);

@@ -1,9 +1,13 @@
 #include "main/SmsListModel.h"
 
+#include "link/operations/DeliveryState.h"
 #include "main/RecordMirror.h"
 #include "main/SmsListRules.h"
 
+#include <QApplication>
 #include <QFont>
+#include <QStyle>
+#include <QTimeZone>
 #include <algorithm>
 
 namespace {
@@ -319,17 +323,46 @@ int SmsListModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : SmsListRules::ColumnCount;
 }
 
+void SmsListModel::SetDelivery(QHash<QString, QVector<DeliveryLog::Part>> byRecord) {
+    m_delivery = std::move(byRecord);
+}
+
 QVariant SmsListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= ItemCount()) {
         return QVariant();
     }
     const MirrorRow& r = Row(index.row());
+    const bool delivery = r.box == MirrorRow::Box::Sent && !m_delivery.isEmpty() &&
+                          index.column() == SmsListRules::ColMessage &&
+                          (role == Qt::ToolTipRole || role == Qt::DecorationRole);
+    DeliveryState state;
+    if (delivery) {
+        const CSMS record = r.Record();
+        const auto it = m_delivery.constFind(
+            DeliveryLog::RecordKey(DeliveryState::RecordStamp(record), record.m_strText));
+        if (it != m_delivery.constEnd()) {
+            state = DeliveryState::Of(record, *it);
+        }
+    }
+    if (role == Qt::DecorationRole && state.known) {
+        if (state.state == DeliveryState::State::Delivered) {
+            return QApplication::style()->standardIcon(QStyle::SP_DialogApplyButton);
+        }
+        if (state.state == DeliveryState::State::Failed) {
+            return QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical);
+        }
+        return QVariant();
+    }
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
         if (role == Qt::ToolTipRole && index.column() != SmsListRules::ColMessage) {
             return QVariant();
         }
-        return SmsListRules::CellText(r, index.column(), m_query.folder,
-                                      role == Qt::ToolTipRole ? -1 : m_textLimit);
+        const QString text = SmsListRules::CellText(r, index.column(), m_query.folder,
+                                                    role == Qt::ToolTipRole ? -1 : m_textLimit);
+        if (role == Qt::ToolTipRole && state.known) {
+            return text + QLatin1Char('\n') + state.Describe(QTimeZone::systemTimeZone());
+        }
+        return text;
     }
     if (role == Qt::FontRole && r.read == 0) {
         QFont bold;

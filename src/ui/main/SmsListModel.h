@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CSMS.h"
+#include "link/operations/DeliveryLog.h"
 
 #include <QAbstractTableModel>
 #include <QString>
@@ -33,6 +34,9 @@ public:
 
     void SetSortKey(int key);
     int SortKey() const { return m_sortKey; }
+    // What the delivery log knows of the Sent records (DeliveryLog::ByRecord): their rows
+    // carry a mark and a tool tip line for it.
+    void SetDelivery(QHash<QString, QVector<DeliveryLog::Part>> byRecord);
     void SetTextLimit(int limit);
     int TextLimit() const { return m_textLimit; }
 
@@ -73,4 +77,5 @@ private:
     int m_sortKey = 0;
     int m_textLimit = -1;
     int m_unread = 0;
+    QHash<QString, QVector<DeliveryLog::Part>> m_delivery;
 };

@@ -201,3 +201,11 @@ bool DeliveryLog::Apply(const ReportFields& report) {
     p.noted = report.submitted;
     return true;
 }
+
+QHash<QString, QVector<DeliveryLog::Part>> DeliveryLog::ByRecord() const {
+    QHash<QString, QVector<Part>> byRecord;
+    for (const Part& p : parts) {
+        byRecord[RecordKey(p.stamp, p.text)].append(p);
+    }
+    return byRecord;
+}

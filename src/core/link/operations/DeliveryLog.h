@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QVector>
 
@@ -52,6 +53,12 @@ public:
     // report was noted before (a phone keeps its reports until they are deleted). False when
     // the report matched no part or changed nothing.
     bool Apply(const ReportFields& report);
+
+    // The parts by the record they belong to, under RecordKey.
+    QHash<QString, QVector<Part>> ByRecord() const;
+    static QString RecordKey(const QString& stamp, const QString& text) {
+        return stamp + QLatin1Char('\n') + text;
+    }
 
     QVector<Part> parts;
 };
