@@ -222,7 +222,8 @@ protected:
         for (const QString& t : placed) {
             EXPECT_LE(inStore.value(t), 1)
                 << "round " << round << ": " << t.toStdString() << " twice";
-            EXPECT_TRUE(phoneTokens.contains(t) || inStore.value(t) == 1)
+            // Lost: neither on the phone nor in the store (twice is said above).
+            EXPECT_TRUE(phoneTokens.contains(t) || inStore.value(t) > 0)
                 << "round " << round << ": " << t.toStdString() << " lost";
         }
         EXPECT_EQ(inStore.size(), QSet<QString>(inStore.keyBegin(), inStore.keyEnd()).size());

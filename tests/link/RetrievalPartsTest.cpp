@@ -3,6 +3,7 @@
 #include "RetrievalFixture.h"
 #include "link/operations/PartsIndex.h"
 #include "phone/PduBuilder.h"
+#include "services/SecureFile.h"
 
 #include <QFileInfo>
 
@@ -35,8 +36,9 @@ QJsonArray OnPhone(std::initializer_list<std::pair<int, QString>> list) {
 class RetrievalParts : public RetrievalTest {
 protected:
     // One retrieval from a phone holding these messages in its memory; gives the new count.
-    int ReceiveFromPhone(const QJsonArray& me, const QStringList& faults = {}) {
-        phone = std::make_unique<VirtualPhone>(VirtualPhone::State(me, {}), faults);
+    int ReceiveFromPhone(const QJsonArray& me, const QStringList& faults = {},
+                         const QJsonArray& sm = {}) {
+        phone = std::make_unique<VirtualPhone>(VirtualPhone::State(me, sm), faults);
         EXPECT_TRUE(phone->Start()) << phone->Error().toStdString();
         int n = -1;
         Receive(*phone, &n);
@@ -115,6 +117,42 @@ TEST_F(RetrievalParts, APartTheIndexKnowsButTheStoreFileLacksIsFiledBeforeItIsDe
     CMarvosa_smsDoc reloaded(profile.Paths(), ui);
     ASSERT_TRUE(reloaded.LoadStore());
     EXPECT_EQ(reloaded.Count(), 1);
+}
+
+// The index is written whole, a new record only appended to the store file: a disk can have
+// room for the record but not for the index. A part filed then without the index knowing it
+// was joined into a record of its own by the next retrieval, beside the record that held it.
+TEST_F(RetrievalParts, APartTheIndexCannotTakeStaysOutOfTheStoreAndOnThePhone) {
+    SetHapus();
+    const QString a(140, QLatin1Char('a'));
+    const QString b(140, QLatin1Char('b'));
+    ReceiveFromPhone(OnPhone({{1, Part(1, 2, a)}, {2, Part(2, 2, b)}}));
+    ASSERT_EQ(Texts(), QStringList{a + b});
+    // The disk fills as the listing ends: room for the index as it is, not with one part more.
+    const qint64 room = QFileInfo(profile.File(PartsIndex::FileName())).size();
+    OperationControl fills([room](const OperationProgress& p) {
+        if (p.total > 0 && p.done == p.total) {
+            SecureFile::SetSpaceLeftForTesting(room);
+        }
+    });
+    control = &fills;
+    EXPECT_EQ(ReceiveFromPhone({}, {}, OnPhone({{1, Part(2, 2, "dos", 22, 78)}})), 0);
+    SecureFile::SetSpaceLeftForTesting(-1);
+    control = nullptr;
+    EXPECT_TRUE(failure.contains(QStringLiteral("The parts index could not be written")))
+        << failure.toStdString();
+    EXPECT_EQ(phone->MessageIndexes("SM"), QList<int>{1});
+    EXPECT_EQ(Texts(), QStringList{a + b});
+
+    EXPECT_EQ(ReceiveFromPhone(OnPhone({{1, Part(1, 2, "Uno ", 22, 78)}}), {},
+                               OnPhone({{1, Part(2, 2, "dos", 22, 78)}})),
+              1);
+    EXPECT_EQ(Texts(), (QStringList{a + b, "Uno dos"}));
+    EXPECT_TRUE(phone->MessageIndexes("ME").isEmpty());
+    EXPECT_TRUE(phone->MessageIndexes("SM").isEmpty());
+    CMarvosa_smsDoc reloaded(profile.Paths(), ui);
+    ASSERT_TRUE(reloaded.LoadStore());
+    EXPECT_EQ(reloaded.Count(), 2);
 }
 
 TEST_F(RetrievalParts, JoinOnlyIntoARecordOfTheSameTotalLackingTheSequenceAndAWeekNear) {

@@ -117,6 +117,9 @@ TEST_P(FullDiskWrites, FailsAndKeepsTheOldFile) {
         SCOPED_TRACE(space);
         SecureFile::SetSpaceLeftForTesting(space);
         EXPECT_FALSE(w.write(profile, ui));
+        // What the failed write took is free again: its temporary file is gone or the file cut
+        // back.
+        EXPECT_EQ(SecureFile::TakeSpace(space + 1), space);
         SecureFile::SetSpaceLeftForTesting(-1);
         EXPECT_EQ(profile.Read(QString::fromLatin1(w.file)), before);
         EXPECT_EQ(Entries(), entries);

@@ -54,6 +54,7 @@ public:
         return true;
     }
     int Error() const { return m_error; }
+    qint64 Offset() const { return m_offset; }
 
 private:
     int m_fd;
@@ -157,6 +158,7 @@ StoreFileSync::Outcome StoreFileSync::Append(const QString& path, const std::lis
     }
     if (!ok) {
         Restore(fd);
+        SecureFile::ReturnSpace(file.Offset() - m_stamp.size);
         Forget();
         if (why)
             *why = QStringLiteral("%1: %2").arg(path, ErrorText(error));

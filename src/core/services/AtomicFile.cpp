@@ -62,6 +62,7 @@ bool AtomicFile::Write(const char* data, qint64 size) {
     if (m_failed || !m_file)
         return m_failed ? false : Fail(QStringLiteral("the file is not open"));
     const qint64 fits = SecureFile::TakeSpace(size);
+    m_taken += fits;
     if (fits > 0 && m_file->write(data, fits) != fits)
         return Fail(m_file->errorString());
     if (fits < size)
@@ -87,10 +88,13 @@ bool AtomicFile::Commit() {
     }
     if (!m_file->commit()) {
         Fail(m_file->errorString());
-        m_file.reset();
+        m_file.reset(); // the temporary file is gone
+        SecureFile::ReturnSpace(m_taken);
+        m_taken = 0;
         return false;
     }
     m_file.reset();
+    m_taken = 0;
     return true;
 }
 
@@ -99,4 +103,6 @@ void AtomicFile::Cancel() {
         return;
     m_file->cancelWriting();
     m_file.reset(); // removes the temporary file
+    SecureFile::ReturnSpace(m_taken);
+    m_taken = 0;
 }

@@ -45,6 +45,7 @@ private:
     QString m_path;
     SecureFile::Place m_place;
     std::unique_ptr<QSaveFile> m_file;
+    qint64 m_taken = 0; // of the space left for tests
     bool m_failed = false;
     bool m_refused = false;
     QString m_error;

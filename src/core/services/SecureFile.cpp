@@ -49,6 +49,12 @@ qint64 TakeSpace(qint64 size) {
     }
 }
 
+void ReturnSpace(qint64 size) {
+    qint64 left = g_spaceLeft.load();
+    while (left >= 0 && size > 0 && !g_spaceLeft.compare_exchange_weak(left, left + size)) {
+    }
+}
+
 QString Untrusted(const QString& path) {
     struct stat st {};
     if (!LStat(path, &st))

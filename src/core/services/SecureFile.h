@@ -43,10 +43,13 @@ bool WriteAtomic(const QString& path, const QByteArray& bytes, QString* error = 
 bool Append(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 // A full disk for tests: once `bytes` more have been written (negative: no limit), every write
-// of this process to a file fails as on a full disk.
+// of this process to a file fails as on a full disk. Bytes of a file dropped again (a temporary
+// file removed, an append cut back) are free again, as on a disk.
 void SetSpaceLeftForTesting(qint64 bytes);
 // Of size bytes about to be written, how many fit in the space left for tests (all, unset).
 qint64 TakeSpace(qint64 size);
+// Bytes taken that the file no longer holds.
+void ReturnSpace(qint64 size);
 
 // Sets owner read/write only (and search, for a folder); a link is left alone, so that no file
 // outside is changed.

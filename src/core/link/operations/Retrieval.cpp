@@ -231,20 +231,19 @@ int Retrieval::StoreNew(CMarvosa_smsDoc& store) {
     }
     const bool hadFile = QFileInfo::exists(path);
     RetrievalFiling filing(store, parts);
-    const RetrievalFiling::Result filed = filing.File(m_read);
-    m_safe = filed.held;
-    // The index is written before the store: a part the store file holds is then always known
-    // to the index, and a later retrieval never files it a second time.
+    RetrievalFiling::Result filed = filing.File(m_read);
+    // The index is written before the linked parts go into the store: a part the store file
+    // holds is then always known to the index, and a later retrieval never files it a second
+    // time. Without the index they stay on the phone, out of the store, until it can be written.
     if ((hadFile || !parts.groups.isEmpty()) && !parts.Save(path, &why)) {
-        m_link.WriteLog(QStringLiteral("The parts index could not be written (") + why +
-                            QStringLiteral("); linked parts stay on the phone"),
-                        true);
-        for (int i = 0; i < m_read.size(); ++i) {
-            if (RetrievalFiling::IsIndexed(m_read.at(i))) {
-                m_safe[i] = false;
-            }
-        }
+        const QString failure = QStringLiteral("The parts index could not be written (") + why +
+                                QStringLiteral("); linked messages stay on the phone");
+        m_link.WriteLog(failure, true);
+        Fail(failure, QString());
+    } else {
+        filing.FileLinked(filed);
     }
+    m_safe = filed.held;
     return filed.added;
 }
 

@@ -49,8 +49,8 @@ private:
     // Both memories, the phone memory first; false when the retrieval has failed.
     void ListAll(RetrievalStorage& storages);
     void NoteStorageFailure(const QString& memory, const RetrievalStorage::Result& result);
-    // Files the decoded records (RetrievalFiling) and writes the parts index; marks what may
-    // be deleted.
+    // Files the decoded records (RetrievalFiling), the linked parts only once the parts index
+    // is written; marks what may be deleted.
     int StoreNew(CMarvosa_smsDoc& store);
     // Notes the status reports read on the parts they report on, in the delivery log.
     void NoteReports();

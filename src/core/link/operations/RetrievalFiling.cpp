@@ -3,8 +3,6 @@
 #include "app/CMarvosa_smsDoc.h"
 #include "link/at/ListingParser.h"
 
-#include <QMap>
-
 namespace {
 
 QString RecordKey(const QString& sender, int reference, const QString& stamp) {
@@ -134,27 +132,29 @@ void RetrievalFiling::FileGroup(int group, const CSMS& base, Result& result) {
 RetrievalFiling::Result RetrievalFiling::File(const QVector<ListedMessage>& read) {
     Result result;
     result.held.fill(false, read.size());
+    m_touched.clear();
+    m_linked.clear();
     FindRecords();
 
     QVector<CSMS> others;
-    QMap<int, int> touched; // group -> a message of this retrieval in it (the base of its record)
     for (int i = 0; i < read.size(); ++i) {
         const ListedMessage& m = read.at(i);
         if (!m.decode.ok) {
             ++result.unreadable;
             continue;
         }
-        // Every decoded message ends up in the store, new or held already.
-        result.held[i] = true;
         if (IsIndexed(m)) {
             const int g = PlaceInGroup(m);
-            if (!touched.contains(g) ||
-                m.record.m_nLinkSeq > read.at(touched.value(g)).record.m_nLinkSeq) {
-                touched.insert(g, i);
+            const auto base = m_touched.constFind(g);
+            if (base == m_touched.cend() || m.record.m_nLinkSeq > base->m_nLinkSeq) {
+                m_touched.insert(g, m.record);
             }
-        } else {
-            others.append(m.record);
+            m_linked.append(i);
+            continue;
         }
+        // Every other decoded message ends up in the store, new or held already.
+        result.held[i] = true;
+        others.append(m.record);
     }
 
     ListingParser::SortForJoin(others);
@@ -164,8 +164,16 @@ RetrievalFiling::Result RetrievalFiling::File(const QVector<ListedMessage>& read
             ++result.added;
         }
     }
-    for (auto it = touched.cbegin(); it != touched.cend(); ++it) {
-        FileGroup(it.key(), read.at(it.value()).record, result);
-    }
     return result;
+}
+
+void RetrievalFiling::FileLinked(Result& result) {
+    for (auto it = m_touched.cbegin(); it != m_touched.cend(); ++it) {
+        FileGroup(it.key(), it.value(), result);
+    }
+    for (const int i : m_linked) {
+        result.held[i] = true;
+    }
+    m_touched.clear();
+    m_linked.clear();
 }

@@ -4,6 +4,7 @@
 #include "link/operations/RetrievalStorage.h"
 
 #include <QHash>
+#include <QMap>
 #include <QVector>
 
 class CMarvosa_smsDoc;
@@ -12,6 +13,10 @@ class CMarvosa_smsDoc;
 // parts stored by earlier retrievals too (through the parts index), and adds what the store
 // lacks. Tells for each message read whether the store holds it afterwards, so that only
 // those may leave the phone.
+//
+// It files in two steps, with the index written between them: the store file must never hold
+// a part the index file does not know, or the next retrieval would join that part into a
+// record of its own beside the one that holds it.
 //
 // A received part (SMS-DELIVER with a concatenation header) belongs to a group of the index
 // when it has the group's sender, reference and total; it is one of the group's parts when its
@@ -30,7 +35,11 @@ public:
 
     RetrievalFiling(CMarvosa_smsDoc& store, PartsIndex& parts);
 
+    // Adds the messages that need no index and places the linked parts in the index (in
+    // memory); the linked parts are not held yet.
     Result File(const QVector<ListedMessage>& read);
+    // Once the index that File changed is written: files the linked parts it placed.
+    void FileLinked(Result& result);
 
     // Parts of this kind are kept in the index; other linked records are joined among
     // themselves within one retrieval only (a stored SMS-SUBMIT has no time stamp of its own).
@@ -47,4 +56,6 @@ private:
     CMarvosa_smsDoc& m_store;
     PartsIndex& m_parts;
     QVector<RecordId> m_records; // per group: its record in the store, 0 when none yet
+    QMap<int, CSMS> m_touched;   // group -> the last part read into it (the base of its record)
+    QVector<int> m_linked;       // the messages of File that FileLinked files
 };
