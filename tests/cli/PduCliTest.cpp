@@ -72,8 +72,8 @@ TEST(PduCli, PaddedPduIsReadByTheListedLength) {
     const QString padded = QStringLiteral("000405912143F500006221221103540005C8329BFD06FFFFFFFF");
     CliRun r = RunCli(profile, {"decode-pdu", "--length", "21", padded});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains(
-        "text: Hello\nnote: 4 octet(s) of padding past the listed length ignored\n"))
+    EXPECT_TRUE(
+        r.out.contains("text: Hello\nnote: 4 octet(s) of padding past the listed length ignored\n"))
         << r.out.toStdString();
     r = RunCli(profile, {"decode-pdu"},
                "+CMGL: 1,1,,21\r\n" + padded.toLatin1() + "\r\n" + padded.toLatin1() + "\n");
@@ -220,8 +220,8 @@ TEST(PduCli, EncodesAsSendingDoes) {
         {"62812345678", "x", 0, "91"},
         {"0812345678", "x", 0, "81"},
         {"1234", "x", 0, "81"},
-        // The routine drops every "+" of the To text before it looks at a number.
-        {"+0812345678", "x", 0, "81"},
+        // A "+" makes the number international whatever its digits.
+        {"+0812345678", "x", 0, "91"},
         {"+62812345678", "x", 0, "91"},
         {"0812-345 678", "x", 0, "81"}, // formatting, as typed in the To box
         {"12345678901234567890", "x", 0, "91"},

@@ -52,7 +52,7 @@ TEST(SendCli, SendsToEveryRecipientAndFilesInSent) {
     const std::list<CSMS> records = StoredRecords(profile);
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records.front().m_strFolder, "Sent");
-    EXPECT_EQ(records.front().m_strToNumber, "0811223344;62812345678");
+    EXPECT_EQ(records.front().m_strToNumber, "0811223344;+62812345678");
     EXPECT_EQ(records.front().m_strText, QString(200, 'c'));
 }
 

@@ -110,8 +110,8 @@ TEST_P(SendPhoneParts, EveryPartReachesBothRecipientsAndTheMessageIsFiled) {
         EXPECT_EQ(joined, c.text);
     }
     ASSERT_EQ(store.Count(), 1);
-    EXPECT_EQ(store.Records().front().m_strToNumber, "0811223344;62812345678");
-    EXPECT_EQ(store.Records().front().m_strToName, "Ann;62812345678");
+    EXPECT_EQ(store.Records().front().m_strToNumber, "0811223344;+62812345678");
+    EXPECT_EQ(store.Records().front().m_strToName, "Ann;+62812345678");
     EXPECT_TRUE(ui.boxes.isEmpty()) << ui.BoxTexts().join('|').toStdString();
     EXPECT_FALSE(link->Port().IsOpen());
 }

@@ -83,8 +83,10 @@ INSTANTIATE_TEST_SUITE_P(
                     NumberCase{"StarAndHash", "*123#", false, ""}),
     [](const testing::TestParamInfo<NumberCase>& info) { return std::string(info.param.label); });
 
-TEST(SendRecipientText, BuildsToTextWithoutPlusAndParsesBack) {
-    EXPECT_EQ(BuildRecipientText("Ann;+62812", "+62811;+62812"), "Ann<62811>;62812");
+TEST(SendRecipientText, BuildsToTextKeepingPlusAndParsesBack) {
+    EXPECT_EQ(BuildRecipientText("Ann;+62812", "+62811;+62812"), "Ann<+62811>;+62812");
+    // A name that is the number with the "+" the number lost shows once, with it.
+    EXPECT_EQ(BuildRecipientText("+62811;62812", "62811;+62812"), "+62811;+62812");
     // Two unnamed numbers keep their separator.
     EXPECT_EQ(BuildRecipientText("0811;0812", "0811;0812"), "0811;0812");
     // Unequal lists pair by position, a missing name is empty.

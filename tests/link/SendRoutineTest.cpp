@@ -170,24 +170,25 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SendRoutineTest, FilesNamesAndNumbersOfEveryRecipientAndKeepsHistory) {
     ASSERT_TRUE(SendNew("Ann<+62811>;+0812", "hello", true));
     ASSERT_EQ(link.sent.size(), 2);
-    EXPECT_EQ(link.sent[0].number, "62811");
+    // A "+" stays with the number: the link sends it as an international one.
+    EXPECT_EQ(link.sent[0].number, "+62811");
     EXPECT_EQ(link.sent[0].name, "Ann");
     EXPECT_EQ(link.sent[0].flash, 1);
-    EXPECT_EQ(link.sent[1].number, "0812");
+    EXPECT_EQ(link.sent[1].number, "+0812");
     EXPECT_EQ(link.opens, 1);
     EXPECT_EQ(link.closes, 1);
 
     ASSERT_EQ(store.Count(), 1);
     const CSMS& filed = store.Records().back();
-    EXPECT_EQ(filed.m_strToName, "Ann;0812");
-    EXPECT_EQ(filed.m_strToNumber, "62811;0812");
+    EXPECT_EQ(filed.m_strToName, "Ann;+0812");
+    EXPECT_EQ(filed.m_strToNumber, "+62811;+0812");
     EXPECT_EQ(filed.m_strText, "hello");
     EXPECT_EQ(filed.m_strFolder, "Sent");
     EXPECT_EQ(filed.m_bFlash, 0);
     EXPECT_EQ(filed.m_bRead, 1);
     EXPECT_EQ(filed.m_strDay + filed.m_strMonth + filed.m_strYear, "221226");
     EXPECT_EQ(filed.m_strHour + filed.m_strMinute + filed.m_strSecond, "110507");
-    EXPECT_EQ(History(), QStringList({"Ann<62811>", "0812"}));
+    EXPECT_EQ(History(), QStringList({"Ann<+62811>;+0812"})) << "the recipients as one entry";
     EXPECT_EQ(ui.statuses.last(), "SMS has been sent");
 }
 
@@ -196,12 +197,29 @@ TEST_F(SendRoutineTest, HistoryKeepsFifteenDistinctEntriesDroppingTheOldest) {
     for (int i = 0; i < 15; ++i) {
         s.SetHistory(i, QStringLiteral("08%1").arg(i, 2, 10, QLatin1Char('0')));
     }
-    ASSERT_TRUE(SendNew("0805;0899", "x")); // 0805 is there already
+    ASSERT_TRUE(SendNew("0805", "x")); // there already
+    EXPECT_EQ(History().first(), "0800");
+    ASSERT_TRUE(SendNew("0899", "x"));
     const QStringList h = History();
     ASSERT_EQ(h.size(), 15);
     EXPECT_EQ(h.first(), "0801");
     EXPECT_EQ(h.last(), "0899");
     EXPECT_EQ(h.count("0805"), 1);
+}
+
+// A list of up to 1,000 characters is one entry; a longer one (a whole address book) is not
+// kept, rather than filling every slot with its last recipients.
+TEST_F(SendRoutineTest, HistoryKeepsListsOfUpToAThousandCharacters) {
+    QStringList numbers;
+    for (int i = 0; i < 91; ++i) {
+        numbers.append(QStringLiteral("0811000%1").arg(i, 3, 10, QLatin1Char('0')));
+    }
+    const QString fits = numbers.join(';'); // 91 * 11 - 1 = 1,000 characters
+    ASSERT_EQ(fits.size(), 1000);
+    ASSERT_TRUE(SendNew(fits, "x"));
+    EXPECT_EQ(History(), QStringList{fits});
+    ASSERT_TRUE(SendNew(fits + QStringLiteral(";0812"), "x"));
+    EXPECT_EQ(History(), QStringList{fits}) << "1,005 characters are not kept";
 }
 
 TEST_F(SendRoutineTest, RefusedPartStopsWithoutFilingOrHistory) {

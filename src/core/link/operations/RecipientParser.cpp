@@ -42,6 +42,10 @@ bool StartsWithFourDigits(const QString& piece) {
     return true;
 }
 
+QString WithoutPlus(const QString& s) {
+    return s.startsWith(QLatin1Char('+')) ? s.mid(1) : s;
+}
+
 Recipient ParsePiece(const QString& piece) {
     Recipient r;
     r.entry = piece;
@@ -79,12 +83,8 @@ QVector<Recipient> ParseRecipients(const QString& text) {
 }
 
 QString BuildRecipientText(const QString& names, const QString& numbers) {
-    QString plainNames = names;
-    QString plainNumbers = numbers;
-    plainNames.remove(QLatin1Char('+'));
-    plainNumbers.remove(QLatin1Char('+'));
-    const QStringList nameList = plainNames.split(QLatin1Char(';'));
-    const QStringList numberList = plainNumbers.split(QLatin1Char(';'));
+    const QStringList nameList = names.split(QLatin1Char(';'));
+    const QStringList numberList = numbers.split(QLatin1Char(';'));
     const int count = qMax(nameList.size(), numberList.size());
     QString text;
     for (int i = 0; i < count; ++i) {
@@ -93,9 +93,22 @@ QString BuildRecipientText(const QString& names, const QString& numbers) {
         if (i > 0) {
             text += QLatin1Char(';');
         }
-        text += name == number ? name : name + QLatin1Char('<') + number + QLatin1Char('>');
+        if (WithoutPlus(name) == WithoutPlus(number)) {
+            // One of them may carry the "+" the other lost: shown once, with it.
+            text += number.startsWith(QLatin1Char('+')) ? number : name;
+        } else {
+            text += name + QLatin1Char('<') + number + QLatin1Char('>');
+        }
     }
     return text;
+}
+
+QString ReplyNumber(const QString& fromName, const QString& fromNumber) {
+    if (!fromNumber.isEmpty() && !fromNumber.startsWith(QLatin1Char('+')) &&
+        fromName == QLatin1Char('+') + fromNumber) {
+        return fromName;
+    }
+    return fromNumber;
 }
 
 bool NormalizeSendNumber(const QString& typed, QString& number, QString& error) {

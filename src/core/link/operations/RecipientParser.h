@@ -15,9 +15,14 @@ struct Recipient {
 // four characters are digits is always a bare number. Blank pieces (a trailing ";") are skipped.
 QVector<Recipient> ParseRecipients(const QString& text);
 
-// The To text for a names list and a numbers list, both ";"-separated: "+" removed from both,
-// and a name equal to its number shown once. Lists of unequal length pair by position.
+// The To text for a names list and a numbers list, both ";"-separated: a name equal to its
+// number (but for a leading "+") shown once, with the "+" when either has it; a "+" is kept, as
+// it makes the number international. Lists of unequal length pair by position.
 QString BuildRecipientText(const QString& names, const QString& numbers);
+
+// The number a reply goes to: the sender's number, with the "+" its shown name has when the
+// phone gave it as an international number and no contact named it.
+QString ReplyNumber(const QString& fromName, const QString& fromNumber);
 
 // Reduces a typed number to what AT+CMGS and the PDU address allow: digits, with an optional
 // leading "+", at most 20 digits. Spaces, hyphens, dots and brackets are dropped as formatting;

@@ -26,6 +26,7 @@ const QString kNoMessage =
     QStringLiteral("This sms doesn't have a message, are you sure you wan to "
                    "send this sms  ?");
 const QString kHasBeenSent = QStringLiteral("SMS has been sent");
+constexpr int kMaxHistoryEntry = 1000;
 
 bool IsKeptMode(const QString& mode) {
     for (const char* word : {"Forward", "Reply", "ReCompose"}) {
@@ -92,8 +93,8 @@ SendRoutine::SendRoutine(CMarvosa_smsDoc& store, UserInterface& ui, Clock& clock
 
 bool SendRoutine::SendInteractive(const Compose& compose) {
     Run run;
+    // A "+" stays: it sends the number as an international one.
     run.toText = compose.toText;
-    run.toText.remove(QLatin1Char('+'));
     run.text = compose.text;
     run.flash = compose.flash;
     run.hasSource = compose.source != nullptr;
@@ -102,7 +103,7 @@ bool SendRoutine::SendInteractive(const Compose& compose) {
     }
     run.mode = compose.mode;
     Progress(kSending);
-    if (run.toText.trimmed().isEmpty()) {
+    if (QString(run.toText).remove(QLatin1Char('+')).trimmed().isEmpty()) {
         m_ui.MessageBox(kFillTo, kCaptionConfirm, MsgButtons::Ok);
         return false;
     }
@@ -227,21 +228,28 @@ SendRoutineFiling::Outcome SendRoutine::Settle(const Run& run, const QVector<Add
     SendRoutineFiling::Outcome outcome;
     outcome.keepSent = CSetting(m_paths).GetIsSaveToSent() != 0;
     outcome.anythingWent = reach.anythingWent;
-    QStringList history = LoadHistory();
     QStringList sentNumbers;
+    QStringList entries;
     for (int i = 0; i < addressees.size(); ++i) {
         const Addressee& a = addressees.at(i);
         if (i < reach.complete) {
             sentNames.append(a.name);
             sentNumbers.append(a.number);
-            AddToHistory(history, a.entry);
+            entries.append(a.entry);
         } else {
             outcome.restNames.append(a.name);
             outcome.restNumbers.append(a.number);
         }
     }
     if (outcome.restNumbers.isEmpty()) {
-        SaveHistory(history);
+        // The recipients of the message as one entry, so that choosing it sends to them all
+        // again; a list too long to be worth keeping (a whole address book) is not kept.
+        const QString entry = entries.join(QLatin1Char(';'));
+        if (entry.size() <= kMaxHistoryEntry) {
+            QStringList history = LoadHistory();
+            AddToHistory(history, entry);
+            SaveHistory(history);
+        }
     }
     if (!sentNumbers.isEmpty()) {
         outcome.sent = SentCopy(run, sentNames, sentNumbers, stamp);

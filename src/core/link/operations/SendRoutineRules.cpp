@@ -21,9 +21,7 @@ bool SendRoutineRules::SplitForSending(const QString& text, QStringList& parts, 
 }
 
 bool SendRoutineRules::Destination(const QString& typed, QString& number, QString& error) {
-    QString plain = typed;
-    plain.remove(QLatin1Char('+'));
-    return NormalizeSendNumber(plain, number, error);
+    return NormalizeSendNumber(typed, number, error);
 }
 
 QString SendRoutineRules::CannotSendTo(const QString& typed, const QString& reason) {

@@ -15,8 +15,8 @@ constexpr int kMaxParts = 255;
 // when it would need more than kMaxParts.
 bool SplitForSending(const QString& text, QStringList& parts, QString& error);
 
-// One destination as typed: every "+" is dropped (as the routine does with the To text), then
-// the number is reduced as NormalizeSendNumber does. False, with the reason, when it cannot be
+// One destination as typed, reduced as NormalizeSendNumber does (a leading "+" kept: it makes
+// the number international). False, with the reason, when it cannot be
 // sent to.
 bool Destination(const QString& typed, QString& number, QString& error);
 
