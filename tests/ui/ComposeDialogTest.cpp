@@ -1,15 +1,20 @@
 #include "UiFixture.h"
 #include "VirtualPhone.h"
 #include "compose/CDlgComposeSms.h"
+#include "contacts/CContactListCtrl.h"
+#include "contacts/CDlgContact.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -99,7 +104,7 @@ TEST_F(ComposeDialog, ModifyReplacesExactlyTheRecordOpened) {
     EXPECT_EQ(drafts[0].m_strText, QStringLiteral("first draft"));
     EXPECT_EQ(drafts[1].m_strText, QStringLiteral("edited"));
     EXPECT_EQ(drafts[1].m_bFlash, 1);
-    EXPECT_EQ(drafts[1].m_strToNumber, QStringLiteral("6281999"));
+    EXPECT_EQ(drafts[1].m_strToNumber, QStringLiteral("+6281999"));
 }
 
 // A draft removed while it was being edited is kept as a new record, not dropped.
@@ -184,7 +189,7 @@ TEST_F(ComposeDialog, SmileysGoWhereTheUserIsTyping) {
     auto* panel = In<QFrame>(d.get(), "m_pnlSmiley");
     auto* counter = In<QLabel>(d.get(), "m_strCounter");
     auto* toggle = In<QToolButton>(d.get(), "m_btnSmiley");
-    EXPECT_EQ(counter->text(), QStringLiteral("0/1 SMS"));
+    EXPECT_EQ(counter->text(), QStringLiteral("0/1 SMS, GSM, 160 left"));
     text->setFocus();
     QTest::keyClicks(text, QStringLiteral("Hello "));
     const QRect boxBefore = text->geometry();
@@ -197,7 +202,7 @@ TEST_F(ComposeDialog, SmileysGoWhereTheUserIsTyping) {
     EXPECT_FALSE(panel->isVisible()) << "a smiley closes the panel";
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
     EXPECT_EQ(text->toPlainText(), QStringLiteral("Hello :-)x"));
-    EXPECT_EQ(counter->text(), QStringLiteral("10/1 SMS"));
+    EXPECT_EQ(counter->text(), QStringLiteral("10/1 SMS, GSM, 150 left"));
 
     QTextCursor c = text->textCursor();
     c.setPosition(5);
@@ -341,8 +346,10 @@ TEST_F(ComposeDialog, SendGoesOnceAndLandsInSent) {
     const std::vector<CSMS> sent = InFolder(Folder::Sent());
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].m_strText, QStringLiteral("hello"));
-    EXPECT_EQ(sent[0].m_strToNumber, QStringLiteral("62811"));
+    EXPECT_EQ(sent[0].m_strToNumber, QStringLiteral("+62811"));
     EXPECT_TRUE(InFolder(Folder::Outbox()).empty());
+    EXPECT_FALSE(Find<QProgressBar>(QStringLiteral("progressOperation"))->isVisible())
+        << "the send's progress stays on the main window";
 }
 
 // The phone refuses the second recipient: the dialog stays with what the routine kept in the
@@ -373,6 +380,179 @@ TEST_F(ComposeDialog, AfterAPartialSendItGoesOnWithTheKeptRecord) {
     numbers.sort();
     EXPECT_EQ(numbers, (QStringList{"0811", "0812"}));
     EXPECT_EQ(phone.SentPdus().size(), 2) << "Ann got it once";
+}
+
+// The type of address of an SMS-SUBMIT PDU and its digits.
+std::pair<int, QString> Address(const QString& pduHex) {
+    const QByteArray b = QByteArray::fromHex(pduHex.toLatin1());
+    const int at = 1 + quint8(b.at(0)) + 2; // past the service centre, first octet and TP-MR
+    const int digits = quint8(b.at(at));
+    QString number;
+    for (int i = 0; i < (digits + 1) / 2; ++i) {
+        const quint8 octet = quint8(b.at(at + 2 + i));
+        number += QChar('0' + (octet & 0x0F));
+        number += QChar('0' + (octet >> 4));
+    }
+    return {quint8(b.at(at + 1)), number.left(digits)};
+}
+
+// With the keyboard alone: Tab and Return go from the To box to the message box (nothing typed
+// is lost, nothing is asked), Ctrl+Return sends. A "+" makes a number international whatever
+// the digits; a number without one goes by the digits, and the "+" is kept in Sent and the
+// history.
+TEST_F(ComposeDialog, KeyboardSendsAndAPlusMakesANumberInternational) {
+    VirtualPhone phone;
+    ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+    Start(phone.Device());
+    auto d = Open(QStringLiteral("Baru"));
+    auto* to = In<QLineEdit>(d.get(), "m_edtTo");
+    auto* text = In<QPlainTextEdit>(d.get(), "m_edtMessage");
+    EXPECT_EQ(In<QToolButton>(d.get(), "m_btnSend")->text(), QStringLiteral("Send"));
+    to->setFocus();
+    QTest::keyClicks(to, QStringLiteral("Ann<+0811>"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), text);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("hi"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), to);
+    QTest::keyClick(to, Qt::Key_End);
+    QTest::keyClicks(to, QStringLiteral(";0811;62812"));
+    const int asked = boxes.boxes.size();
+    QTest::keyClick(to, Qt::Key_Return);
+    EXPECT_EQ(boxes.boxes.size(), asked) << "Return in the To box asked about Drafts";
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), text);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" there"));
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("hi there"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(WaitFor([&] { return !d->isVisible(); }));
+    EXPECT_EQ(d->result(), CDlgComposeSms::SentNow);
+
+    const QStringList pdus = phone.SentPdus();
+    ASSERT_EQ(pdus.size(), 3);
+    EXPECT_EQ(Address(pdus[0]), std::make_pair(0x91, QStringLiteral("0811")));
+    EXPECT_EQ(Address(pdus[1]), std::make_pair(0x81, QStringLiteral("0811")));
+    EXPECT_EQ(Address(pdus[2]), std::make_pair(0x91, QStringLiteral("62812")));
+    const std::vector<CSMS> sent = InFolder(Folder::Sent());
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].m_strToNumber, QStringLiteral("+0811;0811;62812"));
+    EXPECT_EQ(Settings().GetHistory(0), QStringLiteral("Ann<+0811>;0811;62812"));
+}
+
+// A reply to an international sender that no contact names goes back with its "+".
+TEST_F(ComposeDialog, ReplyToAnInternationalSenderKeepsItsPlus) {
+    CSMS in = UiSms(Folder::Inbox(), "+62811", "where are you");
+    in.m_strFromNumber = QStringLiteral("62811");
+    SeedStore({in});
+    VirtualPhone phone;
+    ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+    Start(phone.Device());
+    const CSMS source = InFolder(Folder::Inbox()).at(0);
+    auto d = Open(QStringLiteral("Reply"), &source);
+    EXPECT_EQ(In<QLineEdit>(d.get(), "m_edtTo")->text(), QStringLiteral("+62811"));
+    QTest::keyClicks(In<QPlainTextEdit>(d.get(), "m_edtMessage"), QStringLiteral("here"));
+    QTest::mouseClick(In<QToolButton>(d.get(), "m_btnSend"), Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return !d->isVisible(); }));
+    ASSERT_EQ(phone.SentPdus().size(), 1);
+    EXPECT_EQ(Address(phone.SentPdus()[0]), std::make_pair(0x91, QStringLiteral("62811")));
+    EXPECT_EQ(InFolder(Folder::Sent()).at(0).m_strToNumber, QStringLiteral("+62811"));
+}
+
+// A phone that never answers: Stop ends the send at its next wait, long before the link's own
+// time-out; what would change the read-only boxes rests meanwhile.
+TEST_F(ComposeDialog, StopEndsASendToASilentPhone) {
+    VirtualPhone phone(VirtualPhone::State({}, {}),
+                       {QStringLiteral("--silent-after"), QStringLiteral("0")});
+    ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+    Start(phone.Device());
+    auto d = Open(QStringLiteral("Baru"));
+    QTest::keyClicks(In<QLineEdit>(d.get(), "m_edtTo"), QStringLiteral("0811"));
+    QTest::keyClicks(In<QPlainTextEdit>(d.get(), "m_edtMessage"), QStringLiteral("anyone?"));
+    auto* stop = In<QPushButton>(d.get(), "m_btnStop");
+    ASSERT_NE(stop, nullptr);
+    EXPECT_FALSE(stop->isVisible());
+    QTest::mouseClick(In<QToolButton>(d.get(), "m_btnSend"), Qt::LeftButton);
+    ASSERT_TRUE(d->IsSending());
+    EXPECT_TRUE(stop->isVisible());
+    EXPECT_FALSE(In<QToolButton>(d.get(), "m_btnSmiley")->isEnabled());
+    EXPECT_FALSE(In<QComboBox>(d.get(), "m_cmbTemplate")->isEnabled());
+    QTest::qWait(300);
+    QElapsedTimer t;
+    t.start();
+    QTest::mouseClick(stop, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return !d->IsSending(); }, 60000));
+    EXPECT_LT(t.elapsed(), 5000) << "Stop did not end the wait";
+    EXPECT_TRUE(d->isVisible()) << "the dialog stays with the message";
+    EXPECT_FALSE(stop->isVisible());
+    EXPECT_TRUE(In<QToolButton>(d.get(), "m_btnSmiley")->isEnabled());
+    EXPECT_TRUE(phone.SentPdus().isEmpty());
+    EXPECT_TRUE(InFolder(Folder::Sent()).empty());
+}
+
+// A picked address book goes into the To box whole (6,486 rows, far past a line edit's usual
+// 32,767 characters), Select All's rows and all; past the box's limit the picker's text is
+// refused with a box and a paste with a word, never cut.
+TEST_F(ComposeDialog, ToBoxTakesAWholeAddressBookAndRefusesPastItsLimit) {
+    QString vcf;
+    for (int i = 0; i < 5000; ++i) {
+        vcf += QStringLiteral("BEGIN:VCARD\nVERSION:3.0\nFN:Zaki Putra %1\nTEL;TYPE=CELL:0848%1\n")
+                   .arg(i, 4, 10, QLatin1Char('0'));
+        if (i % 3 == 0) {
+            vcf += QStringLiteral("TEL;TYPE=HOME:0218%1\n").arg(i, 4, 10, QLatin1Char('0'));
+        }
+        vcf += QStringLiteral("END:VCARD\n");
+    }
+    QFile f(profile.Paths().File(QStringLiteral("contacts.vcf")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    f.write(vcf.toUtf8());
+    f.close();
+    Start();
+    auto d = Open(QStringLiteral("Baru"));
+    int rows = 0;
+    d->SetContactPicker([&](QWidget* owner, QString& result) {
+        CDlgContact picker(Session(), owner);
+        picker.show();
+        picker.findChild<QCheckBox*>("m_chkSelectAll")->setChecked(true);
+        // Refills in between keep what Select All ticked.
+        picker.findChild<QLineEdit*>("m_edtFind")->setText(QStringLiteral("zaki putra 4"));
+        picker.findChild<QLineEdit*>("m_edtFind")->clear();
+        rows = int(picker.List()->Shown().size());
+        boxes.QueueAnswers({MsgAnswer::Yes}); // more than 100
+        picker.accept();
+        result = picker.Result();
+        return true;
+    });
+    QTest::mouseClick(In<QToolButton>(d.get(), "m_btnContact"), Qt::LeftButton);
+    auto* to = In<QLineEdit>(d.get(), "m_edtTo");
+    EXPECT_EQ(rows, 6667);
+    const QStringList entries = to->text().split(QLatin1Char(';'));
+    ASSERT_EQ(entries.size(), rows) << to->text().size() << " characters kept";
+    EXPECT_EQ(entries.last(), QStringLiteral("Zaki Putra 4999<08484999>"));
+    EXPECT_GT(to->text().size(), 32767);
+
+    const QString kept = to->text();
+    const int asked = boxes.boxes.size();
+    d->SetContactPicker([](QWidget*, QString& result) {
+        result = QString(CDlgComposeSms::kMaxToText + 1, QLatin1Char('1'));
+        return true;
+    });
+    QTest::mouseClick(In<QToolButton>(d.get(), "m_btnContact"), Qt::LeftButton);
+    ASSERT_EQ(boxes.boxes.size(), asked + 1);
+    EXPECT_TRUE(boxes.boxes.last().text.contains(QStringLiteral("do not fit")))
+        << boxes.boxes.last().text.toStdString();
+    EXPECT_EQ(to->text(), kept);
+
+    to->setFocus();
+    QTest::keyClick(to, Qt::Key_End);
+    QApplication::clipboard()->setText(
+        QString(CDlgComposeSms::kMaxToText - kept.size() + 1, QLatin1Char('2')));
+    to->paste();
+    EXPECT_EQ(to->text(), kept) << "a paste past the limit went in cut";
+    EXPECT_TRUE(In<QLabel>(d.get(), "m_lblStatus")->text().contains(QStringLiteral("at most")));
+    QApplication::clipboard()->setText(QStringLiteral(";0899"));
+    to->paste();
+    EXPECT_EQ(to->text(), kept + QStringLiteral(";0899"));
 }
 
 } // namespace

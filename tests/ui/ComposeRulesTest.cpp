@@ -40,24 +40,24 @@ TEST(ComposeRules, FillsTheBoxesByMode) {
         {"new, prefix and signature", "Baru", false, false, false, true, true, "PX ", -1, "",
          "PX " + sig, -1, false, false, false},
         {"reply quoted, prefix, signature: caret behind the prefix", "Reply", true, true, false,
-         true, true, "PX ", -1, "Ann<62811>", "PX " + sig + "\nQuote: See you at noon", 3, true,
+         true, true, "PX ", -1, "Ann<+62811>", "PX " + sig + "\nQuote: See you at noon", 3, true,
          false, false},
         {"reply unquoted shows the last message", "Reply", true, false, false, false, false, "", -1,
-         "Ann<62811>", "", -1, true, true, false},
+         "Ann<+62811>", "", -1, true, true, false},
         {"quote cut at 15 keeps a 15-character text whole", "Reply", true, true, false, false,
-         false, "", 15, "Ann<62811>", "\nQuote: See you at noon", -1, true, false, false},
-        {"quote cut at 14", "Reply", true, true, false, false, false, "", 14, "Ann<62811>",
+         false, "", 15, "Ann<+62811>", "\nQuote: See you at noon", -1, true, false, false},
+        {"quote cut at 14", "Reply", true, true, false, false, false, "", 14, "Ann<+62811>",
          "\nQuote: See you at noo..[del]", -1, true, false, false},
         {"forward with sender from the Inbox", "Forward", true, false, true, false, true, "PX ", -1,
          "", "PX From: Ann>See you at noon", -1, false, false, false},
         {"forward with prefix and signature", "Forward", true, false, false, true, true, "PX ", -1,
          "", "PX See you at noon" + sig, -1, false, false, false},
         {"recompose keeps the recipients, not the text", "ReCompose", true, false, false, false,
-         true, "PX ", -1, "Bob<62813>;0812", "PX ", 3, true, false, false},
+         true, "PX ", -1, "Bob<+62813>;0812", "PX ", 3, true, false, false},
         {"recompose is case-sensitive", "recompose", true, false, false, false, false, "", -1, "",
          "", -1, false, false, false},
         {"modify takes the text and flash as they are", "rubahdraft", true, false, false, true,
-         true, "PX ", -1, "Bob<62813>;0812", "See you at noon", -1, true, false, true},
+         true, "PX ", -1, "Bob<+62813>;0812", "See you at noon", -1, true, false, true},
         {"prefix set but switched off", "Baru", false, false, false, false, false, "PX ", -1, "",
          "", -1, false, false, false},
     };
@@ -82,6 +82,27 @@ TEST(ComposeRules, FillsTheBoxesByMode) {
         if (c.lastMessage) {
             EXPECT_EQ(f.lastText, source.m_strText);
         }
+    }
+}
+
+// The phone gives an international sender's digits; its "+" survives in the shown name only
+// when no contact names it, and the reply keeps it from there.
+TEST(ComposeRules, ReplyKeepsThePlusOfAnInternationalSender) {
+    const struct {
+        const char *from, *fromNumber, *to;
+    } cases[] = {
+        {"+62811", "62811", "+62811"},
+        {"62811", "62811", "62811"}, // national: no "+" to keep, the send rule decides
+        {"Ann", "62811", "Ann<62811>"},
+        {"0811", "0811", "0811"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from);
+        CSMS source = Source();
+        source.m_strFrom = QString::fromUtf8(c.from);
+        source.m_strFromNumber = QString::fromUtf8(c.fromNumber);
+        EXPECT_EQ(ComposeRules::Fill(Request{"Reply", &source, false, false, false}, {}).to,
+                  QString::fromUtf8(c.to));
     }
 }
 
@@ -113,23 +134,34 @@ TEST(ComposeRules, SplitsRecipientsForSaving) {
 }
 
 // The parts shown are the parts sent: extension characters take two septets, a UCS2 text
-// goes in 70 units alone and 67 a part.
-TEST(ComposeRules, CounterShowsThePartsSendingMakes) {
+// goes in 70 units alone and 67 a part; what is left is what the last part still takes, and a
+// Unicode text names the characters that make it so.
+TEST(ComposeRules, CounterShowsThePartsAlphabetAndRoomSendingMakes) {
+    const QString l = QStringLiteral("\u201C");
+    const QString r = QStringLiteral("\u201D");
     const struct {
         QString text, counter;
     } cases[] = {
-        {"", "0/1 SMS"},
-        {QString(160, 'a'), "160/1 SMS"},
-        {QString(161, 'a'), "161/2 SMS"},
-        {QString(304, 'a'), "304/2 SMS"},
-        {QString(305, 'a'), "305/3 SMS"},
-        {QString(80, QChar(0x20AC)), "80/1 SMS"}, // two septets each: 160
-        {QString(81, QChar(0x20AC)), "81/2 SMS"},
-        {QString(150, 'a') + QString(10, QChar(0x20AC)), "160/2 SMS"}, // 170 septets
-        {QString(70, QChar(0x0416)), "70/1 SMS"},
-        {QString(71, QChar(0x0416)), "71/2 SMS"},
-        {QString(135, QChar(0x0416)), "135/3 SMS"},
-        {QString(255 * 152, 'a'), "38760/255 SMS"},
+        {"", "0/1 SMS, GSM, 160 left"},
+        {QString(160, 'a'), "160/1 SMS, GSM, 0 left"},
+        {QString(161, 'a'), "161/2 SMS, GSM, 143 left"},
+        {QString(304, 'a'), "304/2 SMS, GSM, 0 left"},
+        {QString(305, 'a'), "305/3 SMS, GSM, 151 left"},
+        {QString(80, QChar(0x20AC)), "80/1 SMS, GSM, 0 left"},   // two septets each: 160
+        {QString(81, QChar(0x20AC)), "81/2 SMS, GSM, 143 left"}, // parts of 76 and 5
+        {QString(150, 'a') + QString(10, QChar(0x20AC)), "160/2 SMS, GSM, 135 left"},
+        {QString(70, QChar(0x0416)), "70/1 SMS, Unicode for " + l + QChar(0x0416) + r + ", 0 left"},
+        {QString(71, QChar(0x0416)),
+         "71/2 SMS, Unicode for " + l + QChar(0x0416) + r + ", 63 left"},
+        {QString(135, QChar(0x0416)),
+         "135/3 SMS, Unicode for " + l + QChar(0x0416) + r + ", 66 left"},
+        {QString(159, 'a') + QChar(0x00EA), // one letter the GSM alphabet lacks
+         "160/3 SMS, Unicode for " + l + QChar(0x00EA) + r + ", 41 left"},
+        {QStringLiteral("Hi \u00EA, \u0416\u0436 \u00EA"),
+         "10/1 SMS, Unicode for " + l + QChar(0x00EA) + r + " and 2 more, 60 left"},
+        {QStringLiteral("ok \U0001F600"),
+         "5/1 SMS, Unicode for " + l + QStringLiteral("\U0001F600") + r + ", 65 left"},
+        {QString(255 * 152, 'a'), "38760/255 SMS, GSM, 0 left"},
         {QString(255 * 152 + 1, 'a'), "38761/too long"},
     };
     for (const auto& c : cases) {

@@ -145,12 +145,19 @@ TEST_F(ContactPicker, TicksSurviveRefillsAndChoicesAreStored) {
     EXPECT_EQ(Settings().GetNoFilter(), 1);
     EXPECT_FALSE(Listed(d).contains(QStringLiteral("Ann Lee<0211>,HM1")));
 
+    // Rows ticked by Select All are chosen too: a refill keeps them, unticking it lets them go.
     auto* all = d.findChild<QCheckBox*>("m_chkSelectAll");
+    auto* find = d.findChild<QLineEdit*>("m_edtFind");
     all->setChecked(true);
     EXPECT_EQ(Listed(d, true).size(), Listed(d).size());
-    d.findChild<QLineEdit*>("m_edtFind")->clear();
-    EXPECT_EQ(Listed(d, true), QStringList{"Bob Ray<0812>,MOB"})
-        << "Select All ticks are not remembered";
+    find->setText(QStringLiteral("bob"));
+    EXPECT_EQ(Listed(d, true), (QStringList{"Ann Lee<0811>,MOB", "Bob Ray<0812>,MOB"}))
+        << "a refill dropped the rows Select All ticked";
+    all->setChecked(false);
+    find->clear();
+    EXPECT_TRUE(Listed(d, true).isEmpty());
+    all->setChecked(true);
+    find->clear();
 
     auto* category = d.findChild<QComboBox*>("m_cmbCategory");
     const int work = category->findText(QStringLiteral("Work"));
@@ -161,7 +168,7 @@ TEST_F(ContactPicker, TicksSurviveRefillsAndChoicesAreStored) {
 
     d.accept();
     EXPECT_EQ(d.result(), QDialog::Accepted);
-    EXPECT_EQ(d.Result(), QStringLiteral("Bob Ray<0812>"));
+    EXPECT_EQ(d.Result(), QStringLiteral("Ann Lee<0811>;Bob Ray<0812>"));
 }
 
 // A drop-down closed without a choice hands the focus to the list, as a choice does; the list

@@ -85,13 +85,23 @@ TEST_F(TemplatePage, OptionsSheetHasBothTemplatePages) {
     EXPECT_EQ(dialogs.smsOptionsShown, 1);
 }
 
-TEST_F(TemplatePage, QuickReplyChoosesWithOneClickAndAnEmptyListChoosesNothing) {
+// One click on a reply chooses it; a click beside the replies (on the dialog, or below the last
+// one) ends nothing, as it would send a paid SMS by a slip.
+TEST_F(TemplatePage, QuickReplyChoosesWithOneClickOnAReplyOnly) {
     Start();
     {
         CDlgQuickReply d(QuickReplyPath(), Session().Ui(), Frame());
+        d.resize(380, 400);
         d.show();
         auto* list = d.findChild<QListWidget*>("m_lstReply");
         ASSERT_EQ(list->count(), 5);
+        QTest::mouseClick(&d, Qt::LeftButton, {}, QPoint(3, 3));
+        const QRect lastRow = list->visualItemRect(list->item(4));
+        ASSERT_LT(lastRow.bottom() + 10, list->viewport()->height());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          QPoint(lastRow.center().x(), lastRow.bottom() + 10));
+        EXPECT_TRUE(d.isVisible()) << "a click beside the replies sent one";
+        EXPECT_EQ(d.result(), 0);
         const QRect r = list->visualItemRect(list->item(2));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
         EXPECT_EQ(d.result(), QDialog::Accepted);
@@ -102,8 +112,7 @@ TEST_F(TemplatePage, QuickReplyChoosesWithOneClickAndAnEmptyListChoosesNothing) 
         CDlgQuickReply d(QuickReplyPath(), Session().Ui(), Frame());
         d.show();
         EXPECT_EQ(d.findChild<QListWidget*>("m_lstReply")->count(), 0) << "no defaults again";
-        QTest::mouseClick(&d, Qt::LeftButton, {}, QPoint(3, 3));
-        EXPECT_EQ(d.result(), QDialog::Accepted);
+        d.accept();
         EXPECT_TRUE(d.Chosen().isEmpty());
     }
 }

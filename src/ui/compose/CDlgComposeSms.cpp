@@ -25,10 +25,15 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QValidator>
+#include <limits>
 
 namespace {
 
@@ -43,6 +48,24 @@ bool IsModifyMode(const QString& mode) {
     }
     return true;
 }
+
+// Refuses a To text longer than the most the box takes, so that a paste or a typed key that
+// would pass it is not applied at all (the line edit's own limit cuts it short silently).
+class ToTextLimit : public QValidator {
+public:
+    ToTextLimit(std::function<void()> refused, QObject* parent)
+        : QValidator(parent), m_refused(std::move(refused)) {}
+    State validate(QString& input, int&) const override {
+        if (input.size() <= CDlgComposeSms::kMaxToText) {
+            return Acceptable;
+        }
+        m_refused();
+        return Invalid;
+    }
+
+private:
+    std::function<void()> m_refused;
+};
 
 ComposeRules::Options OptionsFrom(const CSetting& s) {
     ComposeRules::Options o;
@@ -95,6 +118,9 @@ void CDlgComposeSms::BuildControls() {
     m_edtTo->setObjectName(QStringLiteral("m_edtTo"));
     m_edtTo->setAccessibleName(QStringLiteral("To"));
     m_edtTo->setPlaceholderText(QStringLiteral("Name<number>; number"));
+    // A picked address book goes in whole; past kMaxToText the box refuses and says so.
+    m_edtTo->setMaxLength(std::numeric_limits<int>::max());
+    m_edtTo->setValidator(new ToTextLimit([this] { m_lblStatus->setText(TooLongForTo()); }, this));
     lblTo->setBuddy(m_edtTo);
     m_cmbHistory = new CChoiceComboBox(this);
     m_cmbHistory->setObjectName(QStringLiteral("m_cmbHistory"));
@@ -118,14 +144,21 @@ void CDlgComposeSms::BuildControls() {
                              IconFactory::Icon::MailQueue);
     m_btnSmiley = ToolButton(QStringLiteral("m_btnSmiley"), QStringLiteral("Smileys"),
                              IconFactory::Icon::FaceSmile);
-    m_btnSend = ToolButton(QStringLiteral("m_btnSend"), QStringLiteral("Send now"),
+    m_btnSend = ToolButton(QStringLiteral("m_btnSend"), QStringLiteral("Send now (Ctrl+Return)"),
                            IconFactory::Icon::MailSend);
     m_btnSend->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
-    m_btnSend->setToolTip(QStringLiteral("Send now (Ctrl+Return)"));
+    m_btnSend->setText(QStringLiteral("Send"));
+    m_btnSend->setAccessibleName(QStringLiteral("Send"));
+    m_btnSend->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     // The buttons that do not edit a box are reached by Tab as any control is.
     for (QToolButton* b : {m_btnContact, m_btnDrafts, m_btnOutbox, m_btnSmiley, m_btnSend}) {
         b->setFocusPolicy(Qt::TabFocus);
     }
+    m_btnStop = new QPushButton(QStringLiteral("Stop"), this);
+    m_btnStop->setObjectName(QStringLiteral("m_btnStop"));
+    m_btnStop->setToolTip(QStringLiteral("Stop sending before the next part"));
+    m_btnStop->setAutoDefault(false);
+    m_btnStop->hide();
     m_cmbTemplate = new CChoiceComboBox(this);
     m_cmbTemplate->setObjectName(QStringLiteral("m_cmbTemplate"));
     m_cmbTemplate->setAccessibleName(QStringLiteral("Templates"));
@@ -195,6 +228,7 @@ void CDlgComposeSms::BuildControls() {
     bottom->addSpacing(12);
     bottom->addWidget(m_lblStatus, 1);
     bottom->addWidget(m_chkFlash);
+    bottom->addWidget(m_btnStop);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(toRow);
     layout->addLayout(tools);
@@ -234,6 +268,18 @@ void CDlgComposeSms::BuildControls() {
     connect(m_btnOutbox, &QToolButton::clicked, this,
             [this] { SaveToFolder(Folder::Outbox(), SavedToOutbox); });
     connect(m_btnSend, &QToolButton::clicked, this, &CDlgComposeSms::OnSend);
+    connect(m_btnStop, &QPushButton::clicked, this, &CDlgComposeSms::OnStop);
+    // Ctrl+Return is the Send button's own shortcut; the keypad's Enter does the same.
+    auto* enter = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Enter), this);
+    connect(enter, &QShortcut::activated, this, &CDlgComposeSms::OnSend);
+    // Tab goes from the To box to the message box; the history opens from its arrow.
+    QWidget::setTabOrder(m_edtTo, m_edtMessage);
+    QWidget::setTabOrder(m_edtMessage, m_chkFlash);
+    QWidget::setTabOrder(m_chkFlash, m_btnSend);
+    QWidget::setTabOrder(m_btnSend, m_btnStop);
+    QWidget::setTabOrder(m_btnStop, m_cmbHistory);
+    QWidget::setTabOrder(m_cmbHistory, m_cmbTemplate);
+    QWidget::setTabOrder(m_cmbTemplate, buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &CDlgComposeSms::accept);
     m_btnContact->setEnabled(false); // until a picker is given
 }
@@ -373,17 +419,40 @@ void CDlgComposeSms::OnTemplateChosen(int index) {
     m_edtMessage->setFocus();
 }
 
+QString CDlgComposeSms::TooLongForTo() {
+    return QStringLiteral("The To box takes at most %1 characters.")
+        .arg(QLocale::c().toString(kMaxToText));
+}
+
 void CDlgComposeSms::OnPickContact() {
     m_session.Notify().PlayTapSound();
     QString result;
     if (m_picker && m_picker(this, result) && !result.trimmed().isEmpty()) {
-        m_edtTo->setText(result.trimmed());
+        result = result.trimmed();
+        if (result.size() > kMaxToText) {
+            m_session.Ui().MessageBox(
+                QStringLiteral("The %1 characters of the contacts chosen do not fit: %2 The To "
+                               "box is left as it was; choose fewer contacts.")
+                    .arg(QLocale::c().toString(result.size()), TooLongForTo()),
+                QStringLiteral("Warning"), MsgButtons::Ok, MsgIcon::Warning);
+        } else {
+            m_edtTo->setText(result);
+        }
     }
     m_edtMessage->setFocus();
     m_strFocusBox = QStringLiteral("edit");
 }
 
 bool CDlgComposeSms::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_edtTo && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // Return ends the recipients, as Tab does, rather than closing the dialog.
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            m_edtMessage->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
     if (event->type() == QEvent::FocusIn) {
         if (watched == m_edtTo) {
             m_strFocusBox = QStringLiteral("tujuan");

@@ -14,6 +14,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 class QToolButton;
 
 // Writes a new message, a reply, a forward, a re-composition or a modified draft, and ends by
@@ -22,6 +23,8 @@ class CDlgComposeSms : public QDialog {
     Q_OBJECT
 public:
     enum Result { SavedToDrafts = 123, SentNow = 124, SavedToOutbox = 125 };
+    // The most characters the To box takes (1 MiB of text): a whole address book fits.
+    static constexpr int kMaxToText = 1 << 20;
     // The contact picker: true with the To text when it ended with OK.
     using ContactPicker = std::function<bool(QWidget* parent, QString& toText)>;
     // The MyText editor of "Edit..."; the template list is read again after it.
@@ -65,6 +68,8 @@ private:
     void SaveToFolder(const QString& folder, int result);
     void AskToSave();
     void OnSend();
+    void OnStop();
+    static QString TooLongForTo();
     void SendEnded(bool ok, bool kept, const CSMS& keptRecord);
     void SetSending(bool sending);
 
@@ -90,6 +95,7 @@ private:
     QToolButton* m_btnOutbox = nullptr;
     QToolButton* m_btnSmiley = nullptr;
     QToolButton* m_btnSend = nullptr;
+    QPushButton* m_btnStop = nullptr;
     CChoiceComboBox* m_cmbTemplate = nullptr;
     QFrame* m_pnlSmiley = nullptr;
     QLabel* m_lblCounter = nullptr;

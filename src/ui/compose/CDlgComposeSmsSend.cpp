@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QToolButton>
 #include <memory>
 
@@ -36,13 +37,21 @@ struct SendOutcome {
 
 void CDlgComposeSms::SetSending(bool sending) {
     m_bSending = sending;
+    // Whatever would change the boxes rests while they are read-only for the send.
     for (QWidget* w : {static_cast<QWidget*>(m_btnSend), static_cast<QWidget*>(m_btnDrafts),
                        static_cast<QWidget*>(m_btnOutbox), static_cast<QWidget*>(m_btnContact),
-                       static_cast<QWidget*>(m_cmbHistory), static_cast<QWidget*>(m_cmbTemplate)}) {
+                       static_cast<QWidget*>(m_cmbHistory), static_cast<QWidget*>(m_cmbTemplate),
+                       static_cast<QWidget*>(m_btnSmiley), static_cast<QWidget*>(m_pnlSmiley),
+                       static_cast<QWidget*>(m_btnCut), static_cast<QWidget*>(m_btnPaste)}) {
         w->setEnabled(!sending && (w != m_btnContact || bool(m_picker)));
+    }
+    if (sending) {
+        m_pnlSmiley->hide();
     }
     m_edtTo->setReadOnly(sending);
     m_edtMessage->setReadOnly(sending);
+    m_btnStop->setVisible(sending);
+    m_btnStop->setEnabled(sending);
     if (sending) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
     } else {
@@ -99,6 +108,15 @@ void CDlgComposeSms::OnSend() {
         SetSending(false);
         m_lblStatus->setText(QStringLiteral("Busy: another operation is running"));
     }
+}
+
+void CDlgComposeSms::OnStop() {
+    if (!m_bSending) {
+        return;
+    }
+    m_session.Worker().RequestStop();
+    m_btnStop->setEnabled(false);
+    m_lblStatus->setText(QStringLiteral("stopping at the next wait ..."));
 }
 
 void CDlgComposeSms::SendEnded(bool ok, bool kept, const CSMS& keptRecord) {

@@ -19,7 +19,8 @@ CDlgQuickReply::CDlgQuickReply(const QString& path, UserInterface& ui, QWidget* 
     if (m_lstReply->count() > 0) {
         m_lstReply->setCurrentRow(0);
     }
-    // One click on a text chooses it.
+    // One click on a text chooses it; a click beside the texts sends nothing, as a paid SMS
+    // should not go by a slip of the mouse.
     connect(m_lstReply, &QListWidget::itemClicked, this, &QDialog::accept);
     // OK (and Return) sends the selected text; Cancel sends nothing.
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -38,10 +39,4 @@ void CDlgQuickReply::done(int result) {
     const QListWidgetItem* item = m_lstReply->currentItem();
     m_strChosen = item ? item->text() : QString();
     QDialog::done(result);
-}
-
-void CDlgQuickReply::mousePressEvent(QMouseEvent* event) {
-    // A click beside the list takes the selected text, as a tap outside it did.
-    QDialog::mousePressEvent(event);
-    accept();
 }

@@ -18,9 +18,6 @@ public:
     // However the dialog ends, the chosen text is the selected one.
     void done(int result) override;
 
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-
 private:
     QListWidget* m_lstReply = nullptr;
     QString m_strChosen;

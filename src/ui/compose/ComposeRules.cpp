@@ -53,7 +53,8 @@ Filling Fill(const Request& r, const Options& o) {
     }
     const CSMS& s = *r.source;
     if (Is(r.mode, "Reply", Qt::CaseInsensitive)) {
-        f.to = BuildRecipientText(s.m_strFrom, s.m_strFromNumber);
+        // An international sender is answered with the "+" the phone gave the number.
+        f.to = BuildRecipientText(s.m_strFrom, ReplyNumber(s.m_strFrom, s.m_strFromNumber));
         f.text = prefix + SignatureBlock(r, o);
         if (r.quote) {
             f.text += kNewLine + Quote(s.m_strText, o);
@@ -107,11 +108,47 @@ Split SplitRecipients(const QString& toText, const std::function<QString(const Q
 }
 
 QString CounterText(const QString& text) {
-    const int parts = int(SplitMessageText(text).size());
-    if (parts > SendRoutineRules::kMaxParts) {
+    const QStringList parts = SplitMessageText(text);
+    if (parts.size() > SendRoutineRules::kMaxParts) {
         return QStringLiteral("%1/too long").arg(text.size());
     }
-    return QStringLiteral("%1/%2 SMS").arg(text.size()).arg(parts);
+    const bool ucs2 = NeedsUcs2(text);
+    const QString& last = parts.isEmpty() ? text : parts.last();
+    int left = 0;
+    if (!ucs2) {
+        left = parts.size() <= 1 ? 160 - GsmSeptetCount(text)
+                                 : qMin(152 - int(last.size()), 153 - GsmSeptetCount(last));
+    } else {
+        left = (parts.size() <= 1 ? 70 : 67) - int(last.size());
+    }
+    QString alphabet = QStringLiteral("GSM");
+    if (ucs2) {
+        const QStringList why = NotInGsm(text);
+        alphabet = QStringLiteral("Unicode for \u201C%1\u201D").arg(why.first());
+        if (why.size() > 1) {
+            alphabet += QStringLiteral(" and %1 more").arg(why.size() - 1);
+        }
+    }
+    return QStringLiteral("%1/%2 SMS, %3, %4 left")
+        .arg(text.size())
+        .arg(parts.size())
+        .arg(alphabet)
+        .arg(qMax(0, left));
+}
+
+QStringList NotInGsm(const QString& text) {
+    QStringList found;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QString c = text.mid(i, 1);
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() &&
+            text.at(i + 1).isLowSurrogate()) {
+            c = text.mid(i++, 2);
+        }
+        if (NeedsUcs2(c) && !found.contains(c)) {
+            found.append(c);
+        }
+    }
+    return found;
 }
 
 } // namespace ComposeRules

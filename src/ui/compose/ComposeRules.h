@@ -3,6 +3,7 @@
 #include "app/CSMS.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 // What the compose dialog puts into its boxes and shows, as pure functions over the settings
@@ -51,7 +52,11 @@ struct Split {
 Split SplitRecipients(const QString& toText, const std::function<QString(const QString&)>& lookup);
 
 // The counter: characters typed (UTF-16 units) and the parts the message goes out in, from the
-// splitter sending uses; past the most parts a message can have it says it is too long.
+// splitter sending uses, the alphabet it goes in (naming what forces Unicode) and the
+// characters still free in the last part; past the most parts a message can have it says it
+// is too long.
 QString CounterText(const QString& text);
+// The characters of text that the GSM alphabet lacks, each once, in order.
+QStringList NotInGsm(const QString& text);
 
 } // namespace ComposeRules

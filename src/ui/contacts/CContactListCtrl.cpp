@@ -26,6 +26,14 @@ void CContactListCtrl::Fill(const std::vector<CContactEntry>& table,
 
 void CContactListCtrl::SelectAll(bool ticked) {
     m_model->SetAllTicks(ticked);
+    // Rows ticked so are chosen as much as rows ticked one by one: a refill keeps them.
+    for (const CContactEntry& e : m_model->Rows()) {
+        if (ticked) {
+            m_lstTicked.insert(e.m_strEntry);
+        } else {
+            m_lstTicked.remove(e.m_strEntry);
+        }
+    }
 }
 
 const std::vector<CContactEntry>& CContactListCtrl::Shown() const {

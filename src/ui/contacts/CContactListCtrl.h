@@ -7,8 +7,8 @@
 
 class ContactListModel;
 
-// The picker's list: contact rows with tick boxes. The rows ticked one by one are remembered
-// across refills; Select All ticks only what is shown now.
+// The picker's list: contact rows with tick boxes. The rows ticked, one by one or by Select All
+// (which ticks what is shown now), are remembered across refills.
 class CContactListCtrl : public QListView {
     Q_OBJECT
 public:

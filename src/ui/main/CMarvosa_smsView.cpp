@@ -654,6 +654,10 @@ void CMarvosa_smsView::SetBusy(bool busy) {
         m_progress->show();
     } else {
         m_progress->hide();
+        m_progress->reset();
+        m_progress->setFormat(QStringLiteral("%p%"));
+        m_progress->setToolTip(QString());
+        m_progress->setAccessibleDescription(QString());
     }
 }
 

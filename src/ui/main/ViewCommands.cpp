@@ -48,6 +48,12 @@ ViewCommands::ViewCommands(DesktopSession& session, CMarvosa_smsView& view, Dial
             [this](const QString& step, int done, int total) {
                 m_view.SetProgress(step, done, total);
             });
+    // Whoever ran it (a command here, the compose dialog's Send), its progress goes with it.
+    connect(&session.Worker(), &PhoneWorker::busyChanged, &view, [this](bool busy) {
+        if (!busy) {
+            m_view.SetBusy(false);
+        }
+    });
     connect(&view, &CMarvosa_smsView::stopRequested, this, [this] {
         m_session.Worker().RequestStop();
         m_view.SetStatus(QStringLiteral("stopping at the next wait ..."));
