@@ -146,8 +146,9 @@ void CDlgComposeSms::BuildControls() {
                              IconFactory::Icon::FaceSmile);
     m_btnSend = ToolButton(QStringLiteral("m_btnSend"), QStringLiteral("Send now (Ctrl+Return)"),
                            IconFactory::Icon::MailSend);
-    m_btnSend->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
+    // The text first: setting it would put its mnemonic in the place of the shortcut.
     m_btnSend->setText(QStringLiteral("Send"));
+    m_btnSend->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
     m_btnSend->setAccessibleName(QStringLiteral("Send"));
     m_btnSend->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     // The buttons that do not edit a box are reached by Tab as any control is.
