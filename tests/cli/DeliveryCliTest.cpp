@@ -119,7 +119,7 @@ TEST(DeliveryCli, ThreePartsAreDeliveredOnlyOnceEveryReportCame) {
     // Every stored field is there as before, and nothing else.
     record.remove("delivery");
     EXPECT_EQ(record.keys().size(), 17);
-    EXPECT_EQ(record.value("toNumber"), "6281234567890");
+    EXPECT_EQ(record.value("toNumber"), kRecipient) << "the \"+\" stays with the number";
 }
 
 TEST(DeliveryCli, OnePermanentFailureFailsTheMessage) {

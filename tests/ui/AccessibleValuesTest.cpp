@@ -45,7 +45,7 @@ TEST_F(AccessibleValues, CountersAndStatusLinesReadTheirValue) {
     auto* counter = compose.findChild<QLabel*>(QStringLiteral("m_strCounter"));
     QTest::keyClicks(compose.findChild<QWidget*>(QStringLiteral("m_edtMessage")),
                      QStringLiteral("hello"));
-    EXPECT_EQ(Read(counter), QStringLiteral("5/1 SMS"));
+    EXPECT_EQ(Read(counter), QStringLiteral("5/1 SMS, GSM, 155 left"));
     EXPECT_EQ(Read(counter, QAccessible::Description), QStringLiteral("Characters and parts"));
     auto* status = compose.findChild<QLabel*>(QStringLiteral("m_lblStatus"));
     status->setText(QStringLiteral("sending SMS"));
