@@ -11,12 +11,30 @@
 
 #include <atomic>
 #include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
+
+// What a lock does at one of its steps, once, as if that run had stalled there.
+struct StepStall {
+    const char* step = "";
+    std::function<void()> during;
+};
+StepStall g_stall;
+
+void OnStep(const char* step) {
+    if (!g_stall.during || std::strcmp(step, g_stall.step) != 0)
+        return;
+    const std::function<void()> during = std::exchange(g_stall.during, nullptr);
+    during();
+}
 
 class FileLockTest : public ::testing::Test {
 protected:
@@ -181,7 +199,27 @@ TEST_F(FileLockTest, AHolderKeepsOthersOutUntilItReleases) {
 class LocklessFileLock : public FileLockTest, public ::testing::WithParamInterface<const char*> {
 protected:
     void SetUp() override { qputenv("MRSMS_TEST_LOCK_FAULTS", GetParam()); }
-    void TearDown() override { qunsetenv("MRSMS_TEST_LOCK_FAULTS"); }
+    void TearDown() override {
+        qunsetenv("MRSMS_TEST_LOCK_FAULTS");
+        FileLock::SetStepHookForTest(nullptr);
+        g_stall = StepStall();
+    }
+    static void StallAt(const char* step, std::function<void()> during) {
+        g_stall = StepStall{step, std::move(during)};
+        FileLock::SetStepHookForTest(OnStep);
+    }
+    // Every file beside the lock file (the lock's own, its guard, any half-made one) looks as if
+    // it was last written that long ago: a stall of that length, without the wait.
+    void AgeAll(int seconds) {
+        const QFileInfo lock(LockPath());
+        struct timespec times[2] = {};
+        times[0].tv_sec = times[1].tv_sec = std::time(nullptr) - seconds;
+        for (const QFileInfo& f : lock.dir().entryInfoList(QDir::Files | QDir::Hidden))
+            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(f.filePath()).constData(), times,
+                                  AT_SYMLINK_NOFOLLOW),
+                      0)
+                << f.filePath().toStdString();
+    }
     static QByteArray Own(qint64 pid, const QByteArray& host, const QByteArray& start) {
         return QByteArray::number(pid) + "\nmrsms-cli\n" + host + "\n" + start + "\n";
     }
@@ -298,6 +336,48 @@ TEST_P(LocklessFileLock, ConcurrentTakersNeverHoldTogether) {
         t.join();
     EXPECT_EQ(rounds, 240);
     EXPECT_EQ(overlaps, 0);
+}
+
+// A run stalled between making its lock and putting its name in it (descheduled, a slow disk)
+// for longer than a leftover file is trusted must not let a second run in beside it.
+TEST_P(LocklessFileLock, AMakerStalledBeforeItsNameIsInKeepsOthersOut) {
+    FileLock maker(LockPath(), QStringLiteral("mrsms"));
+    FileLock other(LockPath(), QStringLiteral("mrsms-cli"));
+    bool stalled = false;
+    FileLock::Result during;
+    StallAt("created", [&] {
+        stalled = true;
+        AgeAll(60);
+        during = other.Acquire(0);
+    });
+    const FileLock::Result made = maker.Acquire(0);
+    ASSERT_TRUE(stalled);
+    EXPECT_NE(made.Held(), during.Held())
+        << made.message.toStdString() << " / " << during.message.toStdString();
+}
+
+// A run stalled while it removes a stale lock file keeps its guard, however long it stalls: a
+// second taker that broke the guard could remove the lock the first has just made, or have its
+// own removed.
+TEST_P(LocklessFileLock, ATakerStalledUnderTheGuardKeepsIt) {
+    PutLockFile(Own(999999999, QSysInfo::machineHostName().toUtf8(), "5"));
+    const QString guard = LockPath() + QStringLiteral(".takeover");
+    FileLock taker(LockPath(), QStringLiteral("mrsms"));
+    FileLock other(LockPath(), QStringLiteral("mrsms-cli"));
+    bool guardKept = false;
+    std::vector<FileLock::Outcome> otherTries;
+    StallAt("guarded", [&] {
+        AgeAll(60);
+        for (int i = 0; i < 2; ++i)
+            otherTries.push_back(other.Acquire(0).outcome);
+        guardKept = QFileInfo::exists(guard);
+    });
+    const FileLock::Result taken = taker.Acquire(0);
+    EXPECT_TRUE(guardKept);
+    EXPECT_EQ(otherTries, std::vector<FileLock::Outcome>(2, FileLock::Outcome::Busy));
+    EXPECT_TRUE(taken.Held()) << taken.message.toStdString();
+    EXPECT_FALSE(other.IsHeld());
+    EXPECT_FALSE(QFileInfo::exists(guard));
 }
 
 INSTANTIATE_TEST_SUITE_P(FlockFails, LocklessFileLock,

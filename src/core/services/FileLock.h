@@ -12,8 +12,9 @@ struct stat;
 // has ended, nothing, junk) it is taken over at once when no process holds the lock. The file
 // names its holder (LockFileText) so that a waiting run can say whom it waits for.
 // On a file system without locks (flock fails with ENOLCK or EOPNOTSUPP) the lock is the file
-// itself, made with O_EXCL; one that names a process that has ended, or that has been left
-// empty or with junk for a few seconds, is taken over.
+// itself: written whole under a name of its own, then given the lock's name unless it is taken,
+// so no live maker's lock is ever seen empty. One that names a process that has ended, or that
+// holds nothing or junk for a few seconds (a crash of an older run), is taken over.
 // A lock file that is a symbolic link, not a plain file of its own, or cannot be opened is
 // refused with a message naming it. A folder where no lock file can be made (read-only, full)
 // gives Unavailable. While held the file is 0600; it is removed on release.
@@ -53,18 +54,29 @@ public:
     // Who the lock file names, as a waiting run shows it; "another program" when it names no one.
     static QString DescribeHolder(const QByteArray& content);
 
+    // Test seam: called at steps where a stalled run must not let another in: "created" (our
+    // lock is written under a name of its own, not yet under the lock's) and "guarded" (a stale
+    // lock file is about to be removed under the take-over guard). nullptr for none.
+    static void SetStepHookForTest(void (*hook)(const char* step));
+
 private:
     enum class Try { Acquired, Busy, Refused, Unavailable, Changed };
     Try TryOnce(Result& result);
     Try OpenFile(int& fd, bool& writable, bool& created, Result& result) const;
     void WriteOwnInfo(Result& result);
-    // The lock without flock: held when we made the file, else Busy or a take-over.
-    Try TryExclusive(int fd, bool created, const struct stat& st, Result& result);
+    enum class Kernel { Unknown, Locks, NoLocks };
+    Kernel ProbeKernelLocks() const;
+    // The lock without flock: the file itself, put in place whole with our name in it.
+    Try TryLockless(Result& result);
+    Try JudgeExisting(Result& result);
+    Try JudgeHolder(int fd, const struct stat& st, Result& result);
     Try TakeOverStale(const struct stat& judged, const QByteArray& content, Result& result);
+    Try TakeGuard(const QByteArray& guard, int& fd, Result& result) const;
     QByteArray ReadContent() const;
 
     QString m_path;
     QString m_appName;
     int m_fd = -1;
+    Kernel m_kernel = Kernel::Unknown; // whether flock works beside the lock file
     QString m_takenOver; // the notice of a take-over made by an earlier try of this Acquire
 };
