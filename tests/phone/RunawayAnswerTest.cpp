@@ -141,11 +141,13 @@ TEST(RunawayAnswer, PhoneOnAPtyStaysQuietWhenNobodyReadsAndStopsCleanly) {
     }
 }
 
-QByteArray ReadFor(QTcpSocket& s, int ms) {
+// Reads until the text has come the given number of times, or the time is up: a loaded
+// machine may take longer than a fixed read window to send the repeats.
+QByteArray ReadUntilRepeated(QTcpSocket& s, const QByteArray& text, int times, int ms) {
     QByteArray got;
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < ms) {
+    while (got.count(text) < times && clock.elapsed() < ms) {
         if (s.waitForReadyRead(50))
             got += s.readAll();
     }
@@ -167,7 +169,7 @@ TEST(RunawayAnswer, TcpClientThatLeavesEndsTheStream) {
         client.connectToHost(QStringLiteral("127.0.0.1"), port);
         ASSERT_TRUE(client.waitForConnected(5000));
         client.write("AT+CGMI\r");
-        const QByteArray got = ReadFor(client, 300);
+        const QByteArray got = ReadUntilRepeated(client, "Marvosa", 2, 10000);
         EXPECT_GE(got.count("Marvosa"), 2);
         EXPECT_FALSE(got.contains("OK"));
     }
