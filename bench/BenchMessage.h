@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The message of the benchmarks: number i of a large store, with its date, time and a text of

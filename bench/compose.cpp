@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The compose dialog and the contact picker, offscreen: one key stroke in a 1,000-character
 // message with its counter brought up to date, and one Find key stroke on a 5,000-contact book.
 #include "TempProfile.h"

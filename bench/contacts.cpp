@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rebuilding the names of a store of 100,000 messages from an address book of 5,000 contacts,
 // and one lookup through the index next to the linear walk it replaces. Before timing, every
 // number of the store is looked up both ways and the answers compared.

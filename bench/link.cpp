@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Retrieval of 250 messages from the virtual phone on a pseudo-terminal, throttled to the
 // byte rate of a 115200-baud line (11520 bytes per second), into an empty store and into one
 // already holding 100,000 records, read from its file as at start-up. Reports the wall time

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decoding and encoding PDUs: 160-character 7-bit messages alone, and a mixed set of every kind
 // a phone lists (7-bit, UCS2, alphanumeric sender, linked parts, 8-bit, status reports, sent
 // messages). Figures are PDUs per second on one core.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading and saving a store of 100,000 messages of 160 characters, next to reading and writing
 // the same bytes without decoding or encoding them.
 #include "BenchMessage.h"

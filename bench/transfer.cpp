@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Import of a 20,000-line file into a store of 100,000 records, and export of that store.
 #include "app/CMarvosa_smsDoc.h"
 #include "services/RecordingUserInterface.h"

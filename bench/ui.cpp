@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop program with a store of 100,000 messages, offscreen: start-up to the first
 // painted window, showing a folder with its first paint, sorting by each column, scrolling a
 // page; the status line and progress bar during a retrieval. Memory of the running program is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary files to the import: the first byte picks the format, the rest is the file.
 // Besides not crashing, the counts must add up, every added record must be complete, and a
 // TAB-format record must come back unchanged from its own export line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary input to the PDU decoder. Input starting with "#" is taken as raw octets
 // (written out as hex), so that the fuzzer reaches deep into the PDU layout quickly; any other
 // input is the hex text itself, as a phone might print it. A PDU that decodes cleanly must

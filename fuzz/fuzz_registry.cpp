@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the registry document parser. Besides not crashing: a refused file
 // names its reason; a rewrite reads back and rewrites to the same bytes; a value set (a text
 // that tries to break out of its line, and a number) reads back as set, adds no other key, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the store archive reader. Besides not crashing: a refused file names
 // its reason and adds no record, the chunked reader agrees with the whole-buffer one, and what
 // was read writes back to bytes that read as the same records and write back identically.

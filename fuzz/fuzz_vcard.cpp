@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the address-book reader, then checks that the writes made on what
 // was read give files that read back with the change and nothing else lost.
 #include "contacts/AddressBookContact.h"

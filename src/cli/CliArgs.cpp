@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "CliArgs.h"
 
 CliArgs::CliArgs(const QStringList& args, const QStringList& flags, const QStringList& options) {

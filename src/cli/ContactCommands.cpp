@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The address-book commands: the contact table, the name lookup, rebuilding the stored names
 // and adding a contact.
 #include "CliArgs.h"

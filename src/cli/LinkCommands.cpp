@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The phone link from the command line: one retrieval, the service-centre number, the
 // connection test and the dial.
 #include "CliArgs.h"

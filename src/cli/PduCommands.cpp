@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The codec's commands: decoding listed PDUs into records and encoding a text as SMS-SUBMIT.
 #include "CliArgs.h"
 #include "CliCommand.h"

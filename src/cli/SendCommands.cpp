@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sending from the command line: one message now, or the whole Outbox.
 #include "CliArgs.h"
 #include "CliCommand.h"

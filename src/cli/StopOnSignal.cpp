@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "StopOnSignal.h"
 
 #include "services/OperationControl.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The store's own commands: listing it, checking a store file, emptying a folder or the store.
 #include "CliArgs.h"
 #include "CliCommand.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The template lists and the export and import of message files.
 #include "CliArgs.h"
 #include "CliCommand.h"

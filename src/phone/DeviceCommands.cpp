@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "phone/DeviceCommands.h"
 
 #include <QRegularExpression>

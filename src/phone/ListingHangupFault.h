@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Drops the line in the middle of the first listing (AT+CMGL, AT+CPBR) that has more

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "phone/PhoneEngine.h"
 
 #include "phone/AtCommandLine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A phone that goes dead after a number of command lines: no echo, no answer, for the

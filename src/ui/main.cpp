@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // mrsms: the desktop program.
 #include "main/CMarvosa_smsApp.h"
 #include "main/IconFactory.h"

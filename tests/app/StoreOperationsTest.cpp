@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "RecordBuilder.h"
 #include "TempProfile.h"
 #include "app/CMarvosa_smsDoc.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line on a really full disk (a small tmpfs): a command that cannot write its file
 // fails with exit 1 naming the file and the reason, the old file stays, nothing is left beside
 // it, and a retrieval deletes nothing from the phone.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // mrsms-cli's phone commands against the virtual phone and the demo phone.
 #include "CliRunner.h"
 #include "TempProfile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What mrsms-cli does with a store lock that a killed run, a careless user or an attacker left.
 #include "CliRunner.h"
 #include "TempProfile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The files of a data folder as the command line writes them: links followed only when nobody
 // else can have made them, and folders made or left with the right modes.
 #include "CliRunner.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Retrieval with deletes under random faults and kill -9, round after round: every message is
 // on the phone or in the store, never twice, and the parts of a linked message end in one
 // record in sequence order. A fixed seed makes every run the same rounds; MRSMS_CHAOS_SEED

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A virtual phone (mrsms-phone) on a real pseudo-terminal, for end-to-end tests of the

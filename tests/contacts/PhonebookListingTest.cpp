@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "contacts/PhonebookListing.h"
 #include "QtPrinters.h"
 #include "contacts/CPhonebookSync.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Phone book synchronisation end to end against the virtual phone on a pseudo-terminal.
 #include "QtPrinters.h"
 #include "TempProfile.h"

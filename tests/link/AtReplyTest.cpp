@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Answer lines as real phones and modems send them, and what each one is.
 #include "link/at/AtReply.h"
 

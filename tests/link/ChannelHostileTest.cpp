@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The port end to end against the virtual phone on a pty: dialects it must read, and hostile
 // lines (a trickle, an endless stream, a line of 100,000 digits) that must end every read
 // cleanly. The clock runs 25 times faster than real time, so the deadlines pass in seconds.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The port against recorded phone dialects and hostile lines, on the injected clock: no pty,
 // no wall clock. A dialect that the port handles costs no time-out, so the clock stands at 0.
 #include "QtPrinters.h"

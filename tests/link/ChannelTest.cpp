@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The AT channel and the phone operations end to end against the virtual phone, with hostile
 // arguments that must never reach it.
 #include "FastClock.h"

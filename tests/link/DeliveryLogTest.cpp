@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/operations/DeliveryLog.h"
 #include "link/operations/DeliveryState.h"
 #include "pdu/CSMSDecoder.h"

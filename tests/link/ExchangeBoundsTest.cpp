@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An exchange ends on its own deadline and size bound, whatever the phone keeps sending:
 // played on the injected clock, and end to end against the virtual phone.
 #include "FastClock.h"

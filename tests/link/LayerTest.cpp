@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The link's layers point one way: byte devices <- AT channel <- phone operations, and only
 // the "demo:" library, which the front ends link, reaches the virtual phone.
 #include <QDir>

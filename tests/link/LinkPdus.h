@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Real PDUs as a phone lists them (service-centre part included), for the link tests.

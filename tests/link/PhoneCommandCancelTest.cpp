@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stop reaches the connection page's commands and the dialer, and a TCP connect that nobody
 // answers.
 #include "TempProfile.h"

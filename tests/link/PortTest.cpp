@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "PtyPair.h"
 #include "link/at/CIrdaPort.h"
 #include "link/devices/DeviceRegistry.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A retrieval ends, whatever the phone does, and when the user asks: phones that keep sending,
 // progress, cancel. End to end against mrsms-phone on a pseudo-terminal.
 #include "RetrievalFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Retrieval against phones that answer otherwise than the plain virtual phone, and against
 // phones that refuse: each run end to end against mrsms-phone on a pseudo-terminal.
 #include "RetrievalFixture.h"

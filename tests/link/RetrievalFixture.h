@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The fixture of the retrieval tests: a profile, a recording user interface, a sped-up clock,

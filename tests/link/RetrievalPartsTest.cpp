@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Linked parts that arrive in different retrievals: joined with what the store holds, known
 // when they are left on the phone, and the index of parts beside the store.
 #include "RetrievalFixture.h"

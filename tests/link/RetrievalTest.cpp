@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Retrieval end to end against the virtual phone on a pseudo-terminal.
 #include "RetrievalFixture.h"
 #include "TranscriptDevice.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sending end to end: the send routine and SendPart against mrsms-phone on a pseudo-terminal.
 #include "LostPromptPhone.h"
 #include "TempProfile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One part's AT+CMGS dialogue against recorded phone answers on the injected clock: what a
 // cancel does before and after the part is announced.
 #include "TempProfile.h"

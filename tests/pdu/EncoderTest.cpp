@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "pdu/CSMSDecoder.h"
 #include "pdu/CSMSMessage.h"
 #include "pdu/MessageSplitter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every file of a profile written on a disk that fills part-way: the write fails, the old file
 // stays as it was and nothing is left beside it.
 #include "TempProfile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "profile/SharedStore.h"
 #include "TempProfile.h"
 #include "app/CMarvosa_smsDoc.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole-file writes on a disk that fills: the old file stays, nothing is left beside it, and the
 // failure names the file and the reason.
 #include "services/AtomicFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing the profile's files: links in the data folder, the modes of files and folders.
 #include "services/SecureFile.h"
 #include "services/DataPaths.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "services/CliUserInterface.h"
 #include "services/DataPaths.h"
 #include "services/RecordingUserInterface.h"

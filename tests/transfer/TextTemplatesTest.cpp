@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/TextTemplates.h"
 #include "app/LineReader.h"
 #include "services/RecordingUserInterface.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "UiFixture.h"
 #include "services/Notifier.h"
 #include "settings/CDlgSound.h"

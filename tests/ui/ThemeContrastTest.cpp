@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "DesktopPalettes.h"
 #include "UiFixture.h"
 #include "compose/CDlgComposeSms.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Makes the dialer's skins (res/skins/*.gif) and key tone (res/sounds/phone-tone.wav):
 //   mrsms-make-assets RES_DIR
 // Every key and button drawn is checked against the dialer's tap areas.

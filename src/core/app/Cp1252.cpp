@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Cp1252.h"
 
 QString Cp1252::ToUnicode(const char* data, qsizetype size) {

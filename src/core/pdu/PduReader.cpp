@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "PduReader.h"
 
 void PduReader::RanOut(int count, const char* field) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "RegDocument.h"
 
 #include "RegValueText.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "RegistryBatch.h"
 
 RegistryBatch::RegistryBatch(const QString& registryFile) : m_path(registryFile) {}

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Send of the compose dialog: the core's send routine on the session's worker.
 
 #include "compose/CDlgComposeSms.h"

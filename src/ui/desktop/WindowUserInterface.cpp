@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "desktop/WindowUserInterface.h"
 
 #include <QDebug>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "main/CMarvosa_smsApp.h"
 
 #include "app/CMarvosa_smsDoc.h"

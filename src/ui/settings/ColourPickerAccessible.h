@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // What screen readers see of the colour picker: a drop-down button whose open popup is its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Preloaded into third-party serial programs that a test runs against the virtual phone.
 // A pseudo-terminal has no modem lines, so the ioctls that read or set DTR, RTS and the
 // like fail there with ENOTTY, and a program that toggles DTR before it talks (the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the desktop program's windows on the demo profile into PNG files, offscreen, so that
 // a reviewer can look at them: scripts/screenshots runs it.
 #include "../DesktopPalettes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading answers: line recognition, the reply classifier, and the deadlines and bounds that
 // keep a phone which never stops talking from holding a read or memory for ever.
 #include "link/at/CIrdaPort.h"

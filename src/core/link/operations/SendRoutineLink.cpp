@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/operations/SendRoutineLink.h"
 
 PhoneSendLink::PhoneSendLink(const DataPaths& paths, UserInterface& ui, Clock& clock,
