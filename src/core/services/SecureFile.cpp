@@ -128,6 +128,28 @@ bool Append(const QString& path, const QByteArray& bytes, QString* error) {
     return ok;
 }
 
+bool ReadSideFile(const QString& path, qint64 maxBytes, const QString& kind, QByteArray* bytes,
+                  bool* found, QString* error) {
+    bytes->clear();
+    *found = false;
+    QFile file(path);
+    if (!file.exists())
+        return true;
+    if (!QFileInfo(path).isFile() || file.size() > maxBytes) {
+        if (error)
+            *error = QStringLiteral("%1 is not %2").arg(path, kind);
+        return false;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(path, file.errorString());
+        return false;
+    }
+    *bytes = file.read(maxBytes);
+    *found = true;
+    return true;
+}
+
 void MakePrivate(const QString& path) {
     struct stat st {};
     if (!LStat(path, &st) || S_ISLNK(st.st_mode))

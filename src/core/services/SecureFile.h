@@ -43,6 +43,11 @@ bool WriteAtomic(const QString& path, const QByteArray& bytes, QString* error = 
 // Creates (owner-only) or appends to a file of the profile, for logs.
 bool Append(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
+// Reads a small file the program keeps beside the store. A missing file is no error: *found is
+// false. A file that is not a plain file or is over maxBytes is "PATH is not KIND".
+bool ReadSideFile(const QString& path, qint64 maxBytes, const QString& kind, QByteArray* bytes,
+                  bool* found, QString* error);
+
 // A full disk for tests: once `bytes` more have been written (negative: no limit), every write
 // of this process to a file fails as on a full disk. Bytes of a file dropped again (a temporary
 // file removed, an append cut back) are free again, as on a disk.

@@ -5,8 +5,6 @@
 #include "pdu/CSMSDecoder.h"
 #include "services/SecureFile.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QList>
 
 namespace {
@@ -126,24 +124,14 @@ bool DeliveryLog::Parse(const QByteArray& bytes, QVector<Part>& parts, QString* 
 
 bool DeliveryLog::Load(const QString& path, QString* error) {
     parts.clear();
-    QFile file(path);
-    if (!file.exists()) {
-        return true;
-    }
-    if (!QFileInfo(path).isFile() || file.size() > kMaxFileBytes) {
-        if (error) {
-            *error = QStringLiteral("%1 is not a delivery log").arg(path);
-        }
-        return false;
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error) {
-            *error = QStringLiteral("%1: %2").arg(path, file.errorString());
-        }
+    QByteArray bytes;
+    bool found = false;
+    if (!SecureFile::ReadSideFile(path, kMaxFileBytes, QStringLiteral("a delivery log"), &bytes,
+                                  &found, error)) {
         return false;
     }
     QString why;
-    if (!Parse(file.read(kMaxFileBytes), parts, &why)) {
+    if (found && !Parse(bytes, parts, &why)) {
         if (error) {
             *error = QStringLiteral("%1: %2").arg(path, why);
         }

@@ -3,8 +3,6 @@
 
 #include "services/SecureFile.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QList>
 #include <algorithm>
 
@@ -136,24 +134,14 @@ bool PartsIndex::Parse(const QByteArray& bytes, QVector<Group>& groups, QString*
 
 bool PartsIndex::Load(const QString& path, QString* error) {
     groups.clear();
-    QFile file(path);
-    if (!file.exists()) {
-        return true;
-    }
-    if (!QFileInfo(path).isFile() || file.size() > kMaxFileBytes) {
-        if (error) {
-            *error = QStringLiteral("%1 is not a parts index file").arg(path);
-        }
-        return false;
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error) {
-            *error = QStringLiteral("%1: %2").arg(path, file.errorString());
-        }
+    QByteArray bytes;
+    bool found = false;
+    if (!SecureFile::ReadSideFile(path, kMaxFileBytes, QStringLiteral("a parts index file"), &bytes,
+                                  &found, error)) {
         return false;
     }
     QString why;
-    if (!Parse(file.read(kMaxFileBytes), groups, &why)) {
+    if (found && !Parse(bytes, groups, &why)) {
         if (error) {
             *error = QStringLiteral("%1: %2").arg(path, why);
         }
