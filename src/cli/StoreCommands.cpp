@@ -3,41 +3,18 @@
 #include "CliArgs.h"
 #include "CliCommand.h"
 #include "CliContext.h"
+#include "DeliveryLookup.h"
 #include "RecordPrinter.h"
 
 #include "app/StoreArchive.h"
 #include "app/StoreMenuCommands.h"
-#include "link/operations/DeliveryLog.h"
-#include "link/operations/DeliveryState.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
+#include <optional>
 
 namespace {
-
-// The delivery log's parts by the Sent record they belong to (its time and text).
-QHash<QString, QVector<DeliveryLog::Part>> DeliveryByRecord(const DataPaths& paths) {
-    DeliveryLog log;
-    log.Load(paths.File(DeliveryLog::FileName()), nullptr); // a damaged log tells nothing
-    return log.ByRecord();
-}
-
-// The delivery object of a Sent record the log knows.
-bool DeliveryOf(const CSMS& r, const QHash<QString, QVector<DeliveryLog::Part>>& byRecord,
-                QJsonObject& out) {
-    if (byRecord.isEmpty() || !r.IsInFolder(Folder::Sent()))
-        return false;
-    const auto it =
-        byRecord.constFind(DeliveryLog::RecordKey(DeliveryState::RecordStamp(r), r.m_strText));
-    if (it == byRecord.constEnd())
-        return false;
-    const DeliveryState d = DeliveryState::Of(r, *it);
-    if (!d.known)
-        return false;
-    out = RecordPrinter::DeliveryJson(d);
-    return true;
-}
 
 int RunList(CliContext& ctx, const QStringList& argv) {
     const CliArgs args(argv, {QStringLiteral("json")}, {QStringLiteral("folder")});
@@ -54,10 +31,10 @@ int RunList(CliContext& ctx, const QStringList& argv) {
     // One record at a time, JSON too: the listing never holds a copy of the store.
     QTextStream& out = ctx.Out();
     QString item;
-    QHash<QString, QVector<DeliveryLog::Part>> delivery;
+    std::optional<DeliveryLookup> delivery;
     if (json) {
         out << '[';
-        delivery = DeliveryByRecord(ctx.Paths());
+        delivery.emplace(ctx.Paths());
     }
     QJsonObject deliveryObject;
     bool first = true;
@@ -68,8 +45,8 @@ int RunList(CliContext& ctx, const QStringList& argv) {
             item.truncate(0); // keeps its capacity for the next record
             if (!first)
                 item += QLatin1Char(',');
-            RecordPrinter::AppendJson(
-                item, r, DeliveryOf(r, delivery, deliveryObject) ? &deliveryObject : nullptr);
+            RecordPrinter::AppendJson(item, r,
+                                      delivery->Of(r, deliveryObject) ? &deliveryObject : nullptr);
             out << item;
         } else {
             out << RecordPrinter::Line(r) << "\n";
