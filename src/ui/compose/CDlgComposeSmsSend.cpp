@@ -6,8 +6,8 @@
 #include "app/CMarvosa_smsDoc.h"
 #include "compose/CChoiceComboBox.h"
 #include "desktop/DesktopSession.h"
-#include "desktop/LabelFromWorker.h"
 #include "desktop/PhoneWorker.h"
+#include "desktop/SendOnWorker.h"
 #include "desktop/WindowUserInterface.h"
 #include "link/operations/RecipientParser.h"
 #include "link/operations/SendRoutine.h"
@@ -25,16 +25,6 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <memory>
-
-namespace {
-
-// What the worker hands back: the Outbox record a partial send kept.
-struct SendOutcome {
-    bool kept = false;
-    CSMS record;
-};
-
-} // namespace
 
 void CDlgComposeSms::SetSending(bool sending) {
     m_bSending = sending;
@@ -78,33 +68,12 @@ void CDlgComposeSms::OnSend() {
     compose.text = m_edtMessage->toPlainText();
     compose.flash = m_chkFlash->isChecked();
     compose.mode = m_strMode;
-    auto source = std::make_shared<CSMS>(m_source);
-    auto outcome = std::make_shared<SendOutcome>();
-    const bool hasSource = m_hasSource;
-    QPointer<QLabel> status(m_lblStatus);
-    DesktopSession& session = m_session;
     SetSending(true);
-    const bool started = m_session.Worker().Start(
-        QStringLiteral("Send"),
-        [&session, compose, source, hasSource, outcome, status](OperationControl& control) {
-            PhoneSendLink link(session.Paths(), session.Ui(), session.GetClock(),
-                               session.Profile().DeviceOverride());
-            SendRoutine routine(session.Store(), session.Ui(), session.GetClock(), link);
-            CNotify& notify = session.Notify();
-            routine.SetSentHook([&notify] { notify.PlaySentSound(); });
-            routine.SetProgressSink(LabelFromWorker(status));
-            routine.SetControl(&control);
-            SendRoutine::Compose c = compose;
-            c.source = hasSource ? source.get() : nullptr;
-            const bool ok = routine.SendInteractive(c);
-            if (const CSMS* kept = session.Store().Record(routine.KeptInOutbox());
-                !ok && kept && routine.KeptInOutbox() != 0) {
-                outcome->kept = true;
-                outcome->record = *kept;
-            }
-            return ok;
-        },
-        this, [this, outcome](bool ok) { SendEnded(ok, outcome->kept, outcome->record); });
+    const bool started = SendOnWorker::Start(
+        m_session, compose, m_hasSource ? std::optional<CSMS>(m_source) : std::nullopt, m_lblStatus,
+        this, [this](const SendOnWorker::Outcome& outcome) {
+            SendEnded(outcome.ok, outcome.kept, outcome.keptRecord);
+        });
     if (!started) {
         SetSending(false);
         m_lblStatus->setText(QStringLiteral("Busy: another operation is running"));
