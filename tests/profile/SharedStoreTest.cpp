@@ -37,18 +37,14 @@ QStringList Texts(const std::list<CSMS>& records) {
     return out;
 }
 
-// Records with ids, as a store holds them.
-std::list<CSMS> WithIds(std::list<CSMS> records, RecordId first = 1) {
-    for (CSMS& r : records) {
-        r.m_nId = first++;
-    }
-    return records;
+RecordId IdOf(const CMarvosa_smsDoc& store, int row) {
+    return std::next(store.Records().begin(), row)->m_nId;
 }
 
 struct JournalCase {
     const char* name;
-    // What this program did to [a, b, c] since the snapshot.
-    std::function<void(std::list<CSMS>&)> here;
+    // What this program did to [a, b, c] since the file was read.
+    std::function<void(CMarvosa_smsDoc&)> here;
     // What the other program's file holds now.
     std::list<CSMS> onDisk;
     QStringList expected;
@@ -65,53 +61,88 @@ std::vector<JournalCase> Cases() {
         std::list<CSMS>{Sms("Ann", "a"), Sms("Bob", "b", Folder::Inbox(), 1), Sms("Cy", "c")};
     return {
         {"ReadMarkMeetsAnAddedRecord",
-         [](std::list<CSMS>& l) { std::next(l.begin())->m_bRead = 1; },
+         [](CMarvosa_smsDoc& s) { s.MarkRead(IdOf(s, 1)); },
          withD,
          {"a", "b(read)", "c", "d"}},
         {"DeleteMeetsAnAddedRecord",
-         [](std::list<CSMS>& l) { l.erase(l.begin()); },
+         [](CMarvosa_smsDoc& s) { s.RemoveRecord(IdOf(s, 0)); },
          withD,
          {"b", "c", "d"}},
         {"BothAddedKeepsBothTheirsFirst",
-         [](std::list<CSMS>& l) {
-             CSMS e = Sms("Eve", "e");
-             e.m_nId = 100;
-             l.push_back(e);
-         },
+         [](CMarvosa_smsDoc& s) { s.AddRecord(Sms("Eve", "e")); },
          withD,
          {"a", "b", "c", "d", "e"}},
         {"ChangeOfARecordTheyRemovedIsDropped",
-         [](std::list<CSMS>& l) { std::next(l.begin())->m_strFrom = QStringLiteral("Bobby"); },
+         [](CMarvosa_smsDoc& s) { s.SetNames(IdOf(s, 1), QStringLiteral("Bobby"), QString()); },
          withoutB,
          {"a", "c"}},
         {"BothDeletedTheSame",
-         [](std::list<CSMS>& l) { l.erase(std::next(l.begin())); },
+         [](CMarvosa_smsDoc& s) { s.RemoveRecord(IdOf(s, 1)); },
          withoutB,
          {"a", "c"}},
         {"TheirChangeStandsWhenWeDidNothing",
-         [](std::list<CSMS>&) {},
+         [](CMarvosa_smsDoc&) {},
+         bRead,
+         {"a", "b(read)", "c"}},
+        {"OurChangeUndoneLeavesTheirs",
+         [](CMarvosa_smsDoc& s) {
+             s.MarkRead(IdOf(s, 1));
+             s.MarkRead(IdOf(s, 1), false);
+         },
          bRead,
          {"a", "b(read)", "c"}},
         {"OneOfTwoEqualRecordsRemoved",
-         [](std::list<CSMS>& l) { l.erase(l.begin()); },
+         [](CMarvosa_smsDoc& s) { s.RemoveRecord(IdOf(s, 0)); },
          {Sms("Ann", "a"), Sms("Ann", "a"), Sms("Bob", "b"), Sms("Cy", "c")},
          {"a", "b", "c"}},
+        {"ChangedThenRemovedFindsTheFileVersion",
+         [](CMarvosa_smsDoc& s) {
+             s.MoveToFolder(IdOf(s, 2), Folder::Drafts());
+             s.RemoveRecord(IdOf(s, 2));
+         },
+         withD,
+         {"a", "b", "d"}},
+        {"EmptiedHereKeepsOnlyTheirNewRecord",
+         [](CMarvosa_smsDoc& s) { s.RemoveAllRecords(); },
+         withD,
+         {"d"}},
     };
 }
 
 TEST_P(JournalReplay, MakesOurChangesAgainOnTheirFile) {
     const JournalCase c = Cases()[GetParam()];
     SCOPED_TRACE(c.name);
-    std::list<CSMS> ours = WithIds({Sms("Ann", "a"), Sms("Bob", "b"), Sms("Cy", "c")});
-    StoreJournal journal;
-    journal.Snapshot(ours);
-    c.here(ours);
-    EXPECT_EQ(Texts(StoreJournal::Records(journal.Replay(ours, WithIds(c.onDisk, 50)))),
-              c.expected);
+    RecordingUserInterface ui;
+    TempProfile profile;
+    CMarvosa_smsDoc store(profile.Paths(), ui);
+    store.SetRecords({Sms("Ann", "a"), Sms("Bob", "b"), Sms("Cy", "c")});
+    StoreJournal journal(store);
+    c.here(store);
+    EXPECT_EQ(Texts(StoreJournal::Records(journal.Replay(c.onDisk))), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, JournalReplay, ::testing::Range(0, int(Cases().size())),
                          [](const auto& info) { return std::string(Cases()[info.param].name); });
+
+// Two records that differ only in where the name ends and the number begins: a digest or key
+// over the fields run together would take one for the other.
+TEST(JournalReplayFields, ARecordIsFoundByItsFieldsNotByTheirCharactersRunTogether) {
+    RecordingUserInterface ui;
+    TempProfile profile;
+    CMarvosa_smsDoc store(profile.Paths(), ui);
+    const QChar unit(0x1F);
+    const CSMS split = Sms(QStringLiteral("Ann") + unit, "x"); // "Ann\x1F", "+62811"
+    CSMS plain = Sms("Ann", "x");
+    plain.m_strFromNumber.prepend(unit); // "Ann", "\x1F+62811"
+    store.SetRecords({split, plain});
+    StoreJournal journal(store);
+    store.RemoveRecord(IdOf(store, 1)); // the plain one goes here
+    const std::list<CSMS> theirs = {split, plain, Sms("Cron", "new")};
+    const std::list<CSMS> merged = StoreJournal::Records(journal.Replay(theirs));
+    ASSERT_EQ(merged.size(), 2u);
+    EXPECT_TRUE(StoreJournal::SameStoredFields(merged.front(), split));
+    EXPECT_EQ(merged.back().m_strText, QStringLiteral("new"));
+}
 
 // Two programs on one profile: this one (the desktop program) keeps the store in memory and
 // saves through the shared store; the other loads, changes and saves the file meanwhile.
@@ -200,6 +231,19 @@ TEST_F(TwoPrograms, ReloadTakesTheirRecordsAndKeepsOurUnsavedChange) {
     // The read mark is still a change of ours: the next save writes it.
     ASSERT_TRUE(gui.SaveStore());
     EXPECT_EQ(OnDisk(), (QStringList{"a(read)", "new"}));
+}
+
+// A record deleted here stays deleted after their records were taken in and they saved again
+// from a file that still held it.
+TEST_F(TwoPrograms, ADeleteHereOutlivesAReloadAndTheirNextSave) {
+    Open({Sms("Ann", "a"), Sms("Bob", "b")});
+    gui.RemoveRecord(gui.Records().front().m_nId);
+    OtherProgram([](CMarvosa_smsDoc& cli) { cli.AddRecord(Sms("Cron", "cron 1")); });
+    ASSERT_TRUE(shared.Reload(0));
+    EXPECT_EQ(Texts(gui.Records()), (QStringList{"b", "cron 1"}));
+    OtherProgram([](CMarvosa_smsDoc& cli) { cli.AddRecord(Sms("Cron", "cron 2")); });
+    ASSERT_TRUE(gui.SaveStore());
+    EXPECT_EQ(OnDisk(), (QStringList{"b", "cron 1", "cron 2"}));
 }
 
 TEST(SharedStore, SaveWaitsForNobodyWhileAnotherProgramHoldsTheLock) {

@@ -230,6 +230,8 @@ bool CMarvosa_smsDoc::ChangeRecord(RecordId id, int changes,
     const bool identity = (changes & (RecordChange::Names | RecordChange::Whole)) != 0;
     if (identity)
         m_index.Changing(*it);
+    const CSMS& before = *it;
+    Tell([&before](StoreObserver& o) { o.RecordAboutToChange(before); });
     const bool changed = change(*it);
     it->m_nId = id;
     it->m_pOriginal = nullptr;

@@ -36,6 +36,9 @@ public:
     // The records, in store order, are still there / have gone.
     virtual void RecordsAboutToBeRemoved(const std::vector<RecordId>& /*ids*/) {}
     virtual void RecordsRemoved(const std::vector<RecordId>& /*ids*/) {}
+    // One record is about to change in place, as it still is (the change may then turn out
+    // to change nothing).
+    virtual void RecordAboutToChange(const CSMS& /*before*/) {}
     // One record changed in place (same id, same row); changes: RecordChange flags.
     virtual void RecordChanged(const StoredRecord& /*now*/, int /*changes*/) {}
     // Every record may be different: after a load, after emptying the store, after SetRecords.

@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 
 SharedStore::SharedStore(CMarvosa_smsDoc& store, StoreLock& lock, UserInterface& ui)
-    : m_store(store), m_lock(lock), m_ui(ui) {}
+    : m_store(store), m_lock(lock), m_ui(ui), m_journal(store) {}
 
 SharedStore::Stamp SharedStore::ReadStamp() const {
     Stamp s;
@@ -27,7 +27,7 @@ SharedStore::Stamp SharedStore::ReadStamp() const {
 }
 
 void SharedStore::Remember() {
-    m_journal.Snapshot(m_store.Records());
+    m_journal.Synced();
     m_stamp = ReadStamp();
 }
 
@@ -57,10 +57,7 @@ bool SharedStore::MergeFromDisk() {
     if (disk.LoadFailed()) {
         return true; // the damaged file was set aside (the user was told): ours is written
     }
-    const std::list<StoreJournal::Merged> merged =
-        m_journal.Replay(m_store.Records(), disk.Records());
-    m_store.SetRecords(StoreJournal::Records(merged));
-    m_journal.Snapshot(m_store.Records(), merged);
+    m_journal.Apply(m_journal.Replay(disk.Records()));
     m_stamp = ReadStamp();
     return true;
 }

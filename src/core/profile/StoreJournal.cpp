@@ -1,15 +1,58 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "StoreJournal.h"
 
+#include "app/CMarvosa_smsDoc.h"
+
 #include <QHash>
 
-#include <deque>
 #include <unordered_map>
+#include <vector>
 
-void StoreJournal::Snapshot(const std::list<CSMS>& records) {
-    m_base.clear();
-    for (const CSMS& r : records) {
-        m_base.emplace(r.m_nId, r);
+StoreJournal::StoreJournal(CMarvosa_smsDoc& store) : m_store(store) {
+    m_store.AddObserver(this);
+    Synced();
+}
+
+StoreJournal::~StoreJournal() {
+    m_store.RemoveObserver(this);
+}
+
+void StoreJournal::Synced() {
+    m_before.clear();
+    const std::list<CSMS>& records = m_store.Records();
+    if (!records.empty()) {
+        m_lastInFile = records.back().m_nId;
+    }
+}
+
+void StoreJournal::Remember(const CSMS& before) {
+    // The first change of a record since the file was read keeps what the file holds.
+    if (before.m_nId != 0 && before.m_nId <= m_lastInFile) {
+        m_before.emplace(before.m_nId, before);
+    }
+}
+
+void StoreJournal::RecordAboutToChange(const CSMS& before) {
+    Remember(before);
+}
+
+void StoreJournal::RecordsAboutToBeRemoved(const std::vector<RecordId>& ids) {
+    for (RecordId id : ids) {
+        if (id <= m_lastInFile && m_before.find(id) == m_before.end()) {
+            if (const CSMS* record = m_store.Record(id)) {
+                Remember(*record);
+            }
+        }
+    }
+}
+
+void StoreJournal::StoreAboutToBeReset() {
+    if (m_applying) {
+        return;
+    }
+    // Emptying the store removes every record the file held.
+    for (const CSMS& r : m_store.Records()) {
+        Remember(r);
     }
 }
 
@@ -26,76 +69,114 @@ bool StoreJournal::SameStoredFields(const CSMS& a, const CSMS& b) {
 
 namespace {
 
-// Every stored field in one text, to find a record's equal without comparing against each.
-QString FieldsKey(const CSMS& r) {
-    const QChar sep(0x1F);
-    return r.m_strYear + sep + r.m_strMonth + sep + r.m_strDay + sep + r.m_strHour + sep +
-           r.m_strMinute + sep + r.m_strSecond + sep + r.m_strFrom + sep + r.m_strFromNumber + sep +
-           r.m_strToNumber + sep + r.m_strToName + sep + r.m_strFolder + sep +
-           QString::number(r.m_nLinkRef) + sep + QString::number(r.m_bLinked) + sep +
-           QString::number(r.m_bFlash) + sep + QString::number(r.m_nLinkSeq) + sep +
-           QString::number(r.m_bRead) + sep + r.m_strText;
+// Equal stored fields give equal digests; equal digests are checked field by field.
+size_t Digest(const CSMS& r) {
+    return qHashMulti(0, r.m_strYear, r.m_strMonth, r.m_strDay, r.m_strHour, r.m_strMinute,
+                      r.m_strSecond, r.m_strFrom, r.m_strFromNumber, r.m_strToNumber, r.m_strToName,
+                      r.m_strFolder, r.m_strText, r.m_nLinkRef, r.m_bLinked, r.m_bFlash,
+                      r.m_nLinkSeq, r.m_bRead);
 }
+
+struct Pending {
+    RecordId id;
+    const CSMS* before;
+    const CSMS* now; // null: removed here
+    std::list<StoreJournal::Merged>::iterator claimed;
+    bool found = false;
+};
 
 } // namespace
 
-std::list<StoreJournal::Merged> StoreJournal::Replay(const std::list<CSMS>& current,
-                                                     const std::list<CSMS>& onDisk) const {
-    std::unordered_map<RecordId, const CSMS*> now;
+StoreJournal::Replayed StoreJournal::Replay(const std::list<CSMS>& onDisk) const {
+    const std::list<CSMS>& current = m_store.Records();
+    // Our records as they are now, for those the journal holds and those added here.
+    std::vector<Pending> pending;
+    pending.reserve(m_before.size());
+    std::unordered_map<RecordId, size_t> slotOf;
+    for (const auto& [id, before] : m_before) {
+        slotOf.emplace(id, pending.size());
+        pending.push_back(Pending{id, &before, nullptr, {}});
+    }
+    std::vector<const CSMS*> added;
     for (const CSMS& r : current) {
-        now.emplace(r.m_nId, &r);
+        if (r.m_nId > m_lastInFile) {
+            added.push_back(&r);
+        } else if (const auto slot = slotOf.find(r.m_nId); slot != slotOf.end()) {
+            pending[slot->second].now = &r;
+        }
     }
-    std::list<Merged> merged;
-    // The file's records by their fields; equal records are claimed first come, first served.
-    QHash<QString, std::deque<std::list<Merged>::iterator>> byFields;
+    // Changed back to what the file holds: nothing to make again.
+    std::unordered_map<size_t, std::vector<size_t>> byDigest;
+    for (size_t i = 0; i < pending.size(); ++i) {
+        if (!pending[i].now || !SameStoredFields(*pending[i].now, *pending[i].before)) {
+            byDigest[Digest(*pending[i].before)].push_back(i);
+        }
+    }
+    // Their records in order: each claimed by the first of ours (in store order) equal in
+    // every stored field that has not found its record yet.
+    Replayed out;
     for (const CSMS& r : onDisk) {
-        merged.push_back(Merged{r, true, r});
-        byFields[FieldsKey(r)].push_back(std::prev(merged.end()));
-    }
-    // Changes and removals of records that were in the file.
-    for (const auto& [id, before] : m_base) {
-        const auto found = now.find(id);
-        const bool removed = found == now.end();
-        if (!removed && SameStoredFields(*found->second, before)) {
+        out.records.push_back(Merged{r, true, r});
+        if (byDigest.empty()) {
             continue;
         }
-        auto candidates = byFields.find(FieldsKey(before));
-        if (candidates == byFields.end() || candidates->empty()) {
-            continue; // the other program removed or changed it: its word stands
+        const auto bucket = byDigest.find(Digest(r));
+        if (bucket == byDigest.end()) {
+            continue;
         }
-        const auto it = candidates->front();
-        candidates->pop_front();
-        if (removed) {
-            merged.erase(it);
+        for (size_t i : bucket->second) {
+            Pending& p = pending[i];
+            if (!p.found && SameStoredFields(*p.before, r)) {
+                p.found = true;
+                p.claimed = std::prev(out.records.end());
+                break;
+            }
+        }
+    }
+    // A change whose record they removed or changed is dropped: their word stands.
+    for (const Pending& p : pending) {
+        if (!p.found) {
+            continue;
+        }
+        if (p.now) {
+            p.claimed->record = *p.now;
         } else {
-            it->record = *found->second;
+            out.removedThere.emplace(p.id, *p.before);
+            out.records.erase(p.claimed);
         }
     }
-    // Records added here since the snapshot, in the order they were added.
-    for (const CSMS& r : current) {
-        if (m_base.find(r.m_nId) == m_base.end()) {
-            merged.push_back(Merged{r, false, CSMS()});
-        }
+    for (const CSMS* r : added) {
+        out.records.push_back(Merged{*r, false, CSMS()});
     }
-    return merged;
+    return out;
 }
 
-std::list<CSMS> StoreJournal::Records(const std::list<Merged>& merged) {
+std::list<CSMS> StoreJournal::Records(const Replayed& replayed) {
     std::list<CSMS> records;
-    for (const Merged& m : merged) {
+    for (const Merged& m : replayed.records) {
         records.push_back(m.record);
     }
     return records;
 }
 
-void StoreJournal::Snapshot(const std::list<CSMS>& stored, const std::list<Merged>& merged) {
-    m_base.clear();
-    auto m = merged.begin();
-    for (auto s = stored.begin(); s != stored.end() && m != merged.end(); ++s, ++m) {
-        if (m->inFile) {
-            CSMS base = m->fileVersion;
-            base.m_nId = s->m_nId;
-            m_base.emplace(base.m_nId, base);
+void StoreJournal::Apply(Replayed replayed) {
+    m_applying = true;
+    m_store.SetRecords(Records(replayed));
+    m_applying = false;
+    // Their file still holds what we removed, and the file's versions of what we changed.
+    m_before = std::move(replayed.removedThere);
+    const std::list<CSMS>& stored = m_store.Records();
+    m_lastInFile = stored.empty() ? m_lastInFile : stored.front().m_nId - 1;
+    auto m = replayed.records.begin();
+    for (auto s = stored.begin(); s != stored.end() && m != replayed.records.end(); ++s, ++m) {
+        if (!m->inFile) {
+            continue;
+        }
+        m_lastInFile = s->m_nId;
+        if (!SameStoredFields(m->record, m->fileVersion)) {
+            CSMS before = m->fileVersion;
+            before.m_nId = s->m_nId;
+            m_before.emplace(before.m_nId, before);
         }
     }
 }
