@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// ModemManager 1.20 holding a virtual phone (mrsms-phone on a pty), on a private system bus,
+// for end-to-end tests of the mm: device and of the phone's ModemManager answers.
+//
+//   ModemManagerHarness mm;                       // the demo phone (mrsms-phone --seed-demo)
+//   if (const QString why = ModemManagerHarness::WhyUnavailable(); !why.isEmpty())
+//       GTEST_SKIP() << why.toStdString();
+//   ASSERT_TRUE(mm.Start()) << mm.Error().toStdString();
+//   qputenv("DBUS_SYSTEM_BUS_ADDRESS", mm.BusAddress().toUtf8());  // or Environment()
+//   ... talk to org.freedesktop.ModemManager1 at mm.ModemPath() ...
+//   EXPECT_EQ(mm.Phone().SentPdus().size(), 1);  // what the phone's state file holds
+//
+// How it runs: tests/mm/mm-harness.sh, started as a child of the test, puts itself into a
+// private mount namespace (unshare -m --propagation private) and there bind-mounts the
+// polkit rules (yes to every org.freedesktop.ModemManager1.* action), ModemManager's udev
+// rules folder with 79-mm-test-pty.rules (ttyS0 is a modem's primary AT port) and the phone's
+// pty over /dev/ttyS0, then starts dbus-daemon (a copy of the system bus configuration
+// listening on a socket in the harness's own folder), polkitd and
+// `ModemManager --test-no-udev --no-auto-scan --debug`, and reports the kernel event of ttyS0.
+// Only those daemons need the namespace: the test process stays outside and reaches them
+// through the bus socket, which is a plain file in the folder. So every instance has its own
+// namespace, folder, bus and /dev/ttyS0, and instances run in parallel under ctest.
+//
+// Teardown: Stop() (the destructor calls it, so a failed assertion tears down too) ends the
+// script, which ends its daemons. A test process that dies closes the script's stdin, which
+// ends it within a second; the daemons also get SIGTERM when the script dies (pdeathsig).
+//
+// Needs root, unshare, dbus-daemon, polkitd, ModemManager, mmcli (scripts/setup installs them)
+// and /dev/ttyS0 to mount over. WhyUnavailable() says what is missing; skip the test then.
+
+#include "VirtualPhone.h"
+
+#include <QByteArray>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class ModemManagerHarness {
+public:
+    // The phone of a first run (the demo messages), with mrsms-phone options for faults.
+    explicit ModemManagerHarness(QStringList phoneOptions = {});
+    // A phone with a state of the test's own (VirtualPhone::State()).
+    ModemManagerHarness(const QJsonObject& state, QStringList phoneOptions = {});
+    ~ModemManagerHarness();
+    ModemManagerHarness(const ModemManagerHarness&) = delete;
+    ModemManagerHarness& operator=(const ModemManagerHarness&) = delete;
+
+    // Empty when this machine can run the harness, else why not (for GTEST_SKIP).
+    static QString WhyUnavailable();
+
+    // Starts the phone, the bus, polkit and ModemManager and waits (up to waitSecs) until
+    // ModemManager shows the modem. False with Error() (and the log's tail) when it did not.
+    bool Start(int waitSecs = 45);
+    // Ends everything it started; safe to call twice.
+    void Stop();
+    QString Error() const { return m_error; }
+
+    // "unix:path=DIR/system_bus_socket": DBUS_SYSTEM_BUS_ADDRESS for the clients.
+    QString BusAddress() const { return m_busAddress; }
+    // The process environment with DBUS_SYSTEM_BUS_ADDRESS set, for a QProcess (mrsms-cli).
+    QProcessEnvironment Environment() const;
+    // "/org/freedesktop/ModemManager1/Modem/N".
+    QString ModemPath() const { return m_modemPath; }
+    // ModemManager's debug log: every AT command it sent the phone and the answer.
+    QString LogPath() const;
+
+    // The phone: its state file (sent PDUs, memories) while it runs and after.
+    VirtualPhone& Phone() { return *m_phone; }
+    struct Run {
+        int code = -1; // -1: it did not end in time or crashed
+        QString out;
+        QString err;
+    };
+    // mmcli with the harness's bus, e.g. Mmcli({"-m", mm.ModemPath(), "--messaging-list-sms"}).
+    Run Mmcli(const QStringList& args, int timeoutMs = 30000) const;
+
+private:
+    bool StartScript(int waitSecs);
+    QString LogTail() const;
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<VirtualPhone> m_phone;
+    std::unique_ptr<QProcess> m_script;
+    QString m_busAddress;
+    QString m_modemPath;
+    QString m_error;
+};
