@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Retrieval of 250 messages from the virtual phone on a pseudo-terminal, throttled to the
-// byte rate of a 115200-baud line (11520 bytes per second), into an empty store and into one
-// already holding 100,000 records, read from its file as at start-up. Reports the wall time
-// against the line time (bytes received / 11520) and the CPU time this process spent.
+// byte rate of a 115200-baud line (11520 bytes per second), into an empty store and into ones
+// already holding 100,000 and 1,000,000 records. Reports the wall time against the line time
+// (bytes received / 11520) and the CPU time this process spent.
 #include "TempProfile.h"
 #include "VirtualPhone.h"
 #include "app/CMarvosa_smsDoc.h"
@@ -122,8 +122,11 @@ double CpuSeconds() {
            static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-// Argument: the records in the store before the retrieval.
+// Arguments: the records in the store before the retrieval; 0: the store was read from its file
+// at start-up, as the window has it; 1: as the command line's receive runs, the file is read
+// beside the retrieval and its time counts.
 void BM_Retrieve250(benchmark::State& state) {
+    const bool commandLine = state.range(1) != 0;
     // The store as the program has it: read from its file at start-up.
     const QByteArray storeFile =
         StoreArchive::Encode(StoredRecords(static_cast<int>(state.range(0))));
@@ -150,7 +153,7 @@ void BM_Retrieve250(benchmark::State& state) {
         file.flush();
         ::fsync(file.handle()); // on disk long since, as a store file is
         file.close();
-        if (!store.LoadStore()) {
+        if (!commandLine && !store.LoadStore()) {
             state.SkipWithError("the store file could not be read");
             return;
         }
@@ -158,8 +161,10 @@ void BM_Retrieve250(benchmark::State& state) {
         link.SetDevice(phone.Device());
         const double cpu0 = CpuSeconds();
         const auto t0 = std::chrono::steady_clock::now();
+        if (commandLine)
+            store.StartLoad();
         int added = 0;
-        const bool ok = link.ReadMessages(store, &added);
+        const bool ok = link.ReadMessages(store, &added) && !store.LoadFailed();
         const auto t1 = std::chrono::steady_clock::now();
         cpu += CpuSeconds() - cpu0;
         const double seconds = std::chrono::duration<double>(t1 - t0).count();
@@ -186,8 +191,8 @@ void BM_Retrieve250(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Retrieve250)
-    ->Arg(0)
-    ->Arg(100000)
+    ->ArgsProduct({{0, 100000, 1000000}, {0, 1}})
+    ->ArgNames({"records", "cli"})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);

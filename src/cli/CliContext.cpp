@@ -18,14 +18,16 @@ CliContext::CliContext(const DataPaths& paths, const QString& device,
 
 CliContext::~CliContext() = default;
 
-CMarvosa_smsDoc* CliContext::Store() {
+CMarvosa_smsDoc* CliContext::Store(bool loadBeside) {
     if (CMarvosa_smsDoc* store = m_profile.Store())
         return store;
-    const ProfileContext::StoreOpening opening =
-        m_profile.OpenStore(kStoreLockWaitMs, [this](const QString& holder) {
+    const ProfileContext::StoreOpening opening = m_profile.OpenStore(
+        kStoreLockWaitMs,
+        [this](const QString& holder) {
             m_err << "mrsms-cli: waiting for " << holder << " to finish with the message store"
                   << Qt::endl;
-        });
+        },
+        loadBeside);
     if (!opening.error.isEmpty()) {
         m_err << opening.error << Qt::endl;
         return nullptr;
@@ -50,8 +52,8 @@ CMarvosa_smsDoc* CliContext::Store() {
     return opening.store;
 }
 
-CMarvosa_smsDoc* CliContext::StoreToChange() {
-    CMarvosa_smsDoc* store = Store();
+CMarvosa_smsDoc* CliContext::StoreToChange(bool loadBeside) {
+    CMarvosa_smsDoc* store = Store(loadBeside);
     if (!store || m_noLock.isEmpty())
         return store;
     m_err << "mrsms-cli: the message store " << Paths().StorePath()

@@ -33,10 +33,12 @@ public:
     // Loads the store on first call and keeps it locked against other runs until the command
     // ends. Null (after saying why) when the data folder cannot be made, the lock file cannot
     // be used or another run keeps the store past the wait.
-    CMarvosa_smsDoc* Store();
+    // With loadBeside the file is read while the command goes on; the first use of the
+    // records waits for it.
+    CMarvosa_smsDoc* Store(bool loadBeside = false);
     // Store() for a command that changes the store: null (after saying why) also when no lock
     // can be had here, as another run could lose what this one writes or the other way round.
-    CMarvosa_smsDoc* StoreToChange();
+    CMarvosa_smsDoc* StoreToChange(bool loadBeside = false);
     // The command changed the store: it is saved when the command ends.
     void MarkStoreChanged() { m_storeChanged = true; }
     // Saves when changed; false when the save failed (the message was shown).

@@ -32,7 +32,9 @@ int RunReceive(CliContext& ctx, const QStringList& argv) {
         return ctx.UsageError(args.Ok() ? QStringLiteral("receive takes no arguments")
                                         : args.Error());
     }
-    CMarvosa_smsDoc* store = ctx.StoreToChange();
+    // The phone is asked while the store is read; the retrieval waits for it only when it
+    // files what it read.
+    CMarvosa_smsDoc* store = ctx.StoreToChange(true);
     if (!store) {
         return kExitFailed;
     }
@@ -43,10 +45,9 @@ int RunReceive(CliContext& ctx, const QStringList& argv) {
     OperationControl control;
     const StopOnSignal stop(control);
     link->SetControl(&control);
-    const int before = store->Count();
     int added = 0;
     const bool ok = link->ReadMessages(*store, &added);
-    if (store->Count() != before) {
+    if (added > 0) {
         ctx.MarkStoreChanged();
     }
     if (!ok) {

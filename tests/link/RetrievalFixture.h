@@ -42,6 +42,9 @@ protected:
         return ReceiveFrom(phone.Device(), count);
     }
     bool ReceiveFrom(const QString& device, int* count = nullptr) {
+        return ReceiveInto(store, device, count);
+    }
+    bool ReceiveInto(CMarvosa_smsDoc& into, const QString& device, int* count = nullptr) {
         CSMSConnection link(profile.Paths(), ui, clock);
         link.SetDevice(device);
         CSMSConnection::Notices n;
@@ -50,7 +53,7 @@ protected:
         n.ledBlink = [this] { ++leds; };
         link.SetNotices(n);
         link.SetControl(control);
-        const bool ok = link.ReadMessages(store, count);
+        const bool ok = link.ReadMessages(into, count);
         failure = link.LastFailure();
         return ok;
     }

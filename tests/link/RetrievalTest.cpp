@@ -6,7 +6,10 @@
 
 #include <QProcess>
 #include <QTcpServer>
+#include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace LinkPdus;
 
@@ -47,6 +50,40 @@ TEST_F(RetrievalTest, BothStoragesJoinedDeduplicatedAndFiled) {
     EXPECT_EQ(store.Count(), 4);
     EXPECT_EQ(ui.statuses.last(), QStringLiteral("there's 0 new SMS"));
     EXPECT_EQ(newSounds, 1);
+}
+
+// The phone is listed while the store file is still being read: the retrieval waits for the
+// records only when it files what it read, and its duplicate test then sees them all.
+TEST_F(RetrievalTest, ThePhoneIsListedWhileTheStoreLoads) {
+    VirtualPhone first(VirtualPhone::State(Messages({{1, kAnn}}), {}));
+    ASSERT_TRUE(first.Start()) << first.Error().toStdString();
+    ASSERT_TRUE(Receive(first));
+    ASSERT_EQ(store.Count(), 1);
+
+    VirtualPhone phone(VirtualPhone::State(Messages({{1, kAnn}, {3, kBudi}}), {}));
+    ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+    std::atomic<bool> listing{false};
+    std::atomic<bool> loadedAfterListing{false};
+    OperationControl progress([&listing](const OperationProgress& p) {
+        if (p.step.startsWith(QLatin1String("Reading")))
+            listing = true;
+    });
+    control = &progress;
+    CMarvosa_smsDoc later(profile.Paths(), ui);
+    later.SetLoadHook([&] {
+        // Held back until the phone is being listed; a retrieval that waited for the load
+        // first would keep it here until the deadline.
+        for (int waited = 0; !listing && waited < 20000; waited += 5)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        loadedAfterListing = listing.load();
+    });
+    later.StartLoad();
+    int n = -1;
+    ASSERT_TRUE(ReceiveInto(later, phone.Device(), &n)) << failure.toStdString();
+    EXPECT_TRUE(loadedAfterListing);
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(later.Count(), 2);
+    EXPECT_TRUE(ui.boxes.isEmpty()) << ui.BoxTexts().join('|').toStdString();
 }
 
 TEST_F(RetrievalTest, SentMessageFoundInPhoneGoesToSentOnce) {

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <system_error>
 
 CMarvosa_smsDoc::CMarvosa_smsDoc(const DataPaths& paths, UserInterface& ui)
     : m_strStorePath(paths.StorePath()), m_strLogPath(paths.LogPath()),
@@ -279,41 +280,97 @@ bool CMarvosa_smsDoc::ReplaceRecord(RecordId id, const CSMS& record) {
     });
 }
 
-bool CMarvosa_smsDoc::LoadStore() {
-    Touched();
-    m_loadFailed = false;
-    QFileInfo info(m_strStorePath);
+// What reading the store file found, handed from the thread that read it.
+struct CMarvosa_smsDoc::FileRead {
+    enum class Outcome { Missing, CannotOpen, Damaged, Unreadable, Read };
+    Outcome outcome = Outcome::Missing;
+    QString why; // CannotOpen, Damaged, Unreadable: what was wrong
+    std::list<CSMS> records;
+    StoreArchive::Layout layout;
+    StoreFileSync::Stamp stamp;
+    bool stamped = false;
+};
+
+std::unique_ptr<CMarvosa_smsDoc::FileRead>
+CMarvosa_smsDoc::ReadFile(const QString& path, RecordId firstId,
+                          const std::function<void()>& hook) {
+    if (hook)
+        hook();
+    auto read = std::make_unique<FileRead>();
+    const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
-        return true;
-    QFile file(m_strStorePath);
+        return read;
+    QFile file(path);
     // Only a regular file has a size to read up to; anything else is not a store.
     if (!info.isFile() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        const QString why = info.isFile() ? file.errorString() : QStringLiteral("not a file");
-        m_ui.MessageBox(kCannotOpen, QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Error);
-        SetAside(QStringLiteral("it cannot be opened: %1").arg(why));
-        return false;
+        read->outcome = FileRead::Outcome::CannotOpen;
+        read->why = info.isFile() ? file.errorString() : QStringLiteral("not a file");
+        return read;
     }
+    read->stamped = StoreFileSync::StampOf(file.handle(), read->stamp);
     QString error;
-    std::list<CSMS> loaded;
-    StoreFileSync::Stamp stamp;
-    const bool stamped = StoreFileSync::StampOf(file.handle(), stamp);
-    StoreArchive::Layout layout;
-    const bool read = StoreArchive::Read(file, file.size(), loaded, &error, m_lastId + 1, &layout);
+    const bool ok =
+        StoreArchive::Read(file, file.size(), read->records, &error, firstId, &read->layout);
     const bool ioError = file.error() != QFileDevice::NoError;
-    file.close();
-    if (!read) {
-        if (ioError)
-            m_ui.MessageBox(kCannotOpen, QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Error);
-        SetAside((ioError ? QStringLiteral("it cannot be read: %1")
-                          : QStringLiteral("it is damaged: %1"))
-                     .arg(error));
-        return false;
+    if (ok) {
+        read->outcome = FileRead::Outcome::Read;
+    } else {
+        read->outcome = ioError ? FileRead::Outcome::Unreadable : FileRead::Outcome::Damaged;
+        read->why = error;
     }
-    m_lastId += RecordId(loaded.size());
+    return read;
+}
+
+bool CMarvosa_smsDoc::LoadStore() {
+    StartLoad();
+    return FinishLoad();
+}
+
+void CMarvosa_smsDoc::StartLoad() {
+    if (m_loading.valid())
+        return;
+    Touched();
+    try {
+        m_loading = std::async(std::launch::async, &CMarvosa_smsDoc::ReadFile, m_strStorePath,
+                               m_lastId + 1, m_loadHook);
+    } catch (const std::system_error&) {
+        // No thread to be had: the file is read when the records are first needed.
+        m_loading = std::async(std::launch::deferred, &CMarvosa_smsDoc::ReadFile, m_strStorePath,
+                               m_lastId + 1, m_loadHook);
+    }
+}
+
+bool CMarvosa_smsDoc::FinishLoad() {
+    if (!m_loading.valid())
+        return !m_loadFailed;
+    const std::unique_ptr<FileRead> read = m_loading.get();
+    return TakeFile(*read);
+}
+
+bool CMarvosa_smsDoc::TakeFile(FileRead& read) {
+    m_loadFailed = false;
+    switch (read.outcome) {
+    case FileRead::Outcome::Missing:
+        return true;
+    case FileRead::Outcome::CannotOpen:
+        m_ui.MessageBox(kCannotOpen, QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Error);
+        SetAside(QStringLiteral("it cannot be opened: %1").arg(read.why));
+        return false;
+    case FileRead::Outcome::Unreadable:
+        m_ui.MessageBox(kCannotOpen, QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Error);
+        SetAside(QStringLiteral("it cannot be read: %1").arg(read.why));
+        return false;
+    case FileRead::Outcome::Damaged:
+        SetAside(QStringLiteral("it is damaged: %1").arg(read.why));
+        return false;
+    case FileRead::Outcome::Read:
+        break;
+    }
+    m_lastId += RecordId(read.records.size());
     const bool wasEmpty = m_smsStore.empty();
-    TakeRecords(loaded, false);
-    if (wasEmpty && stamped)
-        m_fileSync.Matched(layout, stamp);
+    TakeRecords(read.records, false);
+    if (wasEmpty && read.stamped)
+        m_fileSync.Matched(read.layout, read.stamp);
     return true;
 }
 

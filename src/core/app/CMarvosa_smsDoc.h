@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <functional>
+#include <future>
 #include <list>
 #include <memory>
 #include <vector>
@@ -87,6 +88,12 @@ public:
     // damaged: the user is told, the store starts empty and the file is set aside, never
     // overwritten (see StoreReadFailed).
     bool LoadStore();
+    // LoadStore on a thread of its own: the caller goes on (a retrieval talks to the phone)
+    // while the file is read, and the first call that needs the records waits for it and
+    // then finishes the load as LoadStore would, on the caller's thread.
+    void StartLoad();
+    // Runs on the thread that reads the file, before it reads (a test holds a load back).
+    void SetLoadHook(std::function<void()> hook) { m_loadHook = std::move(hook); }
     // Writes the store file: records only added since the file was last read or written are
     // appended to it, anything else writes a new file that replaces the old one once complete.
     // False (after telling the user) when it could not be written; memory is kept.
@@ -101,16 +108,25 @@ public:
     void SetSaveHandler(std::function<bool()> handler) { m_saveHandler = std::move(handler); }
     // True when the file on disk could not be read and could not be set aside: saving is then
     // refused so the user's file is never replaced.
-    bool SaveRefused() const { return m_saveRefused; }
+    bool SaveRefused() const {
+        Touched();
+        return m_saveRefused;
+    }
     // Once the user has been told that the file cannot be written, the later failures of a
     // program that keeps trying show no box: LastSaveError says what went wrong.
     void SetQuietSaveFailures(bool quiet) { m_quietSaveFailures = quiet; }
     // "<file>: <reason>" of the last write that failed; empty after one that succeeded.
     QString LastSaveError() const { return m_lastSaveError; }
     // The last LoadStore found a file it could not read (the store started empty).
-    bool LoadFailed() const { return m_loadFailed; }
+    bool LoadFailed() const {
+        Touched();
+        return m_loadFailed;
+    }
     // Where an unreadable store file was moved to by LoadStore; empty when none was.
-    QString SetAsidePath() const { return m_setAsidePath; }
+    QString SetAsidePath() const {
+        Touched();
+        return m_setAsidePath;
+    }
     void SetSaveFilter(SaveFilter filter) { m_saveFilter = std::move(filter); }
 
     // Whatever title the frame offers, the document keeps this one.
@@ -143,10 +159,22 @@ private:
     QString FreeSetAsideName() const;
 
     void Touched() const {
+        if (m_loading.valid())
+            const_cast<CMarvosa_smsDoc*>(this)->FinishLoad();
         if (m_accessCheck) {
             m_accessCheck();
         }
     }
+
+    struct FileRead;
+    // Opens and reads the store file, touching nothing of the document: safe on any thread.
+    static std::unique_ptr<FileRead> ReadFile(const QString& path, RecordId firstId,
+                                              const std::function<void()>& hook);
+    bool FinishLoad();
+    bool TakeFile(FileRead& read);
+
+    std::function<void()> m_loadHook;
+    std::future<std::unique_ptr<FileRead>> m_loading;
 
     std::function<void()> m_accessCheck;
     SaveFilter m_saveFilter;

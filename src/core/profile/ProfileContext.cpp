@@ -20,7 +20,8 @@ QString ProfileContext::Device() const {
 }
 
 ProfileContext::StoreOpening
-ProfileContext::OpenStore(int lockWaitMs, const std::function<void(const QString&)>& onWait) {
+ProfileContext::OpenStore(int lockWaitMs, const std::function<void(const QString&)>& onWait,
+                          bool loadBeside) {
     StoreOpening opening;
     if (m_store) {
         opening.store = m_store.get();
@@ -40,7 +41,10 @@ ProfileContext::OpenStore(int lockWaitMs, const std::function<void(const QString
         return opening;
     // Unavailable: a folder where no lock can be made (read-only) can still be read.
     m_store = std::make_unique<CMarvosa_smsDoc>(m_paths, m_ui);
-    m_store->LoadStore();
+    if (loadBeside)
+        m_store->StartLoad();
+    else
+        m_store->LoadStore();
     opening.store = m_store.get();
     return opening;
 }

@@ -59,8 +59,11 @@ public:
     // whom it waits for) and loads the store, once; later calls give the same store. Where
     // no lock can be made (a read-only folder) the store is still loaded for reading. After the
     // first load, lock says whether the lock is still held.
+    // With loadBeside the file is read on a thread of its own while the caller goes on (see
+    // CMarvosa_smsDoc::StartLoad).
     StoreOpening OpenStore(int lockWaitMs,
-                           const std::function<void(const QString& holder)>& onWait = {});
+                           const std::function<void(const QString& holder)>& onWait = {},
+                           bool loadBeside = false);
     // The store opened by OpenStore, or null.
     CMarvosa_smsDoc* Store() const { return m_store.get(); }
     // The lock of the store; a front end that keeps the store in memory takes it only while it
