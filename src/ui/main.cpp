@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // mrsms: the desktop program.
+#include "desktop/Translations.h"
 #include "main/CMarvosa_smsApp.h"
 #include "main/IconFactory.h"
 #include "services/DataPaths.h"
@@ -83,6 +84,8 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     SetNames();
+    // The desktop's language (LANGUAGE, LC_ALL, LC_MESSAGES, LANG), for every window.
+    const Translations translations(QLocale::system());
     QApplication::setApplicationDisplayName(QStringLiteral("Marvosa SMS"));
     QApplication::setWindowIcon(IconFactory::AppIcon());
     QApplication::setQuitOnLastWindowClosed(true);

@@ -2,9 +2,12 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
-// The window tests need a GUI application; they run offscreen.
+// The window tests need a GUI application; they run offscreen, in the C locale, so that no
+// text or format depends on the machine's language.
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("LC_ALL", "C.UTF-8");
+    qunsetenv("LANGUAGE");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

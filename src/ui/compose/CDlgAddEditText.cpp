@@ -23,8 +23,8 @@ CDlgAddEditText::CDlgAddEditText(const QString& text, QWidget* parent) : QDialog
     layout->addWidget(m_lblText);
     layout->addWidget(m_edtText);
     layout->addWidget(buttons);
-    SetCaption(QStringLiteral("Add / Edit MyText"));
-    SetLabel(QStringLiteral("Teks"));
+    SetCaption(tr("Add / Edit MyText"));
+    SetLabel(tr("Teks"));
 }
 
 void CDlgAddEditText::SetCaption(const QString& caption) {

@@ -39,7 +39,8 @@
 namespace {
 
 const char* const kSmileys[] = {":-D", ":-)", ":((", ";-)", ":-(", ":-O", ":p"};
-const QString kEditItem = QStringLiteral("Edit...");
+// The last template item opens the editor; it is told by this mark, not by its text.
+const int kEditMark = 1;
 
 bool IsModifyMode(const QString& mode) {
     for (const char* word : {"Forward", "Reply", "ReCompose"}) {
@@ -84,7 +85,7 @@ CDlgComposeSms::CDlgComposeSms(DesktopSession& session, const QString& mode, con
                                bool quote, bool showSender, bool signature, QWidget* parent)
     : QDialog(parent), m_session(session), m_strMode(mode), m_hasSource(source != nullptr) {
     setObjectName(QStringLiteral("CDlgComposeSms"));
-    setWindowTitle(QStringLiteral("Sms"));
+    setWindowTitle(tr("Sms"));
     if (source) {
         m_source = *source;
     }
@@ -114,56 +115,54 @@ QToolButton* CDlgComposeSms::ToolButton(const QString& name, const QString& tip,
 }
 
 void CDlgComposeSms::BuildControls() {
-    auto* lblTo = new QLabel(QStringLiteral("To :"), this);
+    auto* lblTo = new QLabel(tr("To :"), this);
     m_edtTo = new QLineEdit(this);
     m_edtTo->setObjectName(QStringLiteral("m_edtTo"));
-    m_edtTo->setAccessibleName(QStringLiteral("To"));
-    m_edtTo->setPlaceholderText(QStringLiteral("Name<number>; number"));
+    m_edtTo->setAccessibleName(tr("To"));
+    m_edtTo->setPlaceholderText(tr("Name<number>; number"));
     // A picked address book goes in whole; past kMaxToText the box refuses and says so.
     m_edtTo->setMaxLength(std::numeric_limits<int>::max());
     m_edtTo->setValidator(new ToTextLimit([this] { m_lblStatus->setText(TooLongForTo()); }, this));
     lblTo->setBuddy(m_edtTo);
     m_cmbHistory = new CChoiceComboBox(this);
     m_cmbHistory->setObjectName(QStringLiteral("m_cmbHistory"));
-    m_cmbHistory->setAccessibleName(QStringLiteral("Recipient history"));
-    m_cmbHistory->setToolTip(QStringLiteral("Recipient history"));
+    m_cmbHistory->setAccessibleName(tr("Recipient history"));
+    m_cmbHistory->setToolTip(tr("Recipient history"));
     m_cmbHistory->setFixedWidth(m_cmbHistory->sizeHint().height() + 6);
     m_cmbHistory->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_cmbHistory->view()->setMinimumWidth(320);
-    m_btnContact = ToolButton(QStringLiteral("m_btnContact"), QStringLiteral("Choose contacts"),
+    m_btnContact = ToolButton(QStringLiteral("m_btnContact"), tr("Choose contacts"),
                               IconFactory::Icon::AddressBook);
 
-    m_btnCut =
-        ToolButton(QStringLiteral("m_btnCut"), QStringLiteral("Cut"), IconFactory::Icon::EditCut);
-    m_btnCopy = ToolButton(QStringLiteral("m_btnCopy"), QStringLiteral("Copy"),
-                           IconFactory::Icon::EditCopy);
-    m_btnPaste = ToolButton(QStringLiteral("m_btnPaste"), QStringLiteral("Paste"),
-                            IconFactory::Icon::EditPaste);
-    m_btnDrafts = ToolButton(QStringLiteral("m_btnDrafts"), QStringLiteral("Save to Drafts"),
+    m_btnCut = ToolButton(QStringLiteral("m_btnCut"), tr("Cut"), IconFactory::Icon::EditCut);
+    m_btnCopy = ToolButton(QStringLiteral("m_btnCopy"), tr("Copy"), IconFactory::Icon::EditCopy);
+    m_btnPaste =
+        ToolButton(QStringLiteral("m_btnPaste"), tr("Paste"), IconFactory::Icon::EditPaste);
+    m_btnDrafts = ToolButton(QStringLiteral("m_btnDrafts"), tr("Save to Drafts"),
                              IconFactory::Icon::DocumentSave);
-    m_btnOutbox = ToolButton(QStringLiteral("m_btnOutbox"), QStringLiteral("Save to Outbox"),
+    m_btnOutbox = ToolButton(QStringLiteral("m_btnOutbox"), tr("Save to Outbox"),
                              IconFactory::Icon::MailQueue);
-    m_btnSmiley = ToolButton(QStringLiteral("m_btnSmiley"), QStringLiteral("Smileys"),
-                             IconFactory::Icon::FaceSmile);
-    m_btnSend = ToolButton(QStringLiteral("m_btnSend"), QStringLiteral("Send now (Ctrl+Return)"),
+    m_btnSmiley =
+        ToolButton(QStringLiteral("m_btnSmiley"), tr("Smileys"), IconFactory::Icon::FaceSmile);
+    m_btnSend = ToolButton(QStringLiteral("m_btnSend"), tr("Send now (Ctrl+Return)"),
                            IconFactory::Icon::MailSend);
     // The text first: setting it would put its mnemonic in the place of the shortcut.
-    m_btnSend->setText(QStringLiteral("Send"));
+    m_btnSend->setText(tr("Send"));
     m_btnSend->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
-    m_btnSend->setAccessibleName(QStringLiteral("Send"));
+    m_btnSend->setAccessibleName(tr("Send"));
     m_btnSend->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     // The buttons that do not edit a box are reached by Tab as any control is.
     for (QToolButton* b : {m_btnContact, m_btnDrafts, m_btnOutbox, m_btnSmiley, m_btnSend}) {
         b->setFocusPolicy(Qt::TabFocus);
     }
-    m_btnStop = new QPushButton(QStringLiteral("Stop"), this);
+    m_btnStop = new QPushButton(tr("Stop"), this);
     m_btnStop->setObjectName(QStringLiteral("m_btnStop"));
-    m_btnStop->setToolTip(QStringLiteral("Stop sending before the next part"));
+    m_btnStop->setToolTip(tr("Stop sending before the next part"));
     m_btnStop->setAutoDefault(false);
     m_btnStop->hide();
     m_cmbTemplate = new CChoiceComboBox(this);
     m_cmbTemplate->setObjectName(QStringLiteral("m_cmbTemplate"));
-    m_cmbTemplate->setAccessibleName(QStringLiteral("Templates"));
+    m_cmbTemplate->setAccessibleName(tr("Templates"));
     m_cmbTemplate->setMinimumContentsLength(14);
     m_cmbTemplate->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
 
@@ -180,8 +179,8 @@ void CDlgComposeSms::BuildControls() {
         const QString text = QString::fromLatin1(kSmileys[i]);
         b->setObjectName(QStringLiteral("btnSmiley%1").arg(i));
         b->setText(text);
-        b->setToolTip(QStringLiteral("Insert ") + text);
-        b->setAccessibleName(QStringLiteral("Insert ") + text);
+        b->setToolTip(tr("Insert %1").arg(text));
+        b->setAccessibleName(tr("Insert %1").arg(text));
         b->installEventFilter(this);
         b->setFixedSize(34, 28);
         grid->addWidget(b, i / 3, i % 3);
@@ -194,18 +193,18 @@ void CDlgComposeSms::BuildControls() {
 
     m_edtMessage = new QPlainTextEdit(this);
     m_edtMessage->setObjectName(QStringLiteral("m_edtMessage"));
-    m_edtMessage->setAccessibleName(QStringLiteral("Message"));
+    m_edtMessage->setAccessibleName(tr("Message"));
     m_edtMessage->setTabChangesFocus(true);
 
-    auto* lblChars = new QLabel(QStringLiteral("Chars:"), this);
+    auto* lblChars = new QLabel(tr("Chars:"), this);
     m_lblCounter = new QLabel(QStringLiteral("000"), this);
     m_lblCounter->setObjectName(QStringLiteral("m_strCounter"));
     // Value labels are read by their value; what they are is their description.
-    m_lblCounter->setAccessibleDescription(QStringLiteral("Characters and parts"));
+    m_lblCounter->setAccessibleDescription(tr("Characters and parts"));
     m_lblStatus = new QLabel(this);
     m_lblStatus->setObjectName(QStringLiteral("m_lblStatus"));
-    m_lblStatus->setAccessibleDescription(QStringLiteral("Send status"));
-    m_chkFlash = new QCheckBox(QStringLiteral("Flash SMS"), this);
+    m_lblStatus->setAccessibleDescription(tr("Send status"));
+    m_chkFlash = new QCheckBox(tr("Flash SMS"), this);
     m_chkFlash->setObjectName(QStringLiteral("m_chkFlash"));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     buttons->setObjectName(QStringLiteral("buttons"));
@@ -236,7 +235,7 @@ void CDlgComposeSms::BuildControls() {
     layout->addLayout(tools);
     m_edtLastSms = new QPlainTextEdit(this);
     m_edtLastSms->setObjectName(QStringLiteral("m_edtLastSms"));
-    m_edtLastSms->setAccessibleName(QStringLiteral("Message replied to"));
+    m_edtLastSms->setAccessibleName(tr("Message replied to"));
     m_edtLastSms->setReadOnly(true);
     m_edtLastSms->setMaximumHeight(90);
     m_edtLastSms->hide();
@@ -386,10 +385,10 @@ void CDlgComposeSms::FillHistory() {
 void CDlgComposeSms::FillTemplates() {
     const QString path = m_session.Paths().MyTextPath();
     m_cmbTemplate->clear();
-    m_cmbTemplate->addItem(QStringLiteral("Text"));
+    m_cmbTemplate->addItem(tr("Text"));
     m_cmbTemplate->addItems(
         CTextTemplates::LoadForDisplay(CTextTemplates::MyTextKind(), path, &m_session.Ui()));
-    m_cmbTemplate->addItem(kEditItem);
+    m_cmbTemplate->addItem(tr("Edit..."), kEditMark);
     m_cmbTemplate->setCurrentIndex(0);
 }
 
@@ -409,7 +408,8 @@ void CDlgComposeSms::InsertAtSelection(const QString& text) {
 
 void CDlgComposeSms::OnTemplateChosen(int index) {
     const QString item = m_cmbTemplate->itemText(index);
-    if (index > 0 && item == kEditItem && index == m_cmbTemplate->count() - 1) {
+    if (index > 0 && m_cmbTemplate->itemData(index).toInt() == kEditMark &&
+        index == m_cmbTemplate->count() - 1) {
         if (m_templateEditor) {
             m_templateEditor(this);
         }
@@ -422,8 +422,7 @@ void CDlgComposeSms::OnTemplateChosen(int index) {
 }
 
 QString CDlgComposeSms::TooLongForTo() {
-    return QStringLiteral("The To box takes at most %1 characters.")
-        .arg(QLocale::c().toString(kMaxToText));
+    return tr("The To box takes at most %1 characters.").arg(QLocale::c().toString(kMaxToText));
 }
 
 void CDlgComposeSms::OnPickContact() {
@@ -433,10 +432,10 @@ void CDlgComposeSms::OnPickContact() {
         result = result.trimmed();
         if (result.size() > kMaxToText) {
             m_session.Ui().MessageBox(
-                QStringLiteral("The %1 characters of the contacts chosen do not fit: %2 The To "
-                               "box is left as it was; choose fewer contacts.")
+                tr("The %1 characters of the contacts chosen do not fit: %2 The To "
+                   "box is left as it was; choose fewer contacts.")
                     .arg(QLocale::c().toString(result.size()), TooLongForTo()),
-                QStringLiteral("Warning"), MsgButtons::Ok, MsgIcon::Warning);
+                tr("Warning"), MsgButtons::Ok, MsgIcon::Warning);
         } else {
             m_edtTo->setText(result);
         }
@@ -494,8 +493,8 @@ void CDlgComposeSms::SaveToFolder(const QString& folder, int result) {
     }
     m_session.Notify().PlayTapSound();
     if (!m_session.HasStore() || !m_session.StoreFree()) {
-        m_lblStatus->setText(QStringLiteral("Busy: the message can be saved when the running "
-                                            "operation has ended"));
+        m_lblStatus->setText(tr("Busy: the message can be saved when the running "
+                                "operation has ended"));
         return;
     }
     const QDateTime now = m_session.GetClock().Now();
@@ -532,16 +531,16 @@ void CDlgComposeSms::SaveToFolder(const QString& folder, int result) {
 
 void CDlgComposeSms::AskToSave() {
     if (m_bSending) {
-        m_lblStatus->setText(QStringLiteral("Sending: the dialog closes when the send has ended"));
+        m_lblStatus->setText(tr("Sending: the dialog closes when the send has ended"));
         return;
     }
     if (m_edtMessage->toPlainText().isEmpty() && m_edtTo->text().isEmpty()) {
         QDialog::done(QDialog::Accepted);
         return;
     }
-    const MsgAnswer answer = m_session.Ui().MessageBox(
-        QStringLiteral("Save Sms to 'Drafts' folder ?"), QStringLiteral("Confirmation"),
-        MsgButtons::YesNoCancel, MsgIcon::Warning);
+    const MsgAnswer answer =
+        m_session.Ui().MessageBox(tr("Save Sms to 'Drafts' folder ?"), tr("Confirmation"),
+                                  MsgButtons::YesNoCancel, MsgIcon::Warning);
     if (answer == MsgAnswer::Yes) {
         SaveToFolder(Folder::Drafts(), SavedToDrafts);
     } else if (answer == MsgAnswer::No) {

@@ -56,10 +56,10 @@ void CDlgComposeSms::OnSend() {
     }
     m_session.Notify().PlayTapSound();
     if (m_session.Worker().IsBusy() || !m_session.HasStore()) {
-        m_lblStatus->setText(m_session.HasStore()
-                                 ? QStringLiteral("Busy: ") + m_session.Worker().CurrentName() +
-                                       QStringLiteral(" is still running")
-                                 : QStringLiteral("Busy: the messages are still being read"));
+        m_lblStatus->setText(
+            m_session.HasStore()
+                ? tr("Busy: %1 is still running").arg(m_session.Worker().CurrentName())
+                : tr("Busy: the messages are still being read"));
         return;
     }
     m_chkFlash->hide(); // its row shows the send's progress now
@@ -76,7 +76,7 @@ void CDlgComposeSms::OnSend() {
         });
     if (!started) {
         SetSending(false);
-        m_lblStatus->setText(QStringLiteral("Busy: another operation is running"));
+        m_lblStatus->setText(tr("Busy: another operation is running"));
     }
 }
 
@@ -86,7 +86,7 @@ void CDlgComposeSms::OnStop() {
     }
     m_session.Worker().RequestStop();
     m_btnStop->setEnabled(false);
-    m_lblStatus->setText(QStringLiteral("stopping at the next wait ..."));
+    m_lblStatus->setText(tr("stopping at the next wait ..."));
 }
 
 void CDlgComposeSms::SendEnded(bool ok, bool kept, const CSMS& keptRecord) {

@@ -13,7 +13,7 @@
 namespace {
 QString TitleFor(const QString& kind) {
     return kind == CTextTemplates::MyTextKind() ? QStringLiteral("MyText")
-                                                : QStringLiteral("Quick Reply");
+                                                : CDlgMyText::tr("Quick Reply");
 }
 
 QString FileFor(const QString& kind, const DataPaths& paths) {
@@ -26,15 +26,15 @@ CDlgMyText::CDlgMyText(const QString& kind, const DataPaths& paths, UserInterfac
     : CPropertyPage(TitleFor(kind), parent), m_templates(kind, FileFor(kind, paths), &ui) {
     setObjectName(QStringLiteral("CDlgMyText_") + kind);
     setFont(ListFont::FromSettings(paths));
-    auto* add = new QPushButton(QStringLiteral("Add"), this);
+    auto* add = new QPushButton(tr("Add"), this);
     add->setObjectName(QStringLiteral("btnAdd"));
-    auto* edit = new QPushButton(QStringLiteral("Edit"), this);
+    auto* edit = new QPushButton(tr("Edit"), this);
     edit->setObjectName(QStringLiteral("btnEdit"));
-    auto* remove = new QPushButton(QStringLiteral("Delete"), this);
+    auto* remove = new QPushButton(tr("Delete"), this);
     remove->setObjectName(QStringLiteral("btnDelete"));
     m_lstText = new QListWidget(this);
     m_lstText->setObjectName(QStringLiteral("m_lstText"));
-    m_lstText->setAccessibleName(TitleFor(kind) + QStringLiteral(" texts"));
+    m_lstText->setAccessibleName(tr("%1 texts").arg(TitleFor(kind)));
     m_lstText->setSelectionMode(QAbstractItemView::ExtendedSelection);
     connect(add, &QPushButton::clicked, this, &CDlgMyText::OnAdd);
     connect(edit, &QPushButton::clicked, this, &CDlgMyText::OnEdit);

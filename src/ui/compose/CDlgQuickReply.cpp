@@ -11,10 +11,10 @@
 CDlgQuickReply::CDlgQuickReply(const QString& path, UserInterface& ui, QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("CDlgQuickReply"));
-    setWindowTitle(QStringLiteral("Quick Reply"));
+    setWindowTitle(tr("Quick Reply"));
     m_lstReply = new QListWidget(this);
     m_lstReply->setObjectName(QStringLiteral("m_lstReply"));
-    m_lstReply->setAccessibleName(QStringLiteral("Quick replies"));
+    m_lstReply->setAccessibleName(tr("Quick replies"));
     m_lstReply->addItems(
         CTextTemplates::LoadForDisplay(CTextTemplates::QuickReplyKind(), path, &ui));
     if (m_lstReply->count() > 0) {

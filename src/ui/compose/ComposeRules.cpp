@@ -5,6 +5,7 @@
 #include "link/operations/SendRoutineRules.h"
 #include "pdu/MessageSplitter.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace ComposeRules {
@@ -111,7 +112,7 @@ Split SplitRecipients(const QString& toText, const std::function<QString(const Q
 QString CounterText(const QString& text) {
     const QStringList parts = SplitMessageText(text);
     if (parts.size() > SendRoutineRules::kMaxParts) {
-        return QStringLiteral("%1/too long").arg(text.size());
+        return QCoreApplication::translate("ComposeRules", "%1/too long").arg(text.size());
     }
     const bool ucs2 = NeedsUcs2(text);
     const QString& last = parts.isEmpty() ? text : parts.last();
@@ -125,12 +126,15 @@ QString CounterText(const QString& text) {
     QString alphabet = QStringLiteral("GSM");
     if (ucs2) {
         const QStringList why = NotInGsm(text);
-        alphabet = QStringLiteral("Unicode for \u201C%1\u201D").arg(why.first());
-        if (why.size() > 1) {
-            alphabet += QStringLiteral(" and %1 more").arg(why.size() - 1);
-        }
+        alphabet = why.size() > 1
+                       ? QCoreApplication::translate("ComposeRules",
+                                                     "Unicode for \u201C%1\u201D and %2 more")
+                             .arg(why.first())
+                             .arg(why.size() - 1)
+                       : QCoreApplication::translate("ComposeRules", "Unicode for \u201C%1\u201D")
+                             .arg(why.first());
     }
-    return QStringLiteral("%1/%2 SMS, %3, %4 left")
+    return QCoreApplication::translate("ComposeRules", "%1/%2 SMS, %3, %4 left")
         .arg(text.size())
         .arg(parts.size())
         .arg(alphabet)

@@ -8,10 +8,13 @@
 #include "settings/CCePropertySheet.h"
 #include "settings/CDlgSmsOpt.h"
 
+#include <QCoreApplication>
+
 namespace TemplateSheets {
 
 std::unique_ptr<CCePropertySheet> NewSmsOptionsSheet(DesktopSession& session, QWidget* parent) {
-    auto sheet = std::make_unique<CCePropertySheet>(QStringLiteral("Options"), parent);
+    auto sheet = std::make_unique<CCePropertySheet>(
+        QCoreApplication::translate("TemplateSheets", "Options"), parent);
     sheet->setObjectName(QStringLiteral("SmsOptionsSheet"));
     sheet->AddPage(new CDlgSmsOpt(session.Paths(), sheet.get()));
     AddTemplatePages(*sheet, session);

@@ -8,8 +8,8 @@
 
 CAlphabetBar::CAlphabetBar(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("m_wndAlphabet"));
-    setAccessibleName(QStringLiteral("Letter bar"));
-    setToolTip(QStringLiteral("Tap a group again for its next letter"));
+    setAccessibleName(tr("Letter bar"));
+    setToolTip(tr("Tap a group again for its next letter"));
     setMinimumHeight(22);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }

@@ -6,7 +6,7 @@
 CContactListCtrl::CContactListCtrl(QWidget* parent)
     : QListView(parent), m_model(new ContactListModel(true, this)) {
     setObjectName(QStringLiteral("m_lstContact"));
-    setAccessibleName(QStringLiteral("Contacts"));
+    setAccessibleName(tr("Contacts"));
     setModel(m_model);
     setUniformItemSizes(true); // a long book lays out at once
     setSelectionMode(QAbstractItemView::SingleSelection);

@@ -9,7 +9,7 @@
 CDialerContactList::CDialerContactList(QWidget* parent)
     : QListView(parent), m_model(new ContactListModel(false, this)) {
     setObjectName(QStringLiteral("m_lstDialerContact"));
-    setAccessibleName(QStringLiteral("Contacts"));
+    setAccessibleName(tr("Contacts"));
     setModel(m_model);
     setUniformItemSizes(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);

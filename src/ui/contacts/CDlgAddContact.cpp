@@ -29,48 +29,47 @@ QComboBox* EditableCombo(QWidget* parent, const QString& name, const QString& ac
 CDlgAddContact::CDlgAddContact(DesktopSession& session, const QString& number, QWidget* parent)
     : QDialog(parent), m_session(session) {
     setObjectName(QStringLiteral("CDlgAddContact"));
-    setWindowTitle(QStringLiteral("Dialog"));
+    setWindowTitle(tr("Dialog"));
     m_edtFirstName = new QLineEdit(this);
     m_edtFirstName->setObjectName(QStringLiteral("m_strFirstName"));
-    m_edtFirstName->setAccessibleName(QStringLiteral("First Name"));
+    m_edtFirstName->setAccessibleName(tr("First Name"));
     m_edtLastName = new QLineEdit(this);
     m_edtLastName->setObjectName(QStringLiteral("m_strLastName"));
-    m_edtLastName->setAccessibleName(QStringLiteral("Last Name"));
-    m_cmbFileAs = EditableCombo(this, QStringLiteral("m_strFileAs"), QStringLiteral("Save As"));
+    m_edtLastName->setAccessibleName(tr("Last Name"));
+    m_cmbFileAs = EditableCombo(this, QStringLiteral("m_strFileAs"), tr("Save As"));
     const QStringList recipients = AddContactForm::Recipients(number);
     m_edtNumber = new QLineEdit(recipients.size() > 1 ? recipients.first() : number, this);
     m_edtNumber->setObjectName(QStringLiteral("m_strNumber"));
-    m_edtNumber->setAccessibleName(QStringLiteral("Number"));
+    m_edtNumber->setAccessibleName(tr("Number"));
     if (recipients.size() > 1) {
         m_cmbRecipient = new QComboBox(this);
         m_cmbRecipient->setObjectName(QStringLiteral("m_cmbRecipient"));
-        m_cmbRecipient->setAccessibleName(QStringLiteral("Recipient"));
-        m_cmbRecipient->setToolTip(QStringLiteral("The recipient whose number is saved"));
+        m_cmbRecipient->setAccessibleName(tr("Recipient"));
+        m_cmbRecipient->setToolTip(tr("The recipient whose number is saved"));
         m_cmbRecipient->addItems(recipients);
         connect(m_cmbRecipient, &QComboBox::currentTextChanged, m_edtNumber, &QLineEdit::setText);
     }
     m_cmbKind = new QComboBox(this);
     m_cmbKind->setObjectName(QStringLiteral("m_strKindLabel"));
-    m_cmbKind->setAccessibleName(QStringLiteral("Kind of number"));
+    m_cmbKind->setAccessibleName(tr("Kind of number"));
     m_cmbKind->addItems(NumberKinds::Labels());
     m_cmbKind->setCurrentIndex(std::max(0, int(m_cmbKind->findText("Mobile Number"))));
-    m_cmbCategory =
-        EditableCombo(this, QStringLiteral("m_strCategory"), QStringLiteral("Category"));
+    m_cmbCategory = EditableCombo(this, QStringLiteral("m_strCategory"), tr("Category"));
     if (const CContactTable* table = m_session.Profile().Contacts()) {
         m_cmbCategory->addItems(AddContactForm::CategoryChoices(table->CategoryList()));
     }
     m_cmbCategory->setCurrentText(QString());
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("First Name"), m_edtFirstName);
-    form->addRow(QStringLiteral("Last Name"), m_edtLastName);
-    form->addRow(QStringLiteral("Save As"), m_cmbFileAs);
+    form->addRow(tr("First Name"), m_edtFirstName);
+    form->addRow(tr("Last Name"), m_edtLastName);
+    form->addRow(tr("Save As"), m_cmbFileAs);
     if (m_cmbRecipient) {
-        form->addRow(QStringLiteral("Recipient"), m_cmbRecipient);
+        form->addRow(tr("Recipient"), m_cmbRecipient);
     }
-    form->addRow(QStringLiteral("Number"), m_edtNumber);
-    form->addRow(QStringLiteral("Category"), m_cmbKind);
-    form->addRow(QStringLiteral("Category"), m_cmbCategory);
+    form->addRow(tr("Number"), m_edtNumber);
+    form->addRow(tr("Category"), m_cmbKind);
+    form->addRow(tr("Category"), m_cmbCategory);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel, this);
     buttons->setObjectName(QStringLiteral("buttons"));
     auto* layout = new QVBoxLayout(this);
@@ -103,15 +102,15 @@ void CDlgAddContact::accept() {
     QString error;
     CContactTable* table = m_session.Profile().Contacts(&error);
     if (!table) {
-        ui.MessageBox(QStringLiteral("The address book cannot be read: ") + error,
-                      QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Error);
+        ui.MessageBox(tr("The address book cannot be read: %1").arg(error), tr("Error"),
+                      MsgButtons::Ok, MsgIcon::Error);
         return;
     }
     // A contact the address book did not take is said so; what was typed stays for another try.
     if (!table->CreateContact(first, last, m_cmbKind->currentText(), number, fileAs,
                               m_cmbCategory->currentText())) {
-        ui.MessageBox(QStringLiteral("The contact was not saved: ") + table->LastError(),
-                      QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Error);
+        ui.MessageBox(tr("The contact was not saved: %1").arg(table->LastError()), tr("Error"),
+                      MsgButtons::Ok, MsgIcon::Error);
         return;
     }
     QDialog::accept();

@@ -24,7 +24,8 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kKindsHelp = QStringLiteral(
+const char* const kKindsHelp = QT_TRANSLATE_NOOP(
+    "CDlgContact",
     "BFX = Business Fax\nPGR = Pager\nWK1 = Business 1\nWK2 = Business 2\nMOB = Mobile\nHM1 = "
     "Home 1\nHM2 = Home 2\nHFX = Home Fax\nCAR = Car\nAST = Assistant\nRAD = Radio");
 constexpr int kManyContacts = 100;
@@ -33,28 +34,28 @@ constexpr int kManyContacts = 100;
 CDlgContact::CDlgContact(DesktopSession& session, QWidget* parent)
     : QDialog(parent), m_session(session) {
     setObjectName(QStringLiteral("CDlgContact"));
-    setWindowTitle(QStringLiteral("Contact"));
+    setWindowTitle(tr("Contact"));
     auto* menuBar = new QMenuBar(this);
-    QMenu* menu = menuBar->addMenu(QStringLiteral("&Contacts"));
-    QAction* refresh = menu->addAction(QStringLiteral("Refresh Contacts"));
+    QMenu* menu = menuBar->addMenu(tr("&Contacts"));
+    QAction* refresh = menu->addAction(tr("Refresh Contacts"));
     refresh->setObjectName(QStringLiteral("actRefreshContacts"));
     connect(refresh, &QAction::triggered, this, &CDlgContact::RefreshContacts);
 
     m_edtFind = new QLineEdit(this);
     m_edtFind->setObjectName(QStringLiteral("m_edtFind"));
-    m_edtFind->setAccessibleName(QStringLiteral("Find"));
+    m_edtFind->setAccessibleName(tr("Find"));
     m_cmbFilter = new QComboBox(this);
     m_cmbFilter->setObjectName(QStringLiteral("m_cmbFilter"));
-    m_cmbFilter->setAccessibleName(QStringLiteral("Filter"));
+    m_cmbFilter->setAccessibleName(tr("Filter"));
     auto* help = new QPushButton(QStringLiteral("?"), this);
     help->setObjectName(QStringLiteral("btnKinds"));
-    help->setToolTip(QStringLiteral("What the number kinds mean"));
-    help->setAccessibleName(QStringLiteral("Number kinds"));
+    help->setToolTip(tr("What the number kinds mean"));
+    help->setAccessibleName(tr("Number kinds"));
     help->setFixedWidth(32);
     m_cmbCategory = new QComboBox(this);
     m_cmbCategory->setObjectName(QStringLiteral("m_cmbCategory"));
-    m_cmbCategory->setAccessibleName(QStringLiteral("Category"));
-    m_chkSelectAll = new QCheckBox(QStringLiteral("Select All"), this);
+    m_cmbCategory->setAccessibleName(tr("Category"));
+    m_chkSelectAll = new QCheckBox(tr("Select All"), this);
     m_chkSelectAll->setObjectName(QStringLiteral("m_chkSelectAll"));
     m_wndAlphabet = new CAlphabetBar(this);
     m_lstContact = new CContactListCtrl(this);
@@ -63,11 +64,11 @@ CDlgContact::CDlgContact(DesktopSession& session, QWidget* parent)
     buttons->setObjectName(QStringLiteral("buttons"));
 
     auto* grid = new QGridLayout;
-    auto* lblFind = new QLabel(QStringLiteral("Find"), this);
+    auto* lblFind = new QLabel(tr("Find"), this);
     lblFind->setBuddy(m_edtFind);
-    auto* lblFilter = new QLabel(QStringLiteral("Filter"), this);
+    auto* lblFilter = new QLabel(tr("Filter"), this);
     lblFilter->setBuddy(m_cmbFilter);
-    auto* lblCategory = new QLabel(QStringLiteral("Category"), this);
+    auto* lblCategory = new QLabel(tr("Category"), this);
     lblCategory->setBuddy(m_cmbCategory);
     grid->addWidget(lblFind, 0, 0);
     grid->addWidget(m_edtFind, 0, 1);
@@ -94,7 +95,7 @@ CDlgContact::CDlgContact(DesktopSession& session, QWidget* parent)
     m_cmbFilter->view()->installEventFilter(this);
     m_cmbCategory->view()->installEventFilter(this);
     connect(help, &QPushButton::clicked, this,
-            [this] { m_session.Ui().MessageBox(kKindsHelp, QStringLiteral("Info")); });
+            [this] { m_session.Ui().MessageBox(tr(kKindsHelp), tr("Info")); });
     connect(m_chkSelectAll, &QCheckBox::toggled, m_lstContact, &CContactListCtrl::SelectAll);
     connect(m_wndAlphabet, &CAlphabetBar::letterChosen, this, &CDlgContact::OnLetter);
     connect(buttons, &QDialogButtonBox::accepted, this, &CDlgContact::accept);
@@ -167,8 +168,8 @@ void CDlgContact::accept() {
     const std::vector<CContactEntry>& shown = m_lstContact->Shown();
     if (ContactPickerRules::TickedCount(shown) > kManyContacts &&
         m_session.Ui().MessageBox(
-            QStringLiteral("You will insert contacts more than 100, do you want to continue ?"),
-            QStringLiteral("Confirm"), MsgButtons::YesNo, MsgIcon::Warning) != MsgAnswer::Yes) {
+            tr("You will insert contacts more than 100, do you want to continue ?"), tr("Confirm"),
+            MsgButtons::YesNo, MsgIcon::Warning) != MsgAnswer::Yes) {
         return;
     }
     m_strResult = ContactPickerRules::ResultText(shown);

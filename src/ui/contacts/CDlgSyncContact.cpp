@@ -25,30 +25,30 @@
 #include <memory>
 
 CDlgSyncContact::CDlgSyncContact(DesktopSession& session, QWidget* parent)
-    : CPropertyPage(QStringLiteral("Sync PhoneBook"), parent), m_session(session) {
+    : CPropertyPage(tr("Sync PhoneBook"), parent), m_session(session) {
     setObjectName(QStringLiteral("CDlgSyncContact"));
     setFont(ListFont::FromSettings(m_session.Paths()));
-    auto* group = new QGroupBox(QStringLiteral("Sync Type"), this);
-    m_rdoToPhone = new QRadioButton(QStringLiteral("PDA >> Mobile Phone"), group);
+    auto* group = new QGroupBox(tr("Sync Type"), this);
+    m_rdoToPhone = new QRadioButton(tr("PDA >> Mobile Phone"), group);
     m_rdoToPhone->setObjectName(QStringLiteral("rdoPdaToPhone"));
-    m_rdoToPda = new QRadioButton(QStringLiteral("Mobile Phone >> PDA"), group);
+    m_rdoToPda = new QRadioButton(tr("Mobile Phone >> PDA"), group);
     m_rdoToPda->setObjectName(QStringLiteral("rdoPhoneToPda"));
-    m_rdoBoth = new QRadioButton(QStringLiteral("PDA <<->> Mobile Phone"), group);
+    m_rdoBoth = new QRadioButton(tr("PDA <<->> Mobile Phone"), group);
     m_rdoBoth->setObjectName(QStringLiteral("rdoBoth"));
     auto* groupLayout = new QVBoxLayout(group);
     groupLayout->addWidget(m_rdoToPhone);
     groupLayout->addWidget(m_rdoToPda);
     groupLayout->addWidget(m_rdoBoth);
-    m_chkConfirmReplace = new QCheckBox(QStringLiteral("Confirm before replacing a number"), this);
+    m_chkConfirmReplace = new QCheckBox(tr("Confirm before replacing a number"), this);
     m_chkConfirmReplace->setObjectName(QStringLiteral("m_bConfirmReplace"));
-    m_chkConfirmAdd = new QCheckBox(QStringLiteral("Confirm before adding a contact"), this);
+    m_chkConfirmAdd = new QCheckBox(tr("Confirm before adding a contact"), this);
     m_chkConfirmAdd->setObjectName(QStringLiteral("m_bConfirmAdd"));
-    auto* note = new QLabel(QStringLiteral("International Mode need '+'/plus sign"), this);
+    auto* note = new QLabel(tr("International Mode need '+'/plus sign"), this);
     m_lblStatus = new QLabel(this);
     m_lblStatus->setObjectName(QStringLiteral("m_strStatus"));
-    m_lblStatus->setAccessibleDescription(QStringLiteral("Sync status"));
+    m_lblStatus->setAccessibleDescription(tr("Sync status"));
     m_lblStatus->setWordWrap(true);
-    m_btnSync = new QPushButton(QStringLiteral("Sync"), this);
+    m_btnSync = new QPushButton(tr("Sync"), this);
     m_btnSync->setObjectName(QStringLiteral("btnSync"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
@@ -98,14 +98,14 @@ void CDlgSyncContact::OnSync() {
     m_btnSync->setEnabled(false);
     auto outcome = std::make_shared<QString>(); // written by the worker before done is called
     const bool started = m_session.Worker().Start(
-        QStringLiteral("Sync PhoneBook"),
+        tr("Sync PhoneBook"),
         [&session, label, direction, confirmReplace, confirmAdd,
          outcome](OperationControl& control) {
             // The run's texts belong to this page.
             const auto showOnPage = LabelFromWorker(label);
             CContactTable* table = session.Profile().Contacts();
             if (!table) {
-                showOnPage(QStringLiteral("The address book cannot be read"));
+                showOnPage(tr("The address book cannot be read"));
                 return false;
             }
             std::unique_ptr<CSMSConnection> link = session.Profile().NewConnection();
@@ -134,14 +134,13 @@ void CDlgSyncContact::OnSync() {
     if (!started) {
         m_bSyncing = false;
         m_btnSync->setEnabled(true);
-        ShowStatus(QStringLiteral("Busy: ") + m_session.Worker().CurrentName() +
-                   QStringLiteral(" is still running"));
+        ShowStatus(tr("Busy: %1 is still running").arg(m_session.Worker().CurrentName()));
     }
 }
 
 std::unique_ptr<CCePropertySheet> CDlgSyncContact::NewSheet(DesktopSession& session,
                                                             QWidget* parent) {
-    auto sheet = std::make_unique<CCePropertySheet>(QStringLiteral("Sync PhoneBook"), parent);
+    auto sheet = std::make_unique<CCePropertySheet>(tr("Sync PhoneBook"), parent);
     sheet->setObjectName(QStringLiteral("SyncPhoneBookSheet"));
     sheet->AddPage(new CDlgSyncContact(session, sheet.get()));
     return sheet;

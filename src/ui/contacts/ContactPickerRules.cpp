@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "contacts/ContactPickerRules.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 namespace ContactPickerRules {
@@ -28,7 +29,9 @@ bool HiddenByFilter(const QString& kind, int filter) {
 } // namespace
 
 QStringList FilterChoices() {
-    return {QStringLiteral("All"), QStringLiteral("Mobile"), QStringLiteral("Mob+Car+Rad")};
+    return {QCoreApplication::translate("ContactPickerRules", "All"),
+            QCoreApplication::translate("ContactPickerRules", "Mobile"),
+            QCoreApplication::translate("ContactPickerRules", "Mob+Car+Rad")};
 }
 
 QStringList CategoryChoices(const QString& categoryList) {
@@ -40,7 +43,7 @@ QStringList CategoryChoices(const QString& categoryList) {
         }
     }
     std::sort(choices.begin(), choices.end());
-    choices.prepend(QStringLiteral("All"));
+    choices.prepend(QCoreApplication::translate("ContactPickerRules", "All"));
     return choices;
 }
 

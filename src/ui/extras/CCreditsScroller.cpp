@@ -14,7 +14,7 @@ const int kMinPictureHeight = 340;
 CCreditsScroller::CCreditsScroller(const QString& credits, QWidget* parent)
     : QWidget(parent), m_credits(credits) {
     setObjectName(QStringLiteral("m_scroller"));
-    setAccessibleName(QStringLiteral("Credits"));
+    setAccessibleName(tr("Credits"));
     setAccessibleDescription(QString(credits).remove(QLatin1Char('\t')).remove(QLatin1Char('\r')));
     setMinimumSize(sizeHint());
     setAttribute(Qt::WA_OpaquePaintEvent);

@@ -24,10 +24,15 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kCaption = QStringLiteral("Marvosa SMS");
-const QString kKeys = QStringLiteral(
-    "Type the number; Return dials, Backspace removes a digit, Delete clears it, Ctrl+L shows "
-    "the contacts (Return takes one), F2 edits the number, Ctrl+C and Ctrl+V copy and paste it");
+QString Caption() {
+    return CDlgDialer::tr("Marvosa SMS");
+}
+QString Keys() {
+    return CDlgDialer::tr(
+        "Type the number; Return dials, Backspace removes a digit, Delete clears it, Ctrl+L shows "
+        "the contacts (Return takes one), F2 edits the number, Ctrl+C and Ctrl+V copy and paste "
+        "it");
+}
 
 QStringList SkinFolders(DesktopSession& session) {
     return SkinFiles::Folders(session.Paths().DataDir(), session.Paths().ShareDir());
@@ -35,8 +40,8 @@ QStringList SkinFolders(DesktopSession& session) {
 
 bool EditInDialog(QWidget* parent, QString& text) {
     CDlgAddEditText dialog(text, parent);
-    dialog.SetCaption(QStringLiteral("Edit dest number"));
-    dialog.SetLabel(QStringLiteral("Dest Number"));
+    dialog.SetCaption(CDlgDialer::tr("Edit dest number"));
+    dialog.SetLabel(CDlgDialer::tr("Dest Number"));
     if (dialog.exec() != QDialog::Accepted)
         return false;
     text = dialog.Text();
@@ -48,17 +53,17 @@ CDlgDialer::CDlgDialer(DesktopSession& session, const QString& number, bool auto
                        QWidget* parent)
     : QDialog(parent), m_session(session), m_strNumber(DialerRules::AsNumber(number)) {
     setObjectName(QStringLiteral("CDlgDialer"));
-    setWindowTitle(QStringLiteral("Dialer"));
+    setWindowTitle(tr("Dialer"));
     m_editor = EditInDialog;
     // The key tone plays whatever the sound settings say.
     m_tone = [this](const QString& path) { m_session.Notifier().PlayWav(path); };
 
     auto* menu = new QMenuBar(this);
-    QMenu* tools = menu->addMenu(QStringLiteral("Tools"));
-    QAction* refresh = tools->addAction(QStringLiteral("Refresh Contacts"));
+    QMenu* tools = menu->addMenu(tr("Tools"));
+    QAction* refresh = tools->addAction(tr("Refresh Contacts"));
     refresh->setObjectName(QStringLiteral("actRefreshContacts"));
     connect(refresh, &QAction::triggered, this, &CDlgDialer::RefreshContacts);
-    QAction* background = tools->addAction(QStringLiteral("Choose Background"));
+    QAction* background = tools->addAction(tr("Choose Background"));
     background->setObjectName(QStringLiteral("actChooseBackground"));
     connect(background, &QAction::triggered, this, &CDlgDialer::ChooseBackground);
 
@@ -99,11 +104,11 @@ void CDlgDialer::LoadSkin(const QString& path) {
     m_pad->SetSkin(skin, DialerRules::IsWhiteTextSkin(path));
     m_contacts->setFixedWidth(m_pad->width());
     if (skin.isNull()) {
-        m_pad->setToolTip(why + QLatin1Char('\n') + kKeys);
-        m_session.Ui().MessageBox(QStringLiteral("ERROR WHEN LOADING IMAGE"), kCaption,
-                                  MsgButtons::Ok, MsgIcon::Error);
+        m_pad->setToolTip(why + QLatin1Char('\n') + Keys());
+        m_session.Ui().MessageBox(tr("ERROR WHEN LOADING IMAGE"), Caption(), MsgButtons::Ok,
+                                  MsgIcon::Error);
     } else {
-        m_pad->setToolTip(kKeys);
+        m_pad->setToolTip(Keys());
     }
 }
 
@@ -149,7 +154,7 @@ void CDlgDialer::Press(const DialerRules::Hit& hit) {
         ShowContacts(!m_bShowContacts);
         return;
     case Tap::Outgoing:
-        m_session.Ui().MessageBox(QStringLiteral("Outgoing Button"), kCaption);
+        m_session.Ui().MessageBox(tr("Outgoing Button"), Caption());
         m_pad->update();
         return;
     case Tap::Dial:
@@ -207,7 +212,7 @@ void CDlgDialer::Dial() {
     DesktopSession& s = m_session;
     const QString device = s.Profile().DeviceOverride();
     const bool started = s.Worker().Start(
-        QStringLiteral("Dial"),
+        tr("Dial"),
         [&s, number, device](OperationControl& control) {
             PhoneOperations phone(s.Paths(), s.Ui(), s.GetClock());
             phone.SetDevice(device);
@@ -222,8 +227,8 @@ void CDlgDialer::Dial() {
         });
     if (!started) {
         m_session.Ui().MessageBox(
-            QStringLiteral("The phone is busy with another operation; dial again when it ends."),
-            kCaption, MsgButtons::Ok, MsgIcon::Information);
+            tr("The phone is busy with another operation; dial again when it ends."), Caption(),
+            MsgButtons::Ok, MsgIcon::Information);
         return;
     }
     m_bDialing = true;

@@ -19,8 +19,12 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kError = QStringLiteral("Error");
-const QString kInfo = QStringLiteral("Info");
+QString Error() {
+    return CDlgFeedback::tr("Error");
+}
+QString Info() {
+    return CDlgFeedback::tr("Info");
+}
 
 QLabel* Note(const QString& text, QWidget* parent) {
     auto* l = new QLabel(text, parent);
@@ -32,28 +36,27 @@ QLabel* Note(const QString& text, QWidget* parent) {
 CDlgFeedback::CDlgFeedback(DesktopSession& session, const QString& number, QWidget* parent)
     : QDialog(parent), m_session(session), m_strNumber(number) {
     setObjectName(QStringLiteral("CDlgFeedback"));
-    setWindowTitle(QStringLiteral("Dialog"));
+    setWindowTitle(tr("Dialog"));
 
     m_lblIntro = new QLabel(this);
     m_lblIntro->setObjectName(QStringLiteral("lblIntro"));
     m_lblIntro->setWordWrap(true);
-    m_lblIntro->setText(
-        IsSetUp() ? QStringLiteral("This form sends your comments to the makers of Marvosa SMS "
-                                   "as an SMS through your phone.")
-                  : QStringLiteral("Feedback is not set up in this build: it has no feedback "
-                                   "number, so this form cannot send anything."));
+    m_lblIntro->setText(IsSetUp() ? tr("This form sends your comments to the makers of Marvosa SMS "
+                                       "as an SMS through your phone.")
+                                  : tr("Feedback is not set up in this build: it has no feedback "
+                                       "number, so this form cannot send anything."));
 
     m_edtName = new QLineEdit(this);
     m_edtName->setObjectName(QStringLiteral("m_edtName"));
-    m_edtName->setAccessibleName(QStringLiteral("Name"));
+    m_edtName->setAccessibleName(tr("Name"));
     m_edtName->setMaxLength(FeedbackMessage::kNameLimit);
     m_edtEmail = new QLineEdit(this);
     m_edtEmail->setObjectName(QStringLiteral("m_edtEmail"));
-    m_edtEmail->setAccessibleName(QStringLiteral("Email"));
+    m_edtEmail->setAccessibleName(tr("Email"));
     m_edtEmail->setMaxLength(FeedbackMessage::kEmailLimit);
     m_edtComments = new QPlainTextEdit(this);
     m_edtComments->setObjectName(QStringLiteral("m_edtComments"));
-    m_edtComments->setAccessibleName(QStringLiteral("Comments"));
+    m_edtComments->setAccessibleName(tr("Comments"));
     m_edtComments->setTabChangesFocus(true);
     m_edtComments->setFixedHeight(m_edtComments->fontMetrics().lineSpacing() * 4 + 12);
     // A multi-line edit has no length limit of its own: cut what goes beyond it.
@@ -73,22 +76,22 @@ CDlgFeedback::CDlgFeedback(DesktopSession& session, const QString& number, QWidg
         form->addWidget(field, row, 1);
         form->addWidget(Note(note, this), row, 2, Qt::AlignTop);
     };
-    addRow(0, QStringLiteral("&Name"), m_edtName, QStringLiteral("max.10 chars"));
-    addRow(1, QStringLiteral("&Email"), m_edtEmail, QStringLiteral("max.30 chars"));
-    addRow(2, QStringLiteral("&Comments"), m_edtComments, QStringLiteral("max.\n110 chars"));
+    addRow(0, tr("&Name"), m_edtName, tr("max.10 chars"));
+    addRow(1, tr("&Email"), m_edtEmail, tr("max.30 chars"));
+    addRow(2, tr("&Comments"), m_edtComments, tr("max.\n110 chars"));
     form->setColumnStretch(1, 1);
 
     auto* buttons = new QDialogButtonBox(this);
     auto* question = buttons->addButton(QStringLiteral("?"), QDialogButtonBox::HelpRole);
     question->setObjectName(QStringLiteral("btnQuestion"));
-    question->setToolTip(QStringLiteral("What sending feedback costs"));
+    question->setToolTip(tr("What sending feedback costs"));
     question->setAccessibleName(question->toolTip());
-    m_btnSend = buttons->addButton(QStringLiteral("Send"), QDialogButtonBox::AcceptRole);
+    m_btnSend = buttons->addButton(tr("Send"), QDialogButtonBox::AcceptRole);
     m_btnSend->setObjectName(QStringLiteral("btnSend"));
     m_btnSend->setEnabled(IsSetUp());
     if (!IsSetUp())
         m_btnSend->setToolTip(m_lblIntro->text());
-    m_btnCancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    m_btnCancel = buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
     m_btnCancel->setObjectName(QStringLiteral("btnCancel"));
     connect(question, &QPushButton::clicked, this, &CDlgFeedback::ShowInfo);
     connect(m_btnSend, &QPushButton::clicked, this, &CDlgFeedback::Send);
@@ -103,10 +106,9 @@ CDlgFeedback::CDlgFeedback(DesktopSession& session, const QString& number, QWidg
 }
 
 void CDlgFeedback::ShowInfo() {
-    m_session.Ui().MessageBox(
-        QStringLiteral("This feature can be used if your operator can send "
-                       "the sms internationally, the charge is international"),
-        kInfo, MsgButtons::Ok, MsgIcon::Information);
+    m_session.Ui().MessageBox(tr("This feature can be used if your operator can send "
+                                 "the sms internationally, the charge is international"),
+                              Info(), MsgButtons::Ok, MsgIcon::Information);
 }
 
 bool CDlgFeedback::CheckFields() {
@@ -115,15 +117,15 @@ bool CDlgFeedback::CheckFields() {
         bool empty;
         const char* message;
     } checks[] = {
-        {m_edtName, m_edtName->text().isEmpty(), "Name field is empty"},
-        {m_edtEmail, m_edtEmail->text().isEmpty(), "Email addres is empty"},
-        {m_edtComments, m_edtComments->toPlainText().isEmpty(), "Your message is empty"},
+        {m_edtName, m_edtName->text().isEmpty(), QT_TR_NOOP("Name field is empty")},
+        {m_edtEmail, m_edtEmail->text().isEmpty(), QT_TR_NOOP("Email addres is empty")},
+        {m_edtComments, m_edtComments->toPlainText().isEmpty(),
+         QT_TR_NOOP("Your message is empty")},
     };
     for (const auto& c : checks) {
         if (!c.empty)
             continue;
-        m_session.Ui().MessageBox(QString::fromLatin1(c.message), kError, MsgButtons::Ok,
-                                  MsgIcon::Error);
+        m_session.Ui().MessageBox(tr(c.message), Error(), MsgButtons::Ok, MsgIcon::Error);
         c.field->setFocus();
         return false;
     }
@@ -135,7 +137,7 @@ void CDlgFeedback::Send() {
         return;
     if (!IsSetUp()) {
         // Nobody would get it, and the user would still pay for it.
-        m_session.Ui().MessageBox(m_lblIntro->text(), kInfo, MsgButtons::Ok, MsgIcon::Information);
+        m_session.Ui().MessageBox(m_lblIntro->text(), Info(), MsgButtons::Ok, MsgIcon::Information);
         return;
     }
     if (!CheckFields())
@@ -144,10 +146,10 @@ void CDlgFeedback::Send() {
         FeedbackMessage::Record(m_edtName->text(), m_edtEmail->text(), m_edtComments->toPlainText(),
                                 m_strNumber, m_session.GetClock().Now());
     DesktopSession& s = m_session;
-    s.Ui().SetStatus(QStringLiteral("sending SMS"));
+    s.Ui().SetStatus(tr("sending SMS"));
     SetSending(true);
     const bool started = s.Worker().Start(
-        QStringLiteral("Feedback"),
+        tr("Feedback"),
         [&s, record](OperationControl& control) {
             PhoneSendLink link(s.Paths(), s.Ui(), s.GetClock(), s.Profile().DeviceOverride());
             SendRoutine routine(s.Store(), s.Ui(), s.GetClock(), link);
@@ -160,8 +162,8 @@ void CDlgFeedback::Send() {
     if (!started) {
         SetSending(false);
         m_session.Ui().MessageBox(
-            QStringLiteral("The phone is busy with another operation; send again when it ends."),
-            kInfo, MsgButtons::Ok, MsgIcon::Information);
+            tr("The phone is busy with another operation; send again when it ends."), Info(),
+            MsgButtons::Ok, MsgIcon::Information);
     }
 }
 
@@ -171,9 +173,9 @@ void CDlgFeedback::Sent(bool ok) {
     Q_EMIT sendFinished(ok);
     if (!ok)
         return; // the send routine has said why; the fields stay for another try
-    m_session.Ui().SetStatus(QStringLiteral("SMS has been sent"));
+    m_session.Ui().SetStatus(tr("SMS has been sent"));
     m_session.Ui().MessageBox(
-        QStringLiteral("Thank you for your message, we will answer your inquiry shortly."), kInfo,
+        tr("Thank you for your message, we will answer your inquiry shortly."), Info(),
         MsgButtons::Ok, MsgIcon::Information);
     accept();
 }

@@ -13,8 +13,8 @@
 CDlgInfo::CDlgInfo(const QString& credits, FeedbackOpener openFeedback, QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("CDlgInfo"));
-    setWindowTitle(QStringLiteral("Info"));
-    auto* ask = new QPushButton(QStringLiteral("Ask the makers of Marvosa SMS a question"), this);
+    setWindowTitle(tr("Info"));
+    auto* ask = new QPushButton(tr("Ask the makers of Marvosa SMS a question"), this);
     ask->setObjectName(QStringLiteral("btnFeedback"));
     connect(ask, &QPushButton::clicked, this, [this, openFeedback] {
         if (openFeedback)

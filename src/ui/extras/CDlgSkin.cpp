@@ -9,9 +9,9 @@
 #include <QVBoxLayout>
 
 CDlgSkin::CDlgSkin(CSetting& settings, const QStringList& folders, QWidget* parent)
-    : CPropertyPage(QStringLiteral("Skin"), parent), m_settings(settings), m_folders(folders) {
+    : CPropertyPage(tr("Skin"), parent), m_settings(settings), m_folders(folders) {
     setObjectName(QStringLiteral("CDlgSkin"));
-    auto* label = new QLabel(QStringLiteral("Choose Dialer Skin"), this);
+    auto* label = new QLabel(tr("Choose Dialer Skin"), this);
     m_lstSkin = new QListWidget(this);
     m_lstSkin->setObjectName(QStringLiteral("m_lstSkin"));
     m_lstSkin->setAccessibleName(label->text());

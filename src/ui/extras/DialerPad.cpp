@@ -14,7 +14,7 @@ const QSize kBareSize(240, 268);
 
 DialerPad::DialerPad(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("dialerPad"));
-    setAccessibleName(QStringLiteral("Dialer keypad"));
+    setAccessibleName(tr("Dialer keypad"));
     setFixedSize(kBareSize);
     setFocusPolicy(Qt::StrongFocus);
 }

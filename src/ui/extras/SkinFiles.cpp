@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "extras/SkinFiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
@@ -52,17 +53,20 @@ QImage Load(const QString& path, QString* why) {
     // Never the memory a forged header asks for.
     reader.setAllocationLimit(400); // megabytes: the largest picture allowed, in 32 bits
     if (!reader.canRead())
-        return fail(QStringLiteral("%1 is not a GIF picture (%2)").arg(path, reader.errorString()));
+        return fail(QCoreApplication::translate("SkinFiles", "%1 is not a GIF picture (%2)")
+                        .arg(path, reader.errorString()));
     const QSize size = reader.size();
     if (!size.isValid() || size.width() > kMaxSide || size.height() > kMaxSide)
-        return fail(QStringLiteral("%1 is %2 x %3 pixels; a skin may have at most %4 each way")
+        return fail(QCoreApplication::translate(
+                        "SkinFiles", "%1 is %2 x %3 pixels; a skin may have at most %4 each way")
                         .arg(path)
                         .arg(size.width())
                         .arg(size.height())
                         .arg(kMaxSide));
     QImage image = reader.read();
     if (image.isNull())
-        return fail(QStringLiteral("%1 cannot be decoded (%2)").arg(path, reader.errorString()));
+        return fail(QCoreApplication::translate("SkinFiles", "%1 cannot be decoded (%2)")
+                        .arg(path, reader.errorString()));
     return image.convertToFormat(QImage::Format_RGB32);
 }
 

@@ -20,7 +20,7 @@ void CPropertyPage::showEvent(QShowEvent* e) {
 
 CCePropertySheet::CCePropertySheet(const QString& caption, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("CCePropertySheet"));
-    setWindowTitle(caption.isEmpty() ? QStringLiteral("Marvosa SMS") : caption);
+    setWindowTitle(caption.isEmpty() ? tr("Marvosa SMS") : caption);
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("sheetTabs"));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);

@@ -21,9 +21,9 @@ CColourPicker::CColourPicker(QWidget* parent) : QToolButton(parent) {
     // Before anything asks for (and keeps) the plain button's interface.
     ColourPickerAccessible::Install();
     setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    setText(QStringLiteral("Color \u25BE"));
-    setToolTip(QStringLiteral("Background colour"));
-    setAccessibleName(QStringLiteral("Background colour"));
+    setText(tr("Color \u25BE"));
+    setToolTip(tr("Background colour"));
+    setAccessibleName(tr("Background colour"));
     connect(this, &QToolButton::clicked, this, &CColourPicker::OpenPopup);
     UpdateSwatch();
 }
@@ -63,8 +63,8 @@ void CColourPicker::UpdateSwatch() {
     setIcon(QIcon(swatch));
     setIconSize(swatch.size());
     // The swatch is all a sighted user sees of the colour.
-    setAccessibleDescription(m_colour == kAutomatic ? QStringLiteral("Automatic")
-                             : m_colour == 0xFFFFFF ? QStringLiteral("White")
+    setAccessibleDescription(m_colour == kAutomatic ? tr("Automatic")
+                             : m_colour == 0xFFFFFF ? tr("White")
                                                     : ToQColor(m_colour).name().toUpper());
 }
 

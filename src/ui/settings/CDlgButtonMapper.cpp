@@ -49,13 +49,12 @@ void Store(CSetting& s, int button, int function) {
 } // namespace
 
 CDlgButtonMapper::CDlgButtonMapper(const DataPaths& paths, SettingsEffects effects, QWidget* parent)
-    : CPropertyPage(QStringLiteral("Button"), parent), m_paths(paths),
-      m_effects(std::move(effects)) {
+    : CPropertyPage(tr("Button"), parent), m_paths(paths), m_effects(std::move(effects)) {
     setObjectName(QStringLiteral("CDlgButtonMapper"));
 }
 
 QString CDlgButtonMapper::LineFor(int button, int function) {
-    return QStringLiteral("Button %1 : -%2-").arg(button).arg(MappedFunctions::Name(function));
+    return tr("Button %1 : -%2-").arg(button).arg(MappedFunctions::Name(function));
 }
 
 int CDlgButtonMapper::FunctionOfLine(const QString& line) {
@@ -73,32 +72,31 @@ int CDlgButtonMapper::FunctionOfLine(const QString& line) {
 
 void CDlgButtonMapper::Load() {
     CSetting s(m_paths);
-    auto* group = new QGroupBox(QStringLiteral("Button Mapper"), this);
-    m_chkActive = new QCheckBox(QStringLiteral("Activate mapping button"), group);
+    auto* group = new QGroupBox(tr("Button Mapper"), this);
+    m_chkActive = new QCheckBox(tr("Activate mapping button"), group);
     m_chkActive->setObjectName(QStringLiteral("chkActivateMapping"));
     m_chkActive->setChecked(s.GetIsAktifButMapper() == 1);
-    auto* note = new QLabel(QStringLiteral("This feature is active when you're at mrSMS main "
-                                           "screen"),
+    auto* note = new QLabel(tr("This feature is active when you're at mrSMS main "
+                               "screen"),
                             group);
     note->setWordWrap(true);
     m_cbFunction = new QComboBox(group);
     m_cbFunction->setObjectName(QStringLiteral("cbFunction"));
-    m_cbFunction->setAccessibleName(QStringLiteral("Function"));
+    m_cbFunction->setAccessibleName(tr("Function"));
     for (int f = MappedFunctions::None; f <= MappedFunctions::Quit; ++f) {
         m_cbFunction->addItem(MappedFunctions::Name(f), f);
     }
     m_cbFunction->setCurrentIndex(-1);
     m_lstButtons = new QListWidget(group);
     m_lstButtons->setObjectName(QStringLiteral("lstButtons"));
-    m_lstButtons->setAccessibleName(QStringLiteral("Buttons"));
+    m_lstButtons->setAccessibleName(tr("Buttons"));
     for (int button = 1; button <= 4; ++button) {
         auto* item = new QListWidgetItem(LineFor(button, Stored(s, button)), m_lstButtons);
-        item->setToolTip(
-            QStringLiteral("Application button %1: the F%2 key").arg(button).arg(8 + button));
+        item->setToolTip(tr("Application button %1: the F%2 key").arg(button).arg(8 + button));
     }
 
     auto* functionRow = new QHBoxLayout;
-    functionRow->addWidget(new QLabel(QStringLiteral("Function"), group));
+    functionRow->addWidget(new QLabel(tr("Function"), group));
     functionRow->addWidget(m_cbFunction, 1);
     auto* inner = new QVBoxLayout(group);
     inner->addWidget(m_chkActive);

@@ -23,17 +23,17 @@ CDlgLogin::CDlgLogin(const DataPaths& paths, UserInterface& ui, Clock& clock, bo
                      QWidget* parent)
     : QDialog(parent), m_paths(paths), m_ui(ui), m_clock(clock) {
     setObjectName(QStringLiteral("CDlgLogin"));
-    setWindowTitle(QStringLiteral("Login Marvosa SMS"));
-    auto* title = new QLabel(QStringLiteral("Marvosa SMS"), this);
+    setWindowTitle(tr("Login Marvosa SMS"));
+    auto* title = new QLabel(tr("Marvosa SMS"), this);
     QFont titleFont = title->font();
     titleFont.setBold(true);
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
     title->setFont(titleFont);
     title->setAlignment(Qt::AlignCenter);
-    auto* label = new QLabel(QStringLiteral("Password"), this);
+    auto* label = new QLabel(tr("Password"), this);
     m_edtPassword = new QLineEdit(this);
     m_edtPassword->setObjectName(QStringLiteral("edtPassword"));
-    m_edtPassword->setAccessibleName(QStringLiteral("Password"));
+    m_edtPassword->setAccessibleName(tr("Password"));
     m_edtPassword->setMaxLength(kMaxLength);
     m_edtPassword->setEchoMode(mask ? QLineEdit::Password : QLineEdit::Normal);
     label->setBuddy(m_edtPassword);
@@ -57,14 +57,14 @@ CDlgLogin::CDlgLogin(const DataPaths& paths, UserInterface& ui, Clock& clock, bo
     keys->addWidget(MakeKey(QStringLiteral("*"), QStringLiteral("btnKeyStar")), 3, 0);
     keys->addWidget(MakeKey(QStringLiteral("0"), QStringLiteral("btnKey0")), 3, 1);
     QPushButton* back = MakeKey(QStringLiteral("<"), QStringLiteral("btnKeyBack"));
-    back->setAccessibleName(QStringLiteral("Delete last character"));
-    back->setToolTip(QStringLiteral("Delete last character"));
+    back->setAccessibleName(tr("Delete last character"));
+    back->setToolTip(tr("Delete last character"));
     keys->addWidget(back, 3, 2);
 
-    m_btnLogin = new QPushButton(QStringLiteral("Login"), this);
+    m_btnLogin = new QPushButton(tr("Login"), this);
     m_btnLogin->setObjectName(QStringLiteral("btnLogin"));
     m_btnLogin->setAutoDefault(false);
-    m_btnQuit = new QPushButton(QStringLiteral("Quit"), this);
+    m_btnQuit = new QPushButton(tr("Quit"), this);
     m_btnQuit->setObjectName(QStringLiteral("btnQuit"));
     m_btnQuit->setAutoDefault(false);
     connect(m_btnLogin, &QPushButton::clicked, this, &CDlgLogin::OnLogin);
@@ -144,10 +144,10 @@ void CDlgLogin::OnLogin() {
     if (match == PasswordDigest::Match::RightOldForm) {
         // The old rule also admits passwords that are not the owner's: storing the typed one
         // could lock the owner out.
-        m_ui.MessageBox(QStringLiteral("The password is stored in an old, weak form that checks "
-                                       "only the first half of its characters. Set it again on "
-                                       "the Password page of Tools > Settings to store it safely."),
-                        QStringLiteral("Warning"), MsgButtons::Ok, MsgIcon::Warning);
+        m_ui.MessageBox(tr("The password is stored in an old, weak form that checks "
+                           "only the first half of its characters. Set it again on "
+                           "the Password page of Tools > Settings to store it safely."),
+                        tr("Warning"), MsgButtons::Ok, MsgIcon::Warning);
     }
     if (match != PasswordDigest::Match::Wrong) {
         LoginWaitFile(m_paths).Clear();
@@ -158,8 +158,8 @@ void CDlgLogin::OnLogin() {
     LoginWaitFile(m_paths).Write({m_delay.Failures(), m_clock.Now().toUTC()});
     UpdateLoginButton();
     m_waitTimer.start();
-    m_ui.MessageBox(QStringLiteral("wrong password , please try again"), QStringLiteral("Info"),
-                    MsgButtons::Ok, MsgIcon::Information);
+    m_ui.MessageBox(tr("wrong password , please try again"), tr("Info"), MsgButtons::Ok,
+                    MsgIcon::Information);
     m_edtPassword->selectAll();
     m_edtPassword->setFocus();
 }
@@ -168,8 +168,7 @@ void CDlgLogin::UpdateLoginButton() {
     const bool ready = m_delay.Ready(m_clock.MonotonicMs());
     m_btnLogin->setEnabled(ready);
     const qint64 remaining = m_delay.RemainingMs(m_clock.MonotonicMs());
-    m_btnLogin->setText(ready ? QStringLiteral("Login")
-                              : QStringLiteral("Login (%1)").arg((remaining + 999) / 1000));
+    m_btnLogin->setText(ready ? tr("Login") : tr("Login (%1)").arg((remaining + 999) / 1000));
     if (ready) {
         m_waitTimer.stop();
     }

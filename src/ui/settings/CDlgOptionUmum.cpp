@@ -16,8 +16,7 @@ constexpr int kMaxPreviewLength = 9999;
 }
 
 CDlgOptionUmum::CDlgOptionUmum(const DataPaths& paths, SettingsEffects effects, QWidget* parent)
-    : CPropertyPage(QStringLiteral("General"), parent), m_paths(paths),
-      m_effects(std::move(effects)) {
+    : CPropertyPage(tr("General"), parent), m_paths(paths), m_effects(std::move(effects)) {
     setObjectName(QStringLiteral("CDlgOptionUmum"));
 }
 
@@ -31,17 +30,17 @@ QCheckBox* CDlgOptionUmum::Check(const QString& text, const QString& name, int v
 void CDlgOptionUmum::Load() {
     setFont(ListFont::FromSettings(m_paths));
     CSetting s(m_paths);
-    m_chkGetWhenActive = Check(QStringLiteral("Retrieve SMS when app active"),
+    m_chkGetWhenActive = Check(tr("Retrieve SMS when app active"),
                                QStringLiteral("chkGetSmsWhenActive"), s.GetIsGetSmsWhenActive());
-    m_chkSplash = Check(QStringLiteral("Show Splash Screen"), QStringLiteral("chkShowSplash"),
-                        s.GetIsShowSplash());
-    m_chkLed = Check(QStringLiteral("Blinking LED when there's new SMS"),
-                     QStringLiteral("chkLedOnNewSms"), s.GetIsLedOnNewSms());
-    m_chkLimit = Check(QStringLiteral("Show preview length in "),
-                       QStringLiteral("chkLimitPreviewSms"), s.GetIsLimitPreviewSms());
+    m_chkSplash =
+        Check(tr("Show Splash Screen"), QStringLiteral("chkShowSplash"), s.GetIsShowSplash());
+    m_chkLed = Check(tr("Blinking LED when there's new SMS"), QStringLiteral("chkLedOnNewSms"),
+                     s.GetIsLedOnNewSms());
+    m_chkLimit = Check(tr("Show preview length in "), QStringLiteral("chkLimitPreviewSms"),
+                       s.GetIsLimitPreviewSms());
     m_edtLimit = new QLineEdit(QString::number(s.GetNumLimitPreviewSms()), this);
     m_edtLimit->setObjectName(QStringLiteral("edtNumLimitPreviewSms"));
-    m_edtLimit->setAccessibleName(QStringLiteral("Preview length in characters"));
+    m_edtLimit->setAccessibleName(tr("Preview length in characters"));
     m_edtLimit->setValidator(new QIntValidator(0, kMaxPreviewLength, m_edtLimit));
     m_edtLimit->setMaximumWidth(
         m_edtLimit->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 16);

@@ -25,7 +25,7 @@ QLineEdit* PasswordEdit(QWidget* parent, const QString& name, const QString& acc
 } // namespace
 
 CDlgPasswordOpt::CDlgPasswordOpt(const DataPaths& paths, UserInterface& ui, QWidget* parent)
-    : CPropertyPage(QStringLiteral("Password"), parent), m_paths(paths), m_ui(ui) {
+    : CPropertyPage(tr("Password"), parent), m_paths(paths), m_ui(ui) {
     setObjectName(QStringLiteral("CDlgPasswordOpt"));
 }
 
@@ -35,23 +35,21 @@ void CDlgPasswordOpt::SetFlags(bool active, bool mask) {
 }
 
 void CDlgPasswordOpt::Load() {
-    m_chkActive = new QCheckBox(QStringLiteral("Activate password"), this);
+    m_chkActive = new QCheckBox(tr("Activate password"), this);
     m_chkActive->setObjectName(QStringLiteral("chkActivePassword"));
-    m_chkMask = new QCheckBox(QStringLiteral("Mask Password"), this);
+    m_chkMask = new QCheckBox(tr("Mask Password"), this);
     m_chkMask->setObjectName(QStringLiteral("chkMaskPassword"));
-    m_grpChange = new QGroupBox(QStringLiteral("Change Password"), this);
+    m_grpChange = new QGroupBox(tr("Change Password"), this);
     m_grpChange->setObjectName(QStringLiteral("grpChangePassword"));
-    m_edtPassword =
-        PasswordEdit(m_grpChange, QStringLiteral("edtPassword"), QStringLiteral("Password"));
-    m_edtRetype =
-        PasswordEdit(m_grpChange, QStringLiteral("edtRetype"), QStringLiteral("Retype Pass"));
-    m_btnUpdate = new QPushButton(QStringLiteral("Update"), m_grpChange);
+    m_edtPassword = PasswordEdit(m_grpChange, QStringLiteral("edtPassword"), tr("Password"));
+    m_edtRetype = PasswordEdit(m_grpChange, QStringLiteral("edtRetype"), tr("Retype Pass"));
+    m_btnUpdate = new QPushButton(tr("Update"), m_grpChange);
     m_btnUpdate->setObjectName(QStringLiteral("btnUpdate"));
     m_btnUpdate->setAutoDefault(false);
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Password"), m_edtPassword);
-    form->addRow(QStringLiteral("Retype Pass"), m_edtRetype);
+    form->addRow(tr("Password"), m_edtPassword);
+    form->addRow(tr("Retype Pass"), m_edtRetype);
     auto* group = new QVBoxLayout(m_grpChange);
     group->addLayout(form);
     group->addWidget(m_btnUpdate, 0, Qt::AlignRight);
@@ -77,8 +75,8 @@ void CDlgPasswordOpt::EnableControls(bool on) {
 
 void CDlgPasswordOpt::OnActivate(bool on) {
     if (on) {
-        m_ui.MessageBox(QStringLiteral("Dont forget to fill/change the password below"),
-                        QStringLiteral("Warning"), MsgButtons::Ok, MsgIcon::Warning);
+        m_ui.MessageBox(tr("Dont forget to fill/change the password below"), tr("Warning"),
+                        MsgButtons::Ok, MsgIcon::Warning);
     }
     EnableControls(on);
     m_active = on;
@@ -96,14 +94,14 @@ void CDlgPasswordOpt::OnUpdate() {
     const QString second = m_edtRetype->text();
     QString message;
     if (first.isEmpty() || second.isEmpty()) {
-        message = QStringLiteral("password field still empty");
+        message = tr("password field still empty");
     } else if (first != second) {
-        message = QStringLiteral("password you've been entered do not match");
+        message = tr("password you've been entered do not match");
     } else {
         CSetting(m_paths).SetPassword(PasswordDigest::Make(first));
-        message = QStringLiteral("password has been saved");
+        message = tr("password has been saved");
     }
-    m_ui.MessageBox(message, QStringLiteral("Info"), MsgButtons::Ok, MsgIcon::Information);
+    m_ui.MessageBox(message, tr("Info"), MsgButtons::Ok, MsgIcon::Information);
 }
 
 bool CDlgPasswordOpt::PasswordSaved() const {
@@ -115,10 +113,10 @@ void CDlgPasswordOpt::Apply() {
     bool active = m_active;
     if (active && !PasswordSaved()) {
         active = false;
-        m_ui.MessageBox(QStringLiteral("The password lock stays off: no password has been "
-                                       "saved. Type the password twice, press Update, then "
-                                       "activate the password again."),
-                        QStringLiteral("Warning"), MsgButtons::Ok, MsgIcon::Warning);
+        m_ui.MessageBox(tr("The password lock stays off: no password has been "
+                           "saved. Type the password twice, press Update, then "
+                           "activate the password again."),
+                        tr("Warning"), MsgButtons::Ok, MsgIcon::Warning);
     }
     settings.SetIsActivePass(active ? 1 : 0);
     settings.SetIsMaskPass(m_mask ? 1 : 0);

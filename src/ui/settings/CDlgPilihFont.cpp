@@ -17,7 +17,7 @@ const int kSizes[] = {7, 8, 9, 10};
 }
 
 CDlgPilihFont::CDlgPilihFont(const DataPaths& paths, SettingsEffects effects, QWidget* parent)
-    : CPropertyPage(QStringLiteral("Font"), parent), m_paths(paths), m_effects(std::move(effects)) {
+    : CPropertyPage(tr("Font"), parent), m_paths(paths), m_effects(std::move(effects)) {
     setObjectName(QStringLiteral("CDlgPilihFont"));
 }
 
@@ -29,7 +29,7 @@ void CDlgPilihFont::Load() {
 
     m_cbFace = new QComboBox(this);
     m_cbFace->setObjectName(QStringLiteral("cbFontFace"));
-    m_cbFace->setAccessibleName(QStringLiteral("Font"));
+    m_cbFace->setAccessibleName(tr("Font"));
     m_cbFace->setEditable(true);
     m_cbFace->setInsertPolicy(QComboBox::NoInsert);
     QStringList families = QFontDatabase::families();
@@ -43,7 +43,7 @@ void CDlgPilihFont::Load() {
 
     m_cbSize = new QComboBox(this);
     m_cbSize->setObjectName(QStringLiteral("cbFontSize"));
-    m_cbSize->setAccessibleName(QStringLiteral("Size"));
+    m_cbSize->setAccessibleName(tr("Size"));
     for (int size : kSizes) {
         m_cbSize->addItem(QString::number(size), size);
     }
@@ -51,10 +51,10 @@ void CDlgPilihFont::Load() {
 
     m_chkClearType = new QCheckBox(QStringLiteral("ClearType"), this);
     m_chkClearType->setObjectName(QStringLiteral("chkClearType"));
-    m_chkClearType->setToolTip(QStringLiteral("Smooth (antialiased) letters"));
+    m_chkClearType->setToolTip(tr("Smooth (antialiased) letters"));
     m_chkClearType->setChecked(s.GetIsClearType() == 1);
 
-    auto* previewTitle = new QLabel(QStringLiteral("Preview"), this);
+    auto* previewTitle = new QLabel(tr("Preview"), this);
     QFont bold = previewTitle->font();
     bold.setBold(true);
     previewTitle->setFont(bold);
@@ -66,11 +66,11 @@ void CDlgPilihFont::Load() {
     m_lblPreview->setMinimumHeight(48);
 
     auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel(QStringLiteral("Font:"), this), 0, 0);
+    grid->addWidget(new QLabel(tr("Font:"), this), 0, 0);
     grid->addWidget(m_cbFace, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Size:"), this), 1, 0);
+    grid->addWidget(new QLabel(tr("Size:"), this), 1, 0);
     grid->addWidget(m_cbSize, 1, 1, Qt::AlignLeft);
-    grid->addWidget(new QLabel(QStringLiteral("Mode:"), this), 2, 0);
+    grid->addWidget(new QLabel(tr("Mode:"), this), 2, 0);
     grid->addWidget(m_chkClearType, 2, 1);
     grid->setColumnStretch(1, 1);
     auto* column = new QVBoxLayout(this);

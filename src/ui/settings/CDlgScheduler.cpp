@@ -12,26 +12,25 @@
 #include <QVBoxLayout>
 
 CDlgScheduler::CDlgScheduler(const DataPaths& paths, SettingsEffects effects, QWidget* parent)
-    : CPropertyPage(QStringLiteral("Scheduler"), parent), m_paths(paths),
-      m_effects(std::move(effects)) {
+    : CPropertyPage(tr("Scheduler"), parent), m_paths(paths), m_effects(std::move(effects)) {
     setObjectName(QStringLiteral("CDlgScheduler"));
 }
 
 void CDlgScheduler::Load() {
     CSetting s(m_paths);
-    auto* group = new QGroupBox(QStringLiteral("Scheduled Synchronization"), this);
-    m_chkPeriodic = new QCheckBox(QStringLiteral("Retrieve sms periodically"), group);
+    auto* group = new QGroupBox(tr("Scheduled Synchronization"), this);
+    m_chkPeriodic = new QCheckBox(tr("Retrieve sms periodically"), group);
     m_chkPeriodic->setObjectName(QStringLiteral("chkRetrievePeriodically"));
     m_spinHour = new QSpinBox(group);
     m_spinHour->setObjectName(QStringLiteral("spinSchedulerHour"));
-    m_spinHour->setAccessibleName(QStringLiteral("Hour"));
+    m_spinHour->setAccessibleName(tr("Hour"));
     m_spinHour->setRange(0, 99);
     m_spinMinute = new QSpinBox(group);
     m_spinMinute->setObjectName(QStringLiteral("spinSchedulerMinute"));
-    m_spinMinute->setAccessibleName(QStringLiteral("Min"));
+    m_spinMinute->setAccessibleName(tr("Min"));
     // 0 minutes are allowed beside whole hours; a period under 3 minutes is run as 3.
     m_spinMinute->setRange(0, 59);
-    m_spinMinute->setToolTip(QStringLiteral("The period is at least 3 minutes"));
+    m_spinMinute->setToolTip(tr("The period is at least 3 minutes"));
     const int spinWidth = fontMetrics().horizontalAdvance(QStringLiteral("000")) + 48;
     m_spinHour->setMinimumWidth(spinWidth);
     m_spinMinute->setMinimumWidth(spinWidth);
@@ -40,11 +39,11 @@ void CDlgScheduler::Load() {
     m_spinMinute->setValue(qBound(0, s.GetSchedulerMinute(), 59));
 
     auto* period = new QHBoxLayout;
-    period->addWidget(new QLabel(QStringLiteral("Hour"), group));
+    period->addWidget(new QLabel(tr("Hour"), group));
     period->addWidget(m_spinHour);
     period->addSpacing(12);
     period->addWidget(m_spinMinute);
-    period->addWidget(new QLabel(QStringLiteral("Min"), group));
+    period->addWidget(new QLabel(tr("Min"), group));
     period->addStretch(1);
     auto* inner = new QVBoxLayout(group);
     inner->addWidget(m_chkPeriodic);
@@ -61,9 +60,9 @@ void CDlgScheduler::Load() {
 QWidget* CDlgScheduler::DailyGroup(const CSetting& s) {
     // A daily start of the program needs a facility outside it (a timer of the session or
     // cron starting "mrsms WakeUp"), so the daily time is shown to nobody and never written.
-    auto* daily = new QGroupBox(QStringLiteral("Daily Synchronization"), this);
+    auto* daily = new QGroupBox(tr("Daily Synchronization"), this);
     daily->setObjectName(QStringLiteral("grpDaily"));
-    auto* check = new QCheckBox(QStringLiteral("Retrieve sms daily at"), daily);
+    auto* check = new QCheckBox(tr("Retrieve sms daily at"), daily);
     check->setChecked(s.GetIsScheduledDay() == 1);
     auto* hour = new QSpinBox(daily);
     hour->setRange(0, 12);
@@ -72,7 +71,7 @@ QWidget* CDlgScheduler::DailyGroup(const CSetting& s) {
     minute->setRange(0, 59);
     minute->setValue(s.GetSchedulerMinuteDay());
     auto* half = new QComboBox(daily);
-    half->addItems({QStringLiteral("AM"), QStringLiteral("PM")});
+    half->addItems({tr("AM"), tr("PM")});
     half->setCurrentIndex(s.GetIsScheduledAM() == 1 ? 1 : 0);
     auto* row = new QHBoxLayout(daily);
     for (QWidget* w : {static_cast<QWidget*>(check), static_cast<QWidget*>(hour),

@@ -17,13 +17,12 @@ constexpr int kMaxCut = 9999;
 }
 
 CDlgSmsOpt::CDlgSmsOpt(const DataPaths& paths, QWidget* parent)
-    : CPropertyPage(QStringLiteral("Sms"), parent), m_paths(paths) {
+    : CPropertyPage(tr("Sms"), parent), m_paths(paths) {
     setObjectName(QStringLiteral("CDlgSmsOpt"));
     // The controls are made when the page is first shown, after the sheet took its size:
     // room for them is asked for now.
     const QFontMetrics fm = fontMetrics();
-    setMinimumSize(fm.horizontalAdvance(QStringLiteral("Display confirmation when delete SMS")) +
-                       96,
+    setMinimumSize(fm.horizontalAdvance(tr("Display confirmation when delete SMS")) + 96,
                    fm.lineSpacing() * 18 + 96);
 }
 
@@ -37,34 +36,33 @@ QCheckBox* CDlgSmsOpt::Check(const QString& text, const QString& name, int value
 void CDlgSmsOpt::Load() {
     setFont(ListFont::FromSettings(m_paths));
     CSetting s(m_paths);
-    auto* signatureLabel = new QLabel(QStringLiteral("Signature SMS"), this);
+    auto* signatureLabel = new QLabel(tr("Signature SMS"), this);
     m_edtSignature = new QPlainTextEdit(s.GetSignature(), this);
     m_edtSignature->setObjectName(QStringLiteral("edtSignature"));
-    m_edtSignature->setAccessibleName(QStringLiteral("Signature SMS"));
+    m_edtSignature->setAccessibleName(tr("Signature SMS"));
     m_edtSignature->setFixedHeight(m_edtSignature->fontMetrics().lineSpacing() * 3 + 12);
     signatureLabel->setBuddy(m_edtSignature);
-    m_chkPrefix =
-        Check(QStringLiteral("SMS Prefix"), QStringLiteral("chkSmsPrefix"), s.GetIsSmsPrefix());
+    m_chkPrefix = Check(tr("SMS Prefix"), QStringLiteral("chkSmsPrefix"), s.GetIsSmsPrefix());
     m_edtPrefix = new QLineEdit(s.GetSmsPrefix(), this);
     m_edtPrefix->setObjectName(QStringLiteral("edtSmsPrefix"));
-    m_edtPrefix->setAccessibleName(QStringLiteral("SMS Prefix text"));
-    m_chkSavePrefix = Check(QStringLiteral("Save SMS Prefix"), QStringLiteral("chkSaveSmsPrefix"),
-                            s.GetIsSaveSmsPrefix());
-    m_chkQuote = Check(QStringLiteral("Quote when replying SMS"), QStringLiteral("chkQuoteSms"),
-                       s.GetIsQuoteSms());
-    m_chkCut = Check(QStringLiteral("Cut the quoted SMS when more"),
-                     QStringLiteral("chkCutQuotedSms"), s.GetIsCutQuotedSms());
+    m_edtPrefix->setAccessibleName(tr("SMS Prefix text"));
+    m_chkSavePrefix =
+        Check(tr("Save SMS Prefix"), QStringLiteral("chkSaveSmsPrefix"), s.GetIsSaveSmsPrefix());
+    m_chkQuote =
+        Check(tr("Quote when replying SMS"), QStringLiteral("chkQuoteSms"), s.GetIsQuoteSms());
+    m_chkCut = Check(tr("Cut the quoted SMS when more"), QStringLiteral("chkCutQuotedSms"),
+                     s.GetIsCutQuotedSms());
     m_edtCut = new QLineEdit(QString::number(s.GetNumCutQuotedSms()), this);
     m_edtCut->setObjectName(QStringLiteral("edtNumCutQuotedSms"));
-    m_edtCut->setAccessibleName(QStringLiteral("Cut the quoted SMS after characters"));
+    m_edtCut->setAccessibleName(tr("Cut the quoted SMS after characters"));
     m_edtCut->setValidator(new QIntValidator(0, kMaxCut, m_edtCut));
     m_edtCut->setMaximumWidth(m_edtCut->fontMetrics().horizontalAdvance(QStringLiteral("00000")) +
                               16);
-    m_chkConfirmDelete = Check(QStringLiteral("Display confirmation when delete SMS"),
+    m_chkConfirmDelete = Check(tr("Display confirmation when delete SMS"),
                                QStringLiteral("chkConfirmDelSms"), s.GetIsConfirmDelSms());
     m_chkSenderOnForward =
-        Check(QStringLiteral("Add sender name when forwarding SMS"),
-              QStringLiteral("chkShowSenderForwardSms"), s.GetIsShowSenderForwardSms());
+        Check(tr("Add sender name when forwarding SMS"), QStringLiteral("chkShowSenderForwardSms"),
+              s.GetIsShowSenderForwardSms());
 
     auto* prefixRow = new QHBoxLayout;
     prefixRow->addWidget(m_chkPrefix);

@@ -22,8 +22,8 @@
 
 namespace {
 QString ChooseWav(QWidget* parent, const QString& start) {
-    return QFileDialog::getOpenFileName(parent, QStringLiteral("File Open"), start,
-                                        QStringLiteral("Sounds (*.wav)"));
+    return QFileDialog::getOpenFileName(parent, CDlgSound::tr("File Open"), start,
+                                        CDlgSound::tr("Sounds (*.wav)"));
 }
 
 QToolButton* IconButton(QWidget* parent, const QString& name, const QString& tip,
@@ -43,27 +43,25 @@ CDlgSound::CDlgSound(const DataPaths& paths, Notifier& notifier, QWidget* parent
       m_chooser(chooser ? std::move(chooser) : FileChooser(&ChooseWav)) {
     setFont(ListFont::FromSettings(m_paths));
     setObjectName(QStringLiteral("CDlgSound"));
-    setWindowTitle(QStringLiteral("Sound"));
+    setWindowTitle(tr("Sound"));
     CSetting s(m_paths);
-    m_chkSoundOn =
-        Check(QStringLiteral("Activate Sound"), QStringLiteral("chkSoundOn"), s.GetIsSuaraOn());
-    m_chkTapIcon = Check(QStringLiteral("Tap Sound on Icon"), QStringLiteral("chkTapIcon"),
-                         s.GetIsSuaraTapIconOn());
-    m_chkReceive = Check(QStringLiteral("Receiving Sms Sound"), QStringLiteral("chkReceiveSound"),
-                         s.GetIsSuaraRecOn());
-    m_chkSent = Check(QStringLiteral("Sent Sms Sound"), QStringLiteral("chkSentSound"),
-                      s.GetIsSuaraSentOn());
-    m_chkNewMsg = Check(QStringLiteral("New Sms Sound"), QStringLiteral("chkNewMsgSound"),
-                        s.GetIsSuaraNewMsgOn());
+    m_chkSoundOn = Check(tr("Activate Sound"), QStringLiteral("chkSoundOn"), s.GetIsSuaraOn());
+    m_chkTapIcon =
+        Check(tr("Tap Sound on Icon"), QStringLiteral("chkTapIcon"), s.GetIsSuaraTapIconOn());
+    m_chkReceive =
+        Check(tr("Receiving Sms Sound"), QStringLiteral("chkReceiveSound"), s.GetIsSuaraRecOn());
+    m_chkSent = Check(tr("Sent Sms Sound"), QStringLiteral("chkSentSound"), s.GetIsSuaraSentOn());
+    m_chkNewMsg =
+        Check(tr("New Sms Sound"), QStringLiteral("chkNewMsgSound"), s.GetIsSuaraNewMsgOn());
     m_edtReceive = new QLineEdit(s.GetSuaraRec(), this);
     m_edtReceive->setObjectName(QStringLiteral("edtSuaraRec"));
-    m_edtReceive->setAccessibleName(QStringLiteral("Receiving Sms Sound file"));
+    m_edtReceive->setAccessibleName(tr("Receiving Sms Sound file"));
     m_edtSent = new QLineEdit(s.GetSuaraSent(), this);
     m_edtSent->setObjectName(QStringLiteral("edtSuaraSent"));
-    m_edtSent->setAccessibleName(QStringLiteral("Sent Sms Sound file"));
+    m_edtSent->setAccessibleName(tr("Sent Sms Sound file"));
     m_edtNewMsg = new QLineEdit(s.GetSuaraNewMsg(), this);
     m_edtNewMsg->setObjectName(QStringLiteral("edtSuaraNewMsg"));
-    m_edtNewMsg->setAccessibleName(QStringLiteral("New Sms Sound file"));
+    m_edtNewMsg->setAccessibleName(tr("New Sms Sound file"));
 
     auto* column = new QVBoxLayout(this);
     column->addWidget(m_chkSoundOn);
@@ -94,9 +92,9 @@ QCheckBox* CDlgSound::Check(const QString& text, const QString& name, int value)
 void CDlgSound::AddFileRow(QVBoxLayout* column, QCheckBox* check, QLineEdit* edit,
                            const QString& browseName, const QString& playName) {
     const QString what = check->text();
-    QToolButton* browse = IconButton(this, browseName, QStringLiteral("Choose the file of ") + what,
+    QToolButton* browse = IconButton(this, browseName, tr("Choose the file of %1").arg(what),
                                      IconFactory::Themed(IconFactory::Icon::DocumentOpen));
-    QToolButton* play = IconButton(this, playName, QStringLiteral("Play ") + what,
+    QToolButton* play = IconButton(this, playName, tr("Play %1").arg(what),
                                    IconFactory::Themed(IconFactory::Icon::PlaybackStart));
     // A default names a file of the data folder that may not be there: the file the sound
     // really plays from is the one offered, browsed from and played.

@@ -11,8 +11,7 @@
 #include <QListWidget>
 
 CDlgThemeColor::CDlgThemeColor(const DataPaths& paths, SettingsEffects effects, QWidget* parent)
-    : CPropertyPage(QStringLiteral("Theme"), parent), m_paths(paths),
-      m_effects(std::move(effects)) {
+    : CPropertyPage(tr("Theme"), parent), m_paths(paths), m_effects(std::move(effects)) {
     setObjectName(QStringLiteral("CDlgThemeColor"));
 }
 
@@ -33,15 +32,15 @@ void CDlgThemeColor::Load() {
     m_picker->SetColour(s.GetBgColor());
     m_lstSkins = new QListWidget(this);
     m_lstSkins->setObjectName(QStringLiteral("lstSkins"));
-    m_lstSkins->setAccessibleName(QStringLiteral("Choose Dialer Skin"));
+    m_lstSkins->setAccessibleName(tr("Choose Dialer Skin"));
     const QStringList names = SkinList::Names(SkinFolders());
     m_lstSkins->addItems(names);
     m_lstSkins->setCurrentRow(SkinList::IndexOf(names, s.GetDialerSkin()));
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(QStringLiteral("Background Color"), this), 0, 0);
+    grid->addWidget(new QLabel(tr("Background Color"), this), 0, 0);
     grid->addWidget(m_picker, 0, 1, Qt::AlignLeft);
-    grid->addWidget(new QLabel(QStringLiteral("Choose Dialer Skin"), this), 1, 0, 1, 2);
+    grid->addWidget(new QLabel(tr("Choose Dialer Skin"), this), 1, 0, 1, 2);
     grid->addWidget(m_lstSkins, 2, 0, 1, 2);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(2, 1);

@@ -19,7 +19,7 @@ CSettingsSheet::CSettingsSheet(DesktopSession& session, SettingsEffects effects,
                                CDlgConnection::PortLister ports)
     : CCePropertySheet(QString(), parent) {
     setObjectName(QStringLiteral("CSettingsSheet"));
-    setWindowTitle(QStringLiteral("Settings"));
+    setWindowTitle(tr("Settings"));
     const DataPaths& paths = session.Paths();
     m_connection = new CDlgConnection(session, std::move(ports));
     m_general = new CDlgOptionUmum(paths, effects);

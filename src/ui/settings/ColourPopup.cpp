@@ -27,10 +27,10 @@ ColourPopup::ColourPopup(const QList<int>& cells, int columns, int current, int 
                          QWidget* parent)
     : QFrame(parent, Qt::Popup), m_columns(columns) {
     setObjectName(QStringLiteral("colourPopup"));
-    setAccessibleName(QStringLiteral("Background colours"));
+    setAccessibleName(tr("Background colours"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFrameShape(QFrame::StyledPanel);
-    auto* autoButton = new QPushButton(QStringLiteral("Automatic"), this);
+    auto* autoButton = new QPushButton(tr("Automatic"), this);
     autoButton->setObjectName(QStringLiteral("btnAutomatic"));
     connect(autoButton, &QPushButton::clicked, this,
             [this, automatic] { Q_EMIT chosen(automatic); });
@@ -42,8 +42,8 @@ ColourPopup::ColourPopup(const QList<int>& cells, int columns, int current, int 
         const int ref = cells[i];
         auto* cell = new QToolButton(this);
         cell->setObjectName(QStringLiteral("cell%1").arg(i));
-        const QString name = ref == 0xFFFFFF ? QStringLiteral("White")
-                                             : ToQColor(ref).name(QColor::HexRgb).toUpper();
+        const QString name =
+            ref == 0xFFFFFF ? tr("White") : ToQColor(ref).name(QColor::HexRgb).toUpper();
         cell->setToolTip(name);
         cell->setAccessibleName(name);
         cell->setFocusPolicy(Qt::StrongFocus);
@@ -56,7 +56,7 @@ ColourPopup::ColourPopup(const QList<int>& cells, int columns, int current, int 
             m_start = cell;
         }
     }
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    auto* cancel = new QPushButton(tr("Cancel"), this);
     cancel->setObjectName(QStringLiteral("btnCancelColour"));
     connect(cancel, &QPushButton::clicked, this, &ColourPopup::cancelled);
     m_buttons.append(cancel);

@@ -24,37 +24,37 @@ CDlgExport::CDlgExport(DesktopSession& session, QWidget* parent)
     : QDialog(parent), m_session(session) {
     setObjectName(QStringLiteral("CDlgExport"));
     setFont(ListFont::FromSettings(m_session.Paths()));
-    setWindowTitle(QStringLiteral("Export"));
+    setWindowTitle(tr("Export"));
     m_edtName = new QLineEdit(SmsExporter::DefaultFileName(), this);
     m_edtName->setObjectName(QStringLiteral("m_edtName"));
-    m_edtName->setAccessibleName(QStringLiteral("File name"));
+    m_edtName->setAccessibleName(tr("File name"));
     m_edtType = new QLineEdit(QStringLiteral("*.txt"), this);
     m_edtType->setObjectName(QStringLiteral("m_edtType"));
-    m_edtType->setAccessibleName(QStringLiteral("Type"));
+    m_edtType->setAccessibleName(tr("Type"));
     m_edtType->setEnabled(false);
     m_edtLocation = new QLineEdit(QDir::homePath(), this);
     m_edtLocation->setObjectName(QStringLiteral("m_edtLocation"));
-    m_edtLocation->setAccessibleName(QStringLiteral("Location"));
+    m_edtLocation->setAccessibleName(tr("Location"));
     m_edtLocation->setMinimumWidth(300);
     auto* browse = new QPushButton(QStringLiteral("..."), this);
     browse->setObjectName(QStringLiteral("btnBrowse"));
-    browse->setToolTip(QStringLiteral("Choose the folder"));
-    browse->setAccessibleName(QStringLiteral("Choose the folder"));
+    browse->setToolTip(tr("Choose the folder"));
+    browse->setAccessibleName(tr("Choose the folder"));
     browse->setFixedWidth(36);
-    auto* exportButton = new QPushButton(QStringLiteral("Export"), this);
+    auto* exportButton = new QPushButton(tr("Export"), this);
     exportButton->setObjectName(QStringLiteral("btnExport"));
     exportButton->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    auto* cancel = new QPushButton(tr("Cancel"), this);
     cancel->setObjectName(QStringLiteral("btnCancel"));
 
     auto* location = new QHBoxLayout;
     location->addWidget(m_edtLocation, 1);
     location->addWidget(browse);
     auto* form = new QFormLayout;
-    form->addRow(new QLabel(QStringLiteral("Save As"), this));
-    form->addRow(QStringLiteral("Nama  :"), m_edtName);
-    form->addRow(QStringLiteral("Type    :"), m_edtType);
-    form->addRow(QStringLiteral("Location :"), location);
+    form->addRow(new QLabel(tr("Save As"), this));
+    form->addRow(tr("Nama  :"), m_edtName);
+    form->addRow(tr("Type    :"), m_edtType);
+    form->addRow(tr("Location :"), location);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(exportButton);
@@ -66,7 +66,7 @@ CDlgExport::CDlgExport(DesktopSession& session, QWidget* parent)
     connect(exportButton, &QPushButton::clicked, this, &CDlgExport::OnExport);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     m_chooser = [](QWidget* owner, const QString& start) {
-        return QFileDialog::getExistingDirectory(owner, QStringLiteral("Choose Directory"), start);
+        return QFileDialog::getExistingDirectory(owner, tr("Choose Directory"), start);
     };
 }
 
@@ -87,12 +87,12 @@ bool CDlgExport::MayReplace(const QString& path) {
     if (!file.exists()) {
         return true;
     }
-    const QString question = file.isDir() ? QStringLiteral("%1 is a folder; choose another name.")
-                                          : QStringLiteral("%1 already exists. Replace it?");
-    const MsgAnswer answer = m_session.Ui().MessageBox(
-        question.arg(QDir::toNativeSeparators(path)), QStringLiteral("Confirmation"),
-        file.isDir() ? MsgButtons::Ok : MsgButtons::YesNo,
-        file.isDir() ? MsgIcon::Warning : MsgIcon::Question);
+    const QString question = file.isDir() ? tr("%1 is a folder; choose another name.")
+                                          : tr("%1 already exists. Replace it?");
+    const MsgAnswer answer =
+        m_session.Ui().MessageBox(question.arg(QDir::toNativeSeparators(path)), tr("Confirmation"),
+                                  file.isDir() ? MsgButtons::Ok : MsgButtons::YesNo,
+                                  file.isDir() ? MsgIcon::Warning : MsgIcon::Question);
     return !file.isDir() && answer == MsgAnswer::Yes;
 }
 
@@ -102,9 +102,9 @@ void CDlgExport::OnExport() {
         return;
     }
     if (!m_session.HasStore() || !m_session.StoreFree()) {
-        m_session.Ui().MessageBox(QStringLiteral("Busy: ") + m_session.Worker().CurrentName() +
-                                      QStringLiteral(" is still running; export afterwards."),
-                                  QStringLiteral("Info"));
+        m_session.Ui().MessageBox(tr("Busy: %1 is still running; export afterwards.")
+                                      .arg(m_session.Worker().CurrentName()),
+                                  tr("Info"));
         return;
     }
     if (!MayReplace(path)) {

@@ -27,26 +27,26 @@ CDlgImport::CDlgImport(DesktopSession& session, QWidget* parent)
     : QDialog(parent), m_session(session) {
     setObjectName(QStringLiteral("CDlgImport"));
     setFont(ListFont::FromSettings(m_session.Paths()));
-    setWindowTitle(QStringLiteral("Import"));
-    m_rdoOwn = new QRadioButton(QStringLiteral("File Marvosa SMS ( *.txt )"), this);
+    setWindowTitle(tr("Import"));
+    m_rdoOwn = new QRadioButton(tr("File Marvosa SMS ( *.txt )"), this);
     m_rdoOwn->setObjectName(QStringLiteral("rdoOwn"));
-    m_rdoSimple = new QRadioButton(QStringLiteral("File Simple SMS ( *.txt )"), this);
+    m_rdoSimple = new QRadioButton(tr("File Simple SMS ( *.txt )"), this);
     m_rdoSimple->setObjectName(QStringLiteral("rdoSimple"));
-    m_rdoMPhone = new QRadioButton(QStringLiteral("File MPhone ( *.csv )"), this);
+    m_rdoMPhone = new QRadioButton(tr("File MPhone ( *.csv )"), this);
     m_rdoMPhone->setObjectName(QStringLiteral("rdoMPhone"));
     m_rdoOwn->setChecked(true);
     m_edtPath = new QLineEdit(this);
     m_edtPath->setObjectName(QStringLiteral("m_edtPath"));
-    m_edtPath->setAccessibleName(QStringLiteral("File"));
+    m_edtPath->setAccessibleName(tr("File"));
     m_edtPath->setMinimumWidth(320);
     auto* browse = new QPushButton(QStringLiteral("..."), this);
     browse->setObjectName(QStringLiteral("btnBrowse"));
-    browse->setToolTip(QStringLiteral("Choose the file"));
-    browse->setAccessibleName(QStringLiteral("Choose the file"));
+    browse->setToolTip(tr("Choose the file"));
+    browse->setAccessibleName(tr("Choose the file"));
     browse->setFixedWidth(36);
     m_lblProgress = new QLabel(this);
     m_lblProgress->setObjectName(QStringLiteral("m_lblProgress"));
-    m_lblProgress->setAccessibleDescription(QStringLiteral("Import progress"));
+    m_lblProgress->setAccessibleDescription(tr("Import progress"));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->setObjectName(QStringLiteral("buttons"));
     m_btnOk = buttons->button(QDialogButtonBox::Ok);
@@ -54,11 +54,11 @@ CDlgImport::CDlgImport(DesktopSession& session, QWidget* parent)
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("btnCancel"));
 
     auto* file = new QHBoxLayout;
-    file->addWidget(new QLabel(QStringLiteral("File"), this));
+    file->addWidget(new QLabel(tr("File"), this));
     file->addWidget(m_edtPath, 1);
     file->addWidget(browse);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("File Import Type :"), this));
+    layout->addWidget(new QLabel(tr("File Import Type :"), this));
     layout->addWidget(m_rdoOwn);
     layout->addWidget(m_rdoSimple);
     layout->addWidget(m_rdoMPhone);
@@ -69,7 +69,7 @@ CDlgImport::CDlgImport(DesktopSession& session, QWidget* parent)
     connect(buttons, &QDialogButtonBox::accepted, this, &CDlgImport::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CDlgImport::reject);
     m_chooser = [](QWidget* owner, const QString& pattern) {
-        return QFileDialog::getOpenFileName(owner, QStringLiteral("File Open"), QString(), pattern);
+        return QFileDialog::getOpenFileName(owner, tr("File Open"), QString(), pattern);
     };
     m_edtPath->setFocus();
 }
@@ -107,12 +107,11 @@ void CDlgImport::accept() {
     }
     const QString path = m_edtPath->text();
     if (path.isEmpty()) {
-        m_session.Ui().MessageBox(QStringLiteral("Please fill the import filename"),
-                                  QStringLiteral("Info"));
+        m_session.Ui().MessageBox(tr("Please fill the import filename"), tr("Info"));
         return;
     }
     if (!m_session.HasStore()) {
-        m_lblProgress->setText(QStringLiteral("Busy: the messages are still being read"));
+        m_lblProgress->setText(tr("Busy: the messages are still being read"));
         return;
     }
     const auto format = static_cast<ImportFormat>(Format());
@@ -121,7 +120,7 @@ void CDlgImport::accept() {
     m_bImporting = true;
     m_btnOk->setEnabled(false);
     const bool started = m_session.Worker().Start(
-        QStringLiteral("Import"),
+        tr("Import"),
         [&session, label, path, format](OperationControl& control) {
             SmsImporter importer(session.Store(), session.Ui(), session.Profile().ContactNames(),
                                  &session.Notifier());
@@ -138,7 +137,7 @@ void CDlgImport::accept() {
     if (!started) {
         m_bImporting = false;
         m_btnOk->setEnabled(true);
-        m_lblProgress->setText(QStringLiteral("Busy: ") + m_session.Worker().CurrentName() +
-                               QStringLiteral(" is still running"));
+        m_lblProgress->setText(
+            tr("Busy: %1 is still running").arg(m_session.Worker().CurrentName()));
     }
 }

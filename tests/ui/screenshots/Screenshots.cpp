@@ -14,6 +14,7 @@
 #include "desktop/DesktopNotifier.h"
 #include "desktop/DesktopSession.h"
 #include "desktop/PhoneWorker.h"
+#include "desktop/Translations.h"
 #include "desktop/WindowUserInterface.h"
 #include "main/CDlgSearchSms.h"
 #include "main/CDlgSmsLog.h"
@@ -309,6 +310,8 @@ void SaveIconSheet() {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The windows in the language of the environment, as the program shows them.
+    const Translations translations(QLocale::system());
     QStringList args = app.arguments().mid(1);
     // --dark: the windows under a dark desktop palette.
     if (args.removeAll(QStringLiteral("--dark")) > 0) {
