@@ -120,6 +120,38 @@ void BM_ScrollAPage(benchmark::State& state) {
 }
 BENCHMARK(BM_ScrollAPage)->Unit(benchmark::kMicrosecond);
 
+// One key stroke in the tool bar's filter over the 100,000 Inbox messages, up to the next
+// paint of the list: 0 the first letter, 1 a second one (narrowing what the first left), 2 a
+// character no message holds (every text searched), 3 Backspace back to one letter (the whole
+// folder searched again), 4 Backspace to an empty field (the whole folder shown again).
+void BM_FilterKeyStroke(benchmark::State& state) {
+    Program p;
+    p.Start();
+    CMainFrame* frame = p.app->MainFrame();
+    QLineEdit* edit = frame->findChild<QLineEdit*>(QStringLiteral("m_edtFilter"));
+    CSmsListCtrl* list = frame->View()->List();
+    const struct {
+        const char* before;
+        const char* key; // "" : Backspace
+    } strokes[] = {{"", "q"}, {"q", "x"}, {"", "#"}, {"qx", ""}, {"q", ""}};
+    const auto& stroke = strokes[state.range(0)];
+    for (auto _ : state) {
+        state.PauseTiming();
+        edit->setText(QString::fromLatin1(stroke.before));
+        list->viewport()->grab();
+        state.ResumeTiming();
+        if (*stroke.key) {
+            edit->insert(QString::fromLatin1(stroke.key));
+        } else {
+            edit->backspace();
+        }
+        list->viewport()->grab();
+    }
+    state.counters["rows"] = frame->View()->Model()->ItemCount();
+    frame->close();
+}
+BENCHMARK(BM_FilterKeyStroke)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
 // "Delete All SMS" of a folder of 40,000 messages that is open in the list: the store drops
 // them and the list follows (one pass), up to the next paint.
 void BM_DeleteAllOfAnOpenFolder(benchmark::State& state) {

@@ -68,10 +68,17 @@ void DesktopNotifier::EnsureTray() {
         return;
     }
     m_tray = new QSystemTrayIcon(m_icon, this);
-    m_tray->setToolTip(QStringLiteral("Marvosa SMS"));
+    m_tray->setToolTip(m_toolTip);
     connect(m_tray, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason) { Q_EMIT activateRequested(); });
     m_tray->show();
+}
+
+void DesktopNotifier::SetToolTip(const QString& text) {
+    m_toolTip = text;
+    if (m_tray) {
+        m_tray->setToolTip(text);
+    }
 }
 
 void DesktopNotifier::SetLedBlink(bool on) {

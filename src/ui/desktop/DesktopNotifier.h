@@ -41,6 +41,9 @@ public:
     bool IsLedOn() const { return m_ledOn; }
     bool IsInhibiting() const { return m_inhibitCookie != 0; }
     QSystemTrayIcon* TrayIcon() const { return m_tray; }
+    // The tray icon's tool tip (kept for a tray shown later).
+    void SetToolTip(const QString& text);
+    QString ToolTip() const { return m_toolTip; }
 
 Q_SIGNALS:
     // The user clicked the tray icon.
@@ -61,4 +64,5 @@ private:
     bool m_blinkShown = true;
     uint m_inhibitCookie = 0;
     QString m_lastNotification;
+    QString m_toolTip = QStringLiteral("Marvosa SMS");
 };

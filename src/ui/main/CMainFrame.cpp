@@ -9,8 +9,10 @@
 #include "main/CSmsListCtrl.h"
 #include "main/CommandActions.h"
 #include "main/CommandIds.h"
+#include "main/FilterField.h"
 #include "main/FrameCommands.h"
 #include "main/IconFactory.h"
+#include "main/RecordMirror.h"
 #include "main/ViewCommands.h"
 #include "settings/CNotify.h"
 #include "settings/CRegistry.h"
@@ -46,6 +48,7 @@ CMainFrame::CMainFrame(DesktopSession& session, DialogFactory& dialogs, QWidget*
     BuildMenus();
     BuildToolBar();
     FollowCommandState();
+    FollowFilterAndCounts();
     RestoreGeometry();
 }
 
@@ -102,7 +105,8 @@ void CMainFrame::BuildMenus() {
                   AddToContact,
                   Dialer,
                   0,
-                  SearchSms});
+                  SearchSms,
+                  FocusFilter});
     QMenu* show = menu(message, QStringLiteral("Show Folder"), "menuShowFolder");
     add(show, {ShowInbox, ShowOutbox, ShowSent, ShowDrafts, 0, NextFolder, PreviousFolder});
 
@@ -136,6 +140,33 @@ void CMainFrame::BuildToolBar() {
         button->setObjectName(QString::fromLatin1(b.name));
         button->setAccessibleName(a->text());
     }
+    auto* gap = new QWidget(m_commandBar);
+    gap->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_commandBar->addWidget(gap);
+    m_filter = new FilterField(m_commandBar);
+    m_commandBar->addWidget(m_filter);
+}
+
+void CMainFrame::FollowFilterAndCounts() {
+    SmsListModel* model = m_view->Model();
+    connect(m_filter, &FilterField::textChanged, m_view, &CMarvosa_smsView::SetFilter);
+    connect(m_filter, &FilterField::leaveRequested, m_view->List(),
+            [this] { m_view->List()->setFocus(Qt::ShortcutFocusReason); });
+    connect(model, &SmsListModel::countsChanged, m_filter,
+            [this, model] { m_filter->ShowCounts(model->ItemCount(), model->UnfilteredCount()); });
+    connect(&m_session.Mirror(), &RecordMirror::unreadChanged, this, &CMainFrame::ShowUnreadCounts);
+    ShowUnreadCounts();
+}
+
+// The messages that came and are not read yet: in the title and the tray icon's tool tip.
+void CMainFrame::ShowUnreadCounts() {
+    const QString name = QStringLiteral("Marvosa SMS");
+    const int unread = m_session.Mirror().UnreadIn(MirrorRow::Box::Inbox);
+    setWindowTitle(unread > 0 ? tr("%1 (%2)").arg(name).arg(unread) : name);
+    const QString tip = unread == 1  ? tr("%1: 1 unread message").arg(name)
+                        : unread > 1 ? tr("%1: %2 unread messages").arg(name).arg(unread)
+                                     : name;
+    m_session.Notifier().SetToolTip(tip);
 }
 
 // The enabled states follow the worker, the store, the folder shown and the selection.
@@ -213,6 +244,9 @@ bool CMainFrame::RunOwn(int id) {
         return true;
     case TodayScreen:
         showMinimized();
+        return true;
+    case FocusFilter:
+        m_filter->Focus();
         return true;
     case SwitchOff:
         m_session.Notify().SetLedBlink(false);

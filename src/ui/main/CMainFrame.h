@@ -10,6 +10,7 @@ class CommandActions;
 class CMarvosa_smsView;
 class DesktopSession;
 class DialogFactory;
+class FilterField;
 class FrameCommands;
 class QToolBar;
 class ViewCommands;
@@ -27,6 +28,7 @@ public:
     ViewCommands* Commands() const { return m_commands.get(); }
     FrameCommands* Frame() const { return m_frame.get(); }
     CommandActions* Actions() const { return m_actions; }
+    FilterField* Filter() const { return m_filter; }
     // Runs a command by any of its numbers, as its button or mapped key does: refused with a
     // status text while an operation runs when it needs the phone or the store, nothing when
     // the folder or the selection does not allow it, nothing for a number no command has.
@@ -49,6 +51,9 @@ private:
     void BuildMenus();
     void BuildToolBar();
     void FollowCommandState();
+    // The filter field narrows the list; its counts, the title and the tray follow the list.
+    void FollowFilterAndCounts();
+    void ShowUnreadCounts();
     void UpdateActions();
     // Runs a command by its own number once the table allows it.
     void Execute(int commandId);
@@ -65,5 +70,6 @@ private:
     std::unique_ptr<FrameCommands> m_frame;
     CommandActions* m_actions = nullptr;
     QToolBar* m_commandBar = nullptr;
+    FilterField* m_filter = nullptr;
     bool m_closed = false;
 };

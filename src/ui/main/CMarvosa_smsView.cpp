@@ -34,6 +34,7 @@
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -98,17 +99,17 @@ CMarvosa_smsView::CMarvosa_smsView(DesktopSession& session, QWidget* parent)
             &CMarvosa_smsView::OnSelectionChanged);
     connect(&m_model, &SmsListModel::countsChanged, this, &CMarvosa_smsView::UpdateCounters);
     // Rows that went as one change of the whole list keep the selection of a row that stayed.
-    connect(&m_model, &QAbstractItemModel::modelAboutToBeReset, this,
-            [this] { m_keptAcrossReset = m_filling ? 0 : SelectedId(); });
+    connect(&m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        m_keptAcrossReset = m_filling ? std::vector<RecordId>() : m_lstSms->SelectedIds();
+        m_currentAcrossReset = m_filling ? 0 : m_lstSms->CurrentId();
+    });
     connect(&m_model, &QAbstractItemModel::modelReset, this, [this] {
-        const int row = m_keptAcrossReset ? m_model.RowOf(m_keptAcrossReset) : -1;
-        m_keptAcrossReset = 0;
-        if (row >= 0) {
-            m_showingSelection = true;
-            m_lstSms->SelectRow(row);
-            m_showingSelection = false;
+        if (!m_filling) {
+            KeepSelection(std::exchange(m_keptAcrossReset, {}), m_currentAcrossReset);
         }
     });
+    connect(&m_session.Mirror(), &RecordMirror::unreadChanged, this,
+            &CMarvosa_smsView::UpdateTabCounts);
 
     connect(&m_session, &DesktopSession::operationEnded, this, [this] { RefreshFolder(); });
     WindowUserInterface& ui = m_session.Ui();
@@ -232,6 +233,7 @@ void CMarvosa_smsView::BuildTabs() {
                 ShowFolder(text);
             }
         });
+        tab->setProperty("folderText", text); // the tab's text without its count
         connect(tab, &QToolButton::pressed, this,
                 [this, tab] { m_tabCheckedAtPress = tab->isChecked(); });
         connect(tab, &QToolButton::clicked, this, [this, text] {
@@ -430,7 +432,9 @@ void CMarvosa_smsView::ShowFolder(const QString& folder, int field, const QStrin
         m_model.Clear();
         return;
     }
-    const RecordId keep = userAsked ? 0 : SelectedId();
+    const std::vector<RecordId> keep =
+        userAsked ? std::vector<RecordId>() : m_lstSms->SelectedIds();
+    const RecordId keepCurrent = userAsked ? 0 : m_lstSms->CurrentId();
     UpdateFilterVisibility();
     SmsListModel::Query q;
     q.folder = folder;
@@ -454,13 +458,7 @@ void CMarvosa_smsView::ShowFolder(const QString& folder, int field, const QStrin
         return;
     }
     if (!userAsked) {
-        const int row = keep ? m_model.RowOf(keep) : -1;
-        if (row >= 0) {
-            m_showingSelection = true;
-            m_lstSms->SelectRow(row);
-            m_showingSelection = false;
-            m_edtPreview->setPlainText(PreviewOf(m_model.Row(row), folder));
-        }
+        KeepSelection(keep, keepCurrent);
         return;
     }
     // Opened by the user: the top visible item is selected and so read.
@@ -472,6 +470,36 @@ void CMarvosa_smsView::ShowFolder(const QString& folder, int field, const QStrin
 
 void CMarvosa_smsView::RefreshFolder() {
     ShowFolder(CurrentFolder(), 1, QString(), false);
+}
+
+void CMarvosa_smsView::SetFilter(const QString& text) {
+    m_model.SetFilter(RowFilter(text));
+}
+
+// Nothing is read by it: the preview shows the one message still selected, or nothing.
+void CMarvosa_smsView::KeepSelection(const std::vector<RecordId>& ids, RecordId current) {
+    m_showingSelection = true;
+    const int kept = ids.empty() ? 0 : m_lstSms->SelectIds(ids, current);
+    m_showingSelection = false;
+    if (kept == 0) {
+        m_edtPreview->clear();
+    } else if (kept == 1) {
+        m_edtPreview->setPlainText(
+            PreviewOf(m_model.Row(m_lstSms->SelectedRow()), CurrentFolder()));
+    }
+}
+
+void CMarvosa_smsView::UpdateTabCounts() {
+    const struct {
+        QToolButton* tab;
+        MirrorRow::Box box;
+    } tabs[] = {{m_chkInbox, MirrorRow::Box::Inbox}, {m_chkSent, MirrorRow::Box::Sent}};
+    for (const auto& t : tabs) {
+        const QString text = t.tab->property("folderText").toString();
+        const int unread = m_session.Mirror().UnreadIn(t.box);
+        t.tab->setText(unread > 0 ? tr("%1 (%2)").arg(text).arg(unread) : text);
+        t.tab->setAccessibleDescription(unread > 0 ? tr("%1 unread").arg(unread) : QString());
+    }
 }
 
 void CMarvosa_smsView::OpenFolderTab(const QString& folder) {
@@ -564,7 +592,7 @@ int CMarvosa_smsView::NewCount() const {
 }
 
 int CMarvosa_smsView::TotalCount() const {
-    return m_model.ItemCount();
+    return m_model.UnfilteredCount(); // the folder's, as New is; the filter says its own count
 }
 
 void CMarvosa_smsView::UpdateCounters() {

@@ -42,6 +42,9 @@ public:
                     bool userAsked = true);
     // The current folder again, without search, keeping the selection.
     void RefreshFolder();
+    // Shows only the messages holding text (in the sender, number, name or text), keeping the
+    // sort and the selected messages that stay; "" shows all again.
+    void SetFilter(const QString& text);
     QString CurrentFolder() const;
     void SetStatus(const QString& text);
     // The stored record the selected item stands for: its id, or 0 with no single selection.
@@ -102,6 +105,10 @@ private:
     void BuildLogRow();
     void LoadLayout();
     void UpdateCounters();
+    // The unread count of each folder on its tab ("Inbox (3)").
+    void UpdateTabCounts();
+    // After the list was filled anew, the messages selected before that are still listed.
+    void KeepSelection(const std::vector<RecordId>& ids, RecordId current);
     void UpdateFilterVisibility();
     void OnSelectionChanged();
     void OnSchedulerTick();
@@ -138,7 +145,8 @@ private:
     bool m_showingSelection = false;
     bool m_tabCheckedAtPress = false;
     bool m_filling = false;
-    RecordId m_keptAcrossReset = 0;
+    std::vector<RecordId> m_keptAcrossReset;
+    RecordId m_currentAcrossReset = 0;
     bool m_restoringSplit = false;
     int m_pendingBottom = -1;
 };

@@ -10,8 +10,10 @@
 #include <QContextMenuEvent>
 #include <QGestureEvent>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QMenu>
 #include <QTapAndHoldGesture>
+#include <algorithm>
 
 CSmsListCtrl::CSmsListCtrl(SmsListModel* model, QWidget* parent)
     : QTableView(parent), m_model(model) {
@@ -76,6 +78,54 @@ void CSmsListCtrl::SelectRow(int row) {
     selectionModel()->setCurrentIndex(m_model->index(row, 0), QItemSelectionModel::ClearAndSelect |
                                                                   QItemSelectionModel::Rows);
     scrollTo(m_model->index(row, 0));
+}
+
+std::vector<RecordId> CSmsListCtrl::SelectedIds() const {
+    std::vector<RecordId> ids;
+    if (!selectionModel()) {
+        return ids;
+    }
+    // By ranges: a whole list selected is one range, not a row each.
+    for (const QItemSelectionRange& range : selectionModel()->selection()) {
+        for (int row = range.top(); row <= range.bottom(); ++row) {
+            if (row < m_model->ItemCount()) {
+                ids.push_back(m_model->IdAt(row));
+            }
+        }
+    }
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    return ids;
+}
+
+RecordId CSmsListCtrl::CurrentId() const {
+    const QModelIndex current = selectionModel() ? selectionModel()->currentIndex() : QModelIndex();
+    return current.isValid() && current.row() < m_model->ItemCount() ? m_model->IdAt(current.row())
+                                                                     : 0;
+}
+
+int CSmsListCtrl::SelectIds(const std::vector<RecordId>& ids, RecordId current) {
+    const std::vector<int> rows = m_model->RowsOf(ids);
+    QItemSelection selection;
+    const int last = m_model->columnCount() - 1;
+    for (size_t i = 0; i < rows.size();) {
+        size_t j = i;
+        while (j + 1 < rows.size() && rows[j + 1] == rows[j] + 1) {
+            ++j;
+        }
+        selection.select(m_model->index(rows[i], 0), m_model->index(rows[j], last));
+        i = j + 1;
+    }
+    const int currentRow = current ? m_model->RowOf(current) : -1;
+    if (currentRow >= 0) {
+        selectionModel()->setCurrentIndex(m_model->index(currentRow, 0),
+                                          QItemSelectionModel::NoUpdate);
+    }
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    if (currentRow >= 0) {
+        scrollTo(m_model->index(currentRow, 0));
+    }
+    return static_cast<int>(rows.size());
 }
 
 void CSmsListCtrl::SetCommandActions(std::function<QAction*(int)> actionOf) {

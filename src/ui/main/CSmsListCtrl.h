@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/CSMS.h"
+
 #include <QTableView>
 #include <functional>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -27,6 +30,12 @@ public:
     int SelectedRow() const;
     int SelectedCount() const;
     void SelectRow(int row);
+    // The records of the selected rows, and of the current row (0: none).
+    std::vector<RecordId> SelectedIds() const;
+    RecordId CurrentId() const;
+    // Selects the rows of these records that are listed, the current one current; gives how
+    // many were selected.
+    int SelectIds(const std::vector<RecordId>& ids, RecordId current);
 
 Q_SIGNALS:
     void commandRequested(int commandId);

@@ -58,5 +58,6 @@ enum : int {
     ShowDrafts = 0x7F14,
     NextFolder = 0x7F15,
     PreviousFolder = 0x7F16,
+    FocusFilter = 0x7F17, // the keyboard to the tool bar's filter
 };
 } // namespace CommandId

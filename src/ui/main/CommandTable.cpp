@@ -56,6 +56,7 @@ const Entry kEntries[] = {
     {Exit, "actExit", "Exit", "", "Ctrl+Q", Icon::Exit, NoNeed, AnyFolder, false},
     {Sounds, "actSounds", "Sounds", "", "", Icon::None, NoNeed, AnyFolder, false},
     {SearchSms, "actSearchSms", "Search SMS", "", "Ctrl+F", Icon::None, NoNeed, AnyFolder, false},
+    {FocusFilter, "actFilter", "Filter", "Filter the messages shown", "Ctrl+K", Icon::None, NoNeed, AnyFolder, false},
     {Settings, "actSettings", "Settings", "", "Ctrl+,", Icon::PreferencesSystem, NoNeed, AnyFolder, false},
     {SmsOptions, "actSmsOptions", "Message and template options", "", "", Icon::PreferencesOther, NoNeed, AnyFolder, false},
     {SwitchOff, "actSwitchOff", "Switch off (hide to the tray)", "", "", Icon::Shutdown, NoNeed, AnyFolder, false},

@@ -5,6 +5,7 @@
 #include "main/MirrorRow.h"
 
 #include <QObject>
+#include <array>
 #include <list>
 #include <vector>
 
@@ -25,6 +26,10 @@ public:
     void Change(const StoredRecord& now);
     // The window showed the message: it is read here at once, whenever the store is told.
     void MarkRead(RecordId id);
+    // Read marks the user set on several messages at once, here at once.
+    void SetRead(const std::vector<RecordId>& ids, bool read);
+    // Unread records of a folder.
+    int UnreadIn(MirrorRow::Box box) const { return m_unread[size_t(box)]; }
 
     const MirrorRow* Find(RecordId id) const;
     int Count() const { return static_cast<int>(m_rows.size()) - m_gaps; }
@@ -42,13 +47,20 @@ Q_SIGNALS:
     // The rows are still there while this is told; ids in store order.
     void rowsRemoving(const std::vector<RecordId>& ids);
     void rowChanged(RecordId id, bool wasRead);
+    // These rows' read marks flipped, nothing else of them changed.
+    void readChanged(const std::vector<RecordId>& ids);
     void reloaded();
+    // After any change of UnreadIn.
+    void unreadChanged();
 
 private:
     // The slot of id (a removed row stays as a gap, keeping its id, until gaps are many).
     int Slot(RecordId id) const;
     void CloseGaps();
+    // Counts the row in (+1) or out (-1) of its folder's unread records.
+    void CountUnread(const MirrorRow& row, int sign);
 
     std::vector<MirrorRow> m_rows; // ascending ids: the store's order
     int m_gaps = 0;
+    std::array<int, 5> m_unread{}; // by MirrorRow::Box
 };

@@ -45,6 +45,7 @@ SmsListModel::SmsListModel(RecordMirror& mirror, QObject* parent)
     connect(&m_mirror, &RecordMirror::rowsAdded, this, &SmsListModel::OnRowsAdded);
     connect(&m_mirror, &RecordMirror::rowsRemoving, this, &SmsListModel::OnRowsRemoving);
     connect(&m_mirror, &RecordMirror::rowChanged, this, &SmsListModel::OnRowChanged);
+    connect(&m_mirror, &RecordMirror::readChanged, this, &SmsListModel::OnReadChanged);
     // Every row may be another: the same folder, filter and search again.
     connect(&m_mirror, &RecordMirror::reloaded, this, [this] { Fill(m_query); });
 }
@@ -58,14 +59,23 @@ void SmsListModel::Fill(const Query& query) {
     beginResetModel();
     m_query = query;
     m_ids.clear();
+    m_unfiltered.clear();
     m_unread = 0;
-    m_mirror.ForEachNewestFirst([this](const MirrorRow& row) {
+    std::vector<RecordId>& listed = Filtering() ? m_unfiltered : m_ids;
+    m_mirror.ForEachNewestFirst([this, &listed](const MirrorRow& row) {
         if (Takes(row)) {
-            m_ids.push_back(row.id);
+            listed.push_back(row.id);
             m_unread += row.read == 0;
         }
     });
-    SortIds();
+    SortIds(listed);
+    if (Filtering()) {
+        for (RecordId id : m_unfiltered) {
+            if (m_filter.Takes(RowById(id), m_query.folder)) {
+                m_ids.push_back(id);
+            }
+        }
+    }
     endResetModel();
     Q_EMIT countsChanged();
 }
@@ -73,31 +83,102 @@ void SmsListModel::Fill(const Query& query) {
 void SmsListModel::Clear() {
     beginResetModel();
     m_ids.clear();
+    m_unfiltered.clear();
     m_unread = 0;
     endResetModel();
     Q_EMIT countsChanged();
 }
 
 const MirrorRow& SmsListModel::Row(int row) const {
+    return RowById(m_ids[row]);
+}
+
+const MirrorRow& SmsListModel::RowById(RecordId id) const {
     static const MirrorRow kNone;
-    const MirrorRow* found = m_mirror.Find(m_ids[row]);
+    const MirrorRow* found = m_mirror.Find(id);
     return found ? *found : kNone;
+}
+
+void SmsListModel::SetFilter(const RowFilter& filter) {
+    if (filter.Text() == m_filter.Text()) {
+        return;
+    }
+    if (!Filtering() && filter.IsEmpty()) {
+        m_filter = filter;
+        return;
+    }
+    beginResetModel();
+    const bool narrower = Filtering() && filter.Narrows(m_filter);
+    if (!Filtering()) {
+        m_unfiltered = m_ids;
+    }
+    m_filter = filter;
+    if (!Filtering()) {
+        m_ids = std::move(m_unfiltered);
+        m_unfiltered = {};
+    } else {
+        m_ids = Filtered(narrower ? m_ids : m_unfiltered);
+    }
+    endResetModel();
+    Q_EMIT countsChanged();
+}
+
+// The texts of a large folder lie all over memory: while one row is searched, those of rows
+// a few places on are already asked for, so that their reads overlap.
+std::vector<RecordId> SmsListModel::Filtered(const std::vector<RecordId>& ids) const {
+    constexpr size_t kAhead = 16;
+    std::vector<const MirrorRow*> rows;
+    rows.reserve(ids.size());
+    for (RecordId id : ids) {
+        rows.push_back(&RowById(id));
+    }
+    const auto prefetch = [](const QString& text) {
+        const char* at = reinterpret_cast<const char*>(text.constData());
+        const qsizetype bytes = text.size() * qsizetype(sizeof(QChar));
+        for (qsizetype offset = 0; offset < bytes; offset += 64) {
+            __builtin_prefetch(at + offset);
+        }
+    };
+    std::vector<RecordId> kept;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (i + kAhead < rows.size()) {
+            const MirrorRow& ahead = *rows[i + kAhead];
+            prefetch(ahead.text);
+            prefetch(ahead.from);
+        }
+        if (m_filter.Takes(*rows[i], m_query.folder)) {
+            kept.push_back(rows[i]->id);
+        }
+    }
+    return kept;
+}
+
+std::vector<int> SmsListModel::RowsOf(std::vector<RecordId> ids) const {
+    std::sort(ids.begin(), ids.end());
+    std::vector<int> rows;
+    rows.reserve(ids.size());
+    for (int i = 0; i < ItemCount(); ++i) {
+        if (std::binary_search(ids.begin(), ids.end(), m_ids[i])) {
+            rows.push_back(i);
+        }
+    }
+    return rows;
 }
 
 CSMS SmsListModel::Item(int row) const {
     return Row(row).Record();
 }
 
-void SmsListModel::SortIds() {
+void SmsListModel::SortIds(std::vector<RecordId>& ids) const {
     const int key = m_sortKey;
-    const int n = ItemCount();
+    const int n = static_cast<int>(ids.size());
     if (n == 0 || !ValidKey(key)) {
         return;
     }
     const int column = key > 0 ? key : -key;
     std::vector<const MirrorRow*> rows(n);
     for (int i = 0; i < n; ++i) {
-        rows[i] = &Row(i);
+        rows[i] = &RowById(ids[i]);
     }
     std::vector<int> order(n);
     for (int i = 0; i < n; ++i) {
@@ -137,9 +218,9 @@ void SmsListModel::SortIds() {
     }
     std::vector<RecordId> sorted(n);
     for (int i = 0; i < n; ++i) {
-        sorted[i] = m_ids[order[i]];
+        sorted[i] = ids[order[i]];
     }
-    m_ids = std::move(sorted);
+    ids = std::move(sorted);
 }
 
 void SmsListModel::SetSortKey(int key) {
@@ -160,7 +241,20 @@ void SmsListModel::Resort() {
     for (const QModelIndex& index : persistent) {
         held.push_back(m_ids[index.row()]);
     }
-    SortIds();
+    if (Filtering()) {
+        // The rows shown keep the order of the folder's rows, however odd their times.
+        std::vector<RecordId> shown = m_ids;
+        std::sort(shown.begin(), shown.end());
+        SortIds(m_unfiltered);
+        m_ids.clear();
+        for (RecordId id : m_unfiltered) {
+            if (std::binary_search(shown.begin(), shown.end(), id)) {
+                m_ids.push_back(id);
+            }
+        }
+    } else {
+        SortIds(m_ids);
+    }
     // The selection and the current row follow their records.
     QModelIndexList moved;
     moved.reserve(persistent.size());
@@ -184,23 +278,29 @@ int SmsListModel::RowOf(RecordId id) const {
     return it == m_ids.end() ? -1 : static_cast<int>(it - m_ids.begin());
 }
 
-int SmsListModel::InsertionRow(const MirrorRow& row) const {
+int SmsListModel::InsertionRow(const std::vector<RecordId>& ids, const MirrorRow& row) const {
     if (!ValidKey(m_sortKey)) {
         return 0;
     }
     const auto it =
-        std::upper_bound(m_ids.begin(), m_ids.end(), row.id, [&](RecordId, RecordId listed) {
+        std::upper_bound(ids.begin(), ids.end(), row.id, [&](RecordId, RecordId listed) {
             const MirrorRow* other = m_mirror.Find(listed);
             return other && SmsListRules::Before(row, *other, m_sortKey, m_query.folder);
         });
-    return static_cast<int>(it - m_ids.begin());
+    return static_cast<int>(it - ids.begin());
 }
 
 void SmsListModel::InsertRow(const MirrorRow& row) {
-    const int at = InsertionRow(row);
+    m_unread += row.read == 0;
+    if (Filtering()) {
+        m_unfiltered.insert(m_unfiltered.begin() + InsertionRow(m_unfiltered, row), row.id);
+        if (!m_filter.Takes(row, m_query.folder)) {
+            return;
+        }
+    }
+    const int at = InsertionRow(m_ids, row);
     beginInsertRows(QModelIndex(), at, at);
     m_ids.insert(m_ids.begin() + at, row.id);
-    m_unread += row.read == 0;
     endInsertRows();
 }
 
@@ -228,16 +328,26 @@ void SmsListModel::OnRowsAdded(const std::vector<RecordId>& ids) {
             InsertRow(*row);
         }
     } else {
-        const int count = static_cast<int>(taken.size());
-        beginInsertRows(QModelIndex(), 0, count - 1);
         std::vector<RecordId> newestFirst;
+        std::vector<RecordId> shown;
         newestFirst.reserve(taken.size());
         for (auto it = taken.rbegin(); it != taken.rend(); ++it) {
             newestFirst.push_back((*it)->id);
             m_unread += (*it)->read == 0;
+            if (Filtering() && m_filter.Takes(**it, m_query.folder)) {
+                shown.push_back((*it)->id);
+            }
         }
-        m_ids.insert(m_ids.begin(), newestFirst.begin(), newestFirst.end());
-        endInsertRows();
+        if (Filtering()) {
+            m_unfiltered.insert(m_unfiltered.begin(), newestFirst.begin(), newestFirst.end());
+        } else {
+            shown = std::move(newestFirst);
+        }
+        if (!shown.empty()) {
+            beginInsertRows(QModelIndex(), 0, static_cast<int>(shown.size()) - 1);
+            m_ids.insert(m_ids.begin(), shown.begin(), shown.end());
+            endInsertRows();
+        }
         if (ValidKey(m_sortKey)) {
             Resort();
         }
@@ -250,19 +360,33 @@ void SmsListModel::OnRowsAdded(const std::vector<RecordId>& ids) {
 void SmsListModel::OnRowsRemoving(const std::vector<RecordId>& ids) {
     std::vector<RecordId> gone = ids;
     std::sort(gone.begin(), gone.end());
+    const auto isGone = [&gone](RecordId id) {
+        return std::binary_search(gone.begin(), gone.end(), id);
+    };
+    const size_t before = Listed().size();
+    if (Filtering()) {
+        for (RecordId id : m_unfiltered) {
+            m_unread -= isGone(id) && RowById(id).read == 0;
+        }
+        m_unfiltered.erase(std::remove_if(m_unfiltered.begin(), m_unfiltered.end(), isGone),
+                           m_unfiltered.end());
+    }
     const int n = ItemCount();
     std::vector<bool> drop(n, false);
     int dropped = 0;
     int runs = 0;
     for (int i = 0; i < n; ++i) {
-        if (std::binary_search(gone.begin(), gone.end(), m_ids[i])) {
+        if (isGone(m_ids[i])) {
             drop[i] = true;
             ++dropped;
             runs += i == 0 || !drop[i - 1];
-            m_unread -= Row(i).read == 0;
+            m_unread -= !Filtering() && Row(i).read == 0;
         }
     }
     if (dropped == 0) {
+        if (Listed().size() != before) {
+            Q_EMIT countsChanged();
+        }
         return;
     }
     if (dropped * 2 > n || runs > kMaxRemovedRuns) {
@@ -301,17 +425,60 @@ void SmsListModel::OnRowChanged(RecordId id, bool wasRead) {
         return;
     }
     // A listed row stays (read or renamed) while its record is in this folder: the filter and
-    // the search choose at the next fill, not while the user reads.
-    if (at >= 0 && now->IsInFolder(m_query.folder)) {
+    // the search choose at the next fill, not while the user reads. So does a row the text
+    // filter hides.
+    const auto hidden = Filtering() && at < 0
+                            ? std::find(m_unfiltered.begin(), m_unfiltered.end(), id)
+                            : m_unfiltered.end();
+    const bool listed = at >= 0 || hidden != m_unfiltered.end();
+    if (listed && now->IsInFolder(m_query.folder)) {
         m_unread += int(now->read == 0) - int(!wasRead);
-        Q_EMIT dataChanged(index(at, 0), index(at, SmsListRules::ColumnCount - 1));
-    } else if (at >= 0) {
+        if (at >= 0) {
+            Q_EMIT dataChanged(index(at, 0), index(at, SmsListRules::ColumnCount - 1));
+        }
+    } else if (listed) {
         m_unread -= int(!wasRead);
-        RemoveRowAt(at);
+        if (Filtering()) {
+            m_unfiltered.erase(std::find(m_unfiltered.begin(), m_unfiltered.end(), id));
+        }
+        if (at >= 0) {
+            RemoveRowAt(at);
+        }
     } else if (Takes(*now)) {
         InsertRow(*now);
     } else {
         return;
+    }
+    Q_EMIT countsChanged();
+}
+
+// Read marks of many rows at once (each flipped): one pass, one change of the rows between.
+void SmsListModel::OnReadChanged(const std::vector<RecordId>& ids) {
+    std::vector<RecordId> flipped = ids;
+    std::sort(flipped.begin(), flipped.end());
+    const auto isFlipped = [&flipped](RecordId id) {
+        return std::binary_search(flipped.begin(), flipped.end(), id);
+    };
+    int changed = 0;
+    for (RecordId id : Listed()) {
+        if (isFlipped(id)) {
+            m_unread += RowById(id).read == 0 ? 1 : -1;
+            ++changed;
+        }
+    }
+    if (changed == 0) {
+        return;
+    }
+    int first = -1;
+    int last = -1;
+    for (int i = 0; i < ItemCount(); ++i) {
+        if (isFlipped(m_ids[i])) {
+            first = first < 0 ? i : first;
+            last = i;
+        }
+    }
+    if (first >= 0) {
+        Q_EMIT dataChanged(index(first, 0), index(last, SmsListRules::ColumnCount - 1));
     }
     Q_EMIT countsChanged();
 }

@@ -3,6 +3,7 @@
 
 #include "app/CSMS.h"
 #include "link/operations/DeliveryLog.h"
+#include "main/RowFilter.h"
 
 #include <QAbstractTableModel>
 #include <QString>
@@ -32,6 +33,14 @@ public:
     void Fill(const Query& query);
     void Clear();
     const Query& CurrentQuery() const { return m_query; }
+    // Shows only the rows the filter takes, in their order; a filter that narrows the one
+    // before looks only at the rows that one kept. The counts stay the folder's.
+    void SetFilter(const RowFilter& filter);
+    const RowFilter& Filter() const { return m_filter; }
+    // The rows of the folder, filtered or not ("ItemCount of UnfilteredCount" are shown).
+    int UnfilteredCount() const { return static_cast<int>(Listed().size()); }
+    // The rows of these records, ascending (records not shown left out).
+    std::vector<int> RowsOf(std::vector<RecordId> ids) const;
 
     void SetSortKey(int key);
     int SortKey() const { return m_sortKey; }
@@ -47,6 +56,7 @@ public:
     RecordId IdAt(int row) const { return m_ids[row]; }
     int ItemCount() const { return static_cast<int>(m_ids.size()); }
     int RowOf(RecordId id) const;
+    // Unread rows of the folder, filtered or not.
     int UnreadCount() const { return m_unread; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -63,17 +73,27 @@ private:
     void OnRowsAdded(const std::vector<RecordId>& ids);
     void OnRowsRemoving(const std::vector<RecordId>& ids);
     void OnRowChanged(RecordId id, bool wasRead);
+    void OnReadChanged(const std::vector<RecordId>& ids);
+    // Whether a row belongs to the folder's rows (before the filter).
     bool Takes(const MirrorRow& row) const;
-    void SortIds();
+    const MirrorRow& RowById(RecordId id) const;
+    void SortIds(std::vector<RecordId>& ids) const;
     // Sorts the rows again; the selection and the current row follow their records.
     void Resort();
-    // Where a new row goes: its sorted place, or the top (newest first) without a key.
-    int InsertionRow(const MirrorRow& row) const;
+    // Where a new row goes among ids: its sorted place, or the top (newest first) without a key.
+    int InsertionRow(const std::vector<RecordId>& ids, const MirrorRow& row) const;
     void InsertRow(const MirrorRow& row);
     void RemoveRowAt(int row);
+    // The ids of these rows that the filter takes, in their order.
+    std::vector<RecordId> Filtered(const std::vector<RecordId>& ids) const;
+    bool Filtering() const { return !m_filter.IsEmpty(); }
+    // The folder's rows before the filter: the rows shown when there is none.
+    const std::vector<RecordId>& Listed() const { return Filtering() ? m_unfiltered : m_ids; }
 
     RecordMirror& m_mirror;
-    std::vector<RecordId> m_ids;
+    std::vector<RecordId> m_ids;        // the rows shown
+    std::vector<RecordId> m_unfiltered; // while filtering: the folder's rows, in order
+    RowFilter m_filter;
     Query m_query;
     int m_sortKey = 0;
     int m_textLimit = -1;

@@ -23,6 +23,7 @@
 #include "main/CMarvosa_smsView.h"
 #include "main/CSmsListCtrl.h"
 #include "main/CommandIds.h"
+#include "main/FilterField.h"
 #include "main/IconFactory.h"
 #include "services/DataPaths.h"
 #include "services/OperationControl.h"
@@ -369,6 +370,10 @@ int main(int argc, char** argv) {
     view->ApplyBackground();
     view->ShowFolder(Folder::Inbox(), 1, QStringLiteral("you"));
     Save(frame, QStringLiteral("main-search-result"));
+    view->OpenFolderTab(Folder::Inbox());
+    frame->Filter()->Edit()->setText(QStringLiteral("you"));
+    Save(frame, QStringLiteral("main-filtered"));
+    frame->Filter()->Clear();
 
     CDlgSearchSms search(frame);
     search.findChild<QLineEdit*>(QStringLiteral("edtLookFor"))->setText(QStringLiteral("you"));
