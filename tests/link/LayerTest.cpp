@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The link's layers point one way: byte devices <- AT channel <- phone operations, and only
-// the "demo:" library, which the front ends link, reaches the virtual phone.
+// The link's layers point one way: byte devices <- AT channel (and ModemManager's API) <- phone
+// operations, and only the "demo:" library, which the front ends link, reaches the virtual
+// phone.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -49,6 +50,11 @@ TEST(LayerTest, NoIncludePointsUpward) {
     EXPECT_EQ(UpwardIncludes(QStringLiteral("link/at"),
                              above + QStringList{"link/operations/", "link/devices/demo/"}),
               QStringList());
+    // ModemManager's API stands beside the AT channel, under the operations.
+    EXPECT_EQ(
+        UpwardIncludes(QStringLiteral("link/mm"),
+                       above + QStringList{"link/at/", "link/operations/", "link/devices/demo/"}),
+        QStringList());
     EXPECT_EQ(UpwardIncludes(QStringLiteral("link/operations"),
                              above + QStringList{"link/devices/demo/"}),
               QStringList());

@@ -164,6 +164,17 @@ QString CSMSDecoder::GetStatusText(const QString& statusHex) {
     return QString();
 }
 
+QString CSMSDecoder::StatusReportText(const QString& recipientName, const QString& year,
+                                      const QString& month, const QString& day, const QString& hour,
+                                      const QString& minute, const QString& second, int status) {
+    const QString statusHex =
+        QString::number(status & 0xFF, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+    return QStringLiteral("SMS STATUS REPORT. Recipient:") + recipientName +
+           QStringLiteral(". DateTime:") + GetMonthName(month.toInt()) + QLatin1Char('/') + day +
+           QLatin1Char('/') + year + QLatin1Char(' ') + hour + QLatin1Char(':') + minute +
+           QLatin1Char(':') + second + QStringLiteral(". ") + GetStatusText(statusHex);
+}
+
 QString CSMSDecoder::GetMonthName(int month) {
     static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -595,14 +606,8 @@ void CSMSDecoder::DecodeStatusReport(PduReader& in, quint8 first, CSMS& record,
         return;
     SetDate(record, scts);
     const TimeStamp done = ReadTimeStamp(dt);
-    const QString statusHex =
-        QString(QLatin1Char(kHexUpper[status >> 4])) + QLatin1Char(kHexUpper[status & 0x0F]);
-    record.m_strText = QStringLiteral("SMS STATUS REPORT. Recipient:") +
-                       DisplayName(recipient.text, false) + QStringLiteral(". DateTime:") +
-                       GetMonthName(done.month.toInt()) + QLatin1Char('/') + done.day +
-                       QLatin1Char('/') + done.year + QLatin1Char(' ') + done.hour +
-                       QLatin1Char(':') + done.minute + QLatin1Char(':') + done.second +
-                       QStringLiteral(". ") + GetStatusText(statusHex);
+    record.m_strText = StatusReportText(DisplayName(recipient.text, false), done.year, done.month,
+                                        done.day, done.hour, done.minute, done.second, status);
     result.report.reference = mr;
     result.report.recipient = recipient.text;
     result.report.status = status;

@@ -59,6 +59,16 @@ public:
     static int HexToInt(const QString& hex);
     // Exchanges the two characters of every pair: "2143" gives "1234".
     static QString SwapSemiOctets(const QString& hex);
+    // The text a status report is shown with: the recipient as named, the discharge time as
+    // the service centre wrote it (two-digit texts), the TP-ST's meaning.
+    static QString StatusReportText(const QString& recipientName, const QString& year,
+                                    const QString& month, const QString& day, const QString& hour,
+                                    const QString& minute, const QString& second, int status);
+    // The name shown for a number: the contact's, else the number ("+" first when
+    // international).
+    QString PartyName(const QString& number, bool international) const {
+        return DisplayName(number, international);
+    }
 
 private:
     // Decodes size octets; the record gets what could be read.

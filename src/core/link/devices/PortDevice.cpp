@@ -15,6 +15,16 @@ std::unique_ptr<PortDevice> OpenPortDevice(const QString& name, const QString& d
     if (name.startsWith(QLatin1String("tcp:"), Qt::CaseInsensitive)) {
         return TcpDevice::Connect(name.mid(4), kConnectTimeoutMs, error, cancelled);
     }
+    if (name.trimmed().startsWith(QLatin1String("mm:"), Qt::CaseInsensitive)) {
+        // Reached through ModemManager's D-Bus API, never as a line of AT commands.
+        if (error) {
+            *error = QStringLiteral("%1 is a modem that ModemManager holds; this command talks to "
+                                    "the phone over a serial line and is not available through "
+                                    "ModemManager")
+                         .arg(name.trimmed());
+        }
+        return nullptr;
+    }
     if (const DeviceRegistry::Factory factory = DeviceRegistry::Find(name)) {
         return factory(name, demoStateFile, error);
     }

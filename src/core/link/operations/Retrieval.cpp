@@ -5,7 +5,9 @@
 #include "link/at/AtError.h"
 #include "link/at/AtReply.h"
 #include "link/at/CIrdaPort.h"
+#include "link/mm/MmDeviceName.h"
 #include "link/operations/DeliveryLog.h"
+#include "link/operations/MmRetrieval.h"
 #include "link/operations/RetrievalFiling.h"
 #include "services/Clock.h"
 #include "services/OperationControl.h"
@@ -31,6 +33,14 @@ void Call(const std::function<void()>& hook) {
 
 // The name callers know; the work is the Retrieval's.
 bool CSMSConnection::ReadMessages(CMarvosa_smsDoc& store, int* newCount) {
+    if (MmDeviceName::IsModemManager(DeviceName())) {
+        MmRetrieval retrieval(*this);
+        retrieval.SetNameLookup(m_lookup);
+        retrieval.SetNotices(m_notices);
+        const bool ok = retrieval.Run(store, newCount);
+        m_lastFailure = retrieval.Failure();
+        return ok;
+    }
     Retrieval retrieval(*this);
     retrieval.SetNameLookup(m_lookup);
     retrieval.SetNotices(m_notices);
