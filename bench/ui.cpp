@@ -6,6 +6,9 @@
 #include "BenchMessage.h"
 #include "TempProfile.h"
 #include "app/CMarvosa_smsDoc.h"
+#include "conversations/ConversationListModel.h"
+#include "conversations/ConversationThreadModel.h"
+#include "conversations/ConversationsPane.h"
 #include "desktop/DesktopSession.h"
 #include "desktop/PhoneWorker.h"
 #include "desktop/WindowUserInterface.h"
@@ -22,9 +25,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QTextStream>
+#include <QToolButton>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <ctime>
@@ -321,6 +326,116 @@ BENCHMARK(BM_StatusTextsOfARetrieval)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);
+
+// 100,000 records in 2,000 conversations, one of them of 5,000 messages, received and sent;
+// the window with the Conversations view open.
+constexpr int kConversations = 2000;
+constexpr int kLongConversation = 5000;
+
+QString ConversationNumber(int n) {
+    return QStringLiteral("+62813%1").arg(n, 7, 10, QLatin1Char('0'));
+}
+
+const DataPaths& ConversationProfile() {
+    static TempProfile profile;
+    static bool made = false;
+    if (!made) {
+        made = true;
+        RecordingUserInterface quiet;
+        CMarvosa_smsDoc doc(profile.Paths(), quiet);
+        std::vector<CSMS> records;
+        records.reserve(kRecords);
+        for (int i = 0; i < kRecords; ++i) {
+            CSMS r = BenchMessage(i);
+            // The first 5,000 are one person's; the rest go round the other 1,999.
+            const int party = i < kLongConversation ? 0 : 1 + i % (kConversations - 1);
+            const bool received = i % 2 == 0;
+            r.m_strFolder = received ? QStringLiteral("Inbox") : QStringLiteral("Sent");
+            (received ? r.m_strFromNumber : r.m_strToNumber) = ConversationNumber(party);
+            (received ? r.m_strFrom : r.m_strToName) = QStringLiteral("Person %1").arg(party);
+            r.m_bRead = party == 0 || i % 3 != 0 ? 1 : 0;
+            records.push_back(r);
+        }
+        doc.AddRecords(records);
+        doc.SaveStore();
+        CSetting s(profile.Paths());
+        s.SetIsShowSplash(0);
+        s.SetIsGetSmsWhenActive(0);
+    }
+    return profile.Paths();
+}
+
+struct ConversationProgram {
+    RecordingUserInterface boxes;
+    std::unique_ptr<CMarvosa_smsApp> app;
+    ConversationsPane* pane = nullptr;
+    void Start() {
+        app = std::make_unique<CMarvosa_smsApp>(ConversationProfile(), QString(), &boxes);
+        app->StartUp({});
+        app->MainFrame()->resize(1000, 700);
+        app->MainFrame()
+            ->findChild<QToolButton*>(QStringLiteral("m_chkConversations"))
+            ->setChecked(true);
+        pane = app->MainFrame()->View()->Conversations();
+        app->MainFrame()->grab();
+    }
+};
+
+// The conversation list grouped anew from the window's copy of the records, to its first paint.
+void BM_ConversationListFill(benchmark::State& state) {
+    ConversationProgram p;
+    p.Start();
+    for (auto _ : state) {
+        p.pane->Conversations()->Fill();
+        p.pane->ConversationView()->viewport()->grab();
+    }
+    state.counters["conversations"] = p.pane->Conversations()->rowCount();
+    p.app->MainFrame()->close();
+}
+BENCHMARK(BM_ConversationListFill)->Unit(benchmark::kMillisecond);
+
+// Opening the conversation of 5,000 messages: its messages in time order, laid out, scrolled to
+// the newest and painted.
+void BM_OpenLongConversation(benchmark::State& state) {
+    ConversationProgram p;
+    p.Start();
+    const QString longKey = p.pane->Conversations()->List().At(0).key;
+    const QString otherKey = p.pane->Conversations()->List().At(1).key;
+    for (auto _ : state) {
+        state.PauseTiming();
+        p.pane->Open(otherKey);
+        QApplication::processEvents();
+        state.ResumeTiming();
+        p.pane->Open(longKey);
+        p.pane->ThreadView()->viewport()->grab();
+    }
+    state.counters["messages"] = p.pane->Thread()->rowCount();
+    p.app->MainFrame()->close();
+}
+BENCHMARK(BM_OpenLongConversation)->Unit(benchmark::kMillisecond);
+
+// The next batch of earlier messages of that conversation, once its view is scrolled to the
+// top, to the next paint.
+void BM_ShowEarlierMessages(benchmark::State& state) {
+    ConversationProgram p;
+    p.Start();
+    const QString longKey = p.pane->Conversations()->List().At(0).key;
+    const QString otherKey = p.pane->Conversations()->List().At(1).key;
+    QScrollBar* bar = p.pane->ThreadView()->verticalScrollBar();
+    for (auto _ : state) {
+        state.PauseTiming();
+        p.pane->Open(otherKey);
+        p.pane->Open(longKey);
+        p.pane->ThreadView()->viewport()->grab();
+        state.ResumeTiming();
+        bar->setValue(bar->minimum());
+        QApplication::processEvents(); // the batch comes on the next turn of the event loop
+        p.pane->ThreadView()->viewport()->grab();
+    }
+    state.counters["rows"] = p.pane->Thread()->rowCount();
+    p.app->MainFrame()->close();
+}
+BENCHMARK(BM_ShowEarlierMessages)->Unit(benchmark::kMillisecond);
 
 long ResidentKiB() {
     QFile status(QStringLiteral("/proc/self/status"));

@@ -39,7 +39,7 @@ const ConversationList::Conversation* Find(const ConversationList& list, const Q
 
 TEST(ConversationList, GroupsEachMessageUnderItsOtherPartiesAndLeavesReportsOut) {
     CSMS report = Received(QString(), "SMS STATUS REPORT. Recipient:6281234567890. DateTime:x");
-    report.m_strFrom.clear();
+    report.m_strFromNumber = QStringLiteral("+6281100000"); // a retrieval names the centre
     CSMS sender = Received(QString(), "promo");
     sender.m_strFrom = QStringLiteral("Telkomsel"); // an alphanumeric sender has no number
     const ConversationList list = ConversationList::Of(Numbered({

@@ -38,8 +38,8 @@ quint64 ConversationList::StampOf(const CSMS& r) {
     return stamp;
 }
 
-bool ConversationList::IsStatusReport(const QString& fromNumber, const QString& text) {
-    return fromNumber.isEmpty() && text.startsWith(kReportText);
+bool ConversationList::IsStatusReport(const QString& text) {
+    return text.startsWith(kReportText);
 }
 
 bool ConversationList::MessageOf(const CSMS& r, Message& out) {
@@ -48,7 +48,7 @@ bool ConversationList::MessageOf(const CSMS& r, Message& out) {
         !r.IsInFolder(Folder::Drafts())) {
         return false;
     }
-    if (received && IsStatusReport(r.m_strFromNumber, r.m_strText)) {
+    if (received && IsStatusReport(r.m_strText)) {
         return false;
     }
     out.id = r.m_nId;

@@ -42,8 +42,9 @@ public:
     static bool MessageOf(const CSMS& record, Message& out);
     // YYMMDDhhmmss of a record whose six time fields are two digits each, else 0.
     static quint64 StampOf(const CSMS& record);
-    // Whether an Inbox record is a status report rather than a message.
-    static bool IsStatusReport(const QString& fromNumber, const QString& text);
+    // Whether an Inbox record is a status report rather than a message (a report stored by a
+    // retrieval may carry the service centre's number as its sender).
+    static bool IsStatusReport(const QString& text);
     // The other parties of a message, each address once: the sender (number, else name), or
     // each recipient (number, else the name in its place).
     static QStringList PartiesOf(const Message& message);

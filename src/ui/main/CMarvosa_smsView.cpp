@@ -2,6 +2,7 @@
 #include "main/CMarvosa_smsView.h"
 
 #include "app/CMarvosa_smsDoc.h"
+#include "conversations/ConversationsPane.h"
 #include "desktop/DesktopSession.h"
 #include "desktop/WindowUserInterface.h"
 #include "link/operations/DeliveryLog.h"
@@ -89,6 +90,9 @@ CMarvosa_smsView::CMarvosa_smsView(DesktopSession& session, QWidget* parent)
     m_split->setStretchFactor(0, 3);
     m_split->setStretchFactor(1, 2);
     column->addWidget(m_split, 1);
+    m_conversations = new ConversationsPane(session, this);
+    m_conversations->hide();
+    column->addWidget(m_conversations, 1);
 
     BuildLogRow();
 
@@ -255,7 +259,22 @@ void CMarvosa_smsView::BuildTabs() {
         row->addWidget(tab);
         *t.member = tab;
     }
+    m_chkConversations = ConversationsPane::MakeTab(m_tabRow);
+    connect(m_chkConversations, &QToolButton::toggled, this, &CMarvosa_smsView::ShowConversations);
+    m_tabs->addButton(m_chkConversations);
+    row->addWidget(m_chkConversations);
     row->addStretch(1);
+}
+
+void CMarvosa_smsView::ShowConversations(bool shown) {
+    m_split->setVisible(!shown);
+    m_conversations->setVisible(shown);
+    if (shown) {
+        // No folder is shown: the message commands have no selection to act on.
+        m_model.Clear();
+        m_edtPreview->clear();
+        m_conversations->Activate();
+    }
 }
 
 void CMarvosa_smsView::BuildCounterRow() {
@@ -351,6 +370,7 @@ void CMarvosa_smsView::ApplyBackground() {
     setAutoFillBackground(true);
     m_lstSms->setPalette(ThemeColour::ForBox(paths, QColor(0xF8, 0xF8, 0xF8)));
     m_edtPreview->setPalette(ThemeColour::ForBox(paths, Qt::white));
+    m_conversations->ApplyBackground();
     update();
 }
 
@@ -367,6 +387,7 @@ void CMarvosa_smsView::ApplyFont() {
                                       m_chkOutbox,
                                       m_chkSent,
                                       m_chkDrafts,
+                                      m_chkConversations,
                                       m_lblNew,
                                       m_lblIntJumPesanBaru,
                                       m_lblJumPesanTotal,
@@ -379,6 +400,7 @@ void CMarvosa_smsView::ApplyFont() {
         w->setFont(f);
     }
     m_lstSms->verticalHeader()->setDefaultSectionSize(QFontMetrics(f).height() + 6);
+    m_conversations->ApplyFont(f);
     m_btnViewLog->setMaximumWidth(m_btnViewLog->sizeHint().width());
 }
 
@@ -428,6 +450,9 @@ void CMarvosa_smsView::UpdateFilterVisibility() {
 
 void CMarvosa_smsView::ShowFolder(const QString& folder, int field, const QString& text,
                                   bool userAsked) {
+    if (m_chkConversations->isChecked()) {
+        return; // no folder is shown, and the focus stays where it is
+    }
     if (!m_session.HasStore()) {
         m_model.Clear();
         return;

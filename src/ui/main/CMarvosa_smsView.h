@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <functional>
 
+class ConversationsPane;
 class CSmsListCtrl;
 class QAction;
 class QButtonGroup;
@@ -76,6 +77,7 @@ public:
     void SetPreviewLimit(int characters);
 
     CSmsListCtrl* List() const { return m_lstSms; }
+    ConversationsPane* Conversations() const { return m_conversations; }
     SmsListModel* Model() { return &m_model; }
     QPlainTextEdit* Preview() const { return m_edtPreview; }
     QLabel* StatusLine() const { return m_lblTulisanLog; }
@@ -103,6 +105,8 @@ private:
     void BuildTabs();
     void BuildCounterRow();
     void BuildLogRow();
+    // The Conversations tab shows its view in the place of the list and preview.
+    void ShowConversations(bool shown);
     void LoadLayout();
     void UpdateCounters();
     // The unread count of each folder on its tab ("Inbox (3)").
@@ -122,6 +126,8 @@ private:
     QToolButton* m_chkOutbox = nullptr;
     QToolButton* m_chkSent = nullptr;
     QToolButton* m_chkDrafts = nullptr;
+    QToolButton* m_chkConversations = nullptr;
+    ConversationsPane* m_conversations = nullptr;
     QButtonGroup* m_tabs = nullptr;
     QLabel* m_lblNew = nullptr;
     QLabel* m_lblIntJumPesanBaru = nullptr;

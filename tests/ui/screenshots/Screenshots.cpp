@@ -2,6 +2,7 @@
 // Renders the desktop program's windows on the demo profile into PNG files, offscreen, so that
 // a reviewer can look at them: scripts/screenshots runs it.
 #include "../DesktopPalettes.h"
+#include "ConversationScreenshots.h"
 #include "ExtrasScreenshots.h"
 #include "app/CMarvosa_smsDoc.h"
 #include "compose/CDlgComposeSms.h"
@@ -392,6 +393,7 @@ int main(int argc, char** argv) {
     SaveContactDialogs(frame, session);
     g_failures += SaveExtrasDialogs(frame, session, g_out);
     SaveTransferDialogs(frame, session);
+    g_failures += SaveConversations(frame, session, g_out);
 
     frame->close();
     return g_failures == 0 ? 0 : 1;
