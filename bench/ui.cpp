@@ -157,6 +157,58 @@ void BM_FilterKeyStroke(benchmark::State& state) {
 }
 BENCHMARK(BM_FilterKeyStroke)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
+// Ctrl+A in the 100,000 Inbox messages and a read mark on all of them (0 unread, 1 read), up
+// to the next paint; the store's marks included.
+void BM_MarkAllSelected(benchmark::State& state) {
+    Program p;
+    p.Start();
+    CMarvosa_smsView* view = p.app->MainFrame()->View();
+    const bool read = state.range(0) == 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        view->List()->clearSelection();
+        view->List()->selectAll();
+        view->MarkSelected(!read);
+        view->List()->viewport()->grab();
+        state.ResumeTiming();
+        view->List()->selectAll();
+        view->MarkSelected(read);
+        view->List()->viewport()->grab();
+    }
+    state.counters["unread"] = view->NewCount();
+    p.app->MainFrame()->close();
+}
+BENCHMARK(BM_MarkAllSelected)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Delete of 40,000 selected messages of the open Sent folder (no question): one change of the
+// store, up to the next paint.
+void BM_DeleteSelected(benchmark::State& state) {
+    constexpr int kFolder = 40000;
+    Program p;
+    p.Start();
+    CSetting(g_profile->Paths()).SetIsConfirmDelSms(0);
+    CMarvosa_smsView* view = p.app->MainFrame()->View();
+    CMarvosa_smsDoc& store = p.app->Session()->Store();
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < kFolder; ++i) {
+            CSMS r = BenchMessage(i);
+            r.m_strFolder = QStringLiteral("Sent");
+            r.m_bRead = 1;
+            store.AddRecord(r);
+        }
+        view->OpenFolderTab(QStringLiteral("Sent"));
+        view->List()->selectAll();
+        view->List()->viewport()->grab();
+        state.ResumeTiming();
+        view->DeleteSelected();
+        view->List()->viewport()->grab();
+    }
+    state.counters["rows"] = kFolder;
+    p.app->MainFrame()->close();
+}
+BENCHMARK(BM_DeleteSelected)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // "Delete All SMS" of a folder of 40,000 messages that is open in the list: the store drops
 // them and the list follows (one pass), up to the next paint.
 void BM_DeleteAllOfAnOpenFolder(benchmark::State& state) {

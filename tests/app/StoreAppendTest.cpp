@@ -97,6 +97,10 @@ TEST_F(StoreAppend, EveryOtherChangeWritesTheFileWhole) {
     const std::vector<std::pair<const char*, std::function<void(CMarvosa_smsDoc&)>>> changes = {
         {"remove", [](CMarvosa_smsDoc& d) { d.RemoveRecord(d.Records().front().m_nId); }},
         {"remove folder", [](CMarvosa_smsDoc& d) { d.RemoveFolder(Folder::Inbox()); }},
+        {"remove several",
+         [](CMarvosa_smsDoc& d) {
+             d.RemoveRecords({d.Records().front().m_nId, d.Records().back().m_nId});
+         }},
         {"move", [](CMarvosa_smsDoc& d) { d.MoveToFolder(d.Records().back().m_nId, "Sent"); }},
         {"names", [](CMarvosa_smsDoc& d) { d.SetNames(d.Records().front().m_nId, "Bo", ""); }},
         {"replace",

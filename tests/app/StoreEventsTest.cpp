@@ -115,6 +115,21 @@ TEST_F(StoreEvents, RemovingAFolderTellsAllItsIdsAtOnce) {
     EXPECT_TRUE(observer.Take().isEmpty());
 }
 
+// Several records at once (a selection of the window): one change, in the store's order,
+// passing over ids given twice or no longer stored.
+TEST_F(StoreEvents, RemovingSeveralRecordsTellsThemOnceInStoreOrder) {
+    AddThree();
+    doc.AddRecord(RecordBuilder("Di", "four"));
+    observer.Take();
+    EXPECT_EQ(doc.RemoveRecords({4, 1, 99, 4}), 2);
+    EXPECT_EQ(observer.Take(), (QStringList{"about to remove 1,4", "removed 1,4"}));
+    EXPECT_EQ(Texts(), (QStringList{"two", "three"}));
+    EXPECT_EQ(doc.RemoveRecords({1, 4}), 0);
+    EXPECT_TRUE(observer.Take().isEmpty());
+    EXPECT_FALSE(doc.Record(1));
+    EXPECT_TRUE(doc.Record(3));
+}
+
 TEST_F(StoreEvents, EmptyingLoadingAndSettingTheStoreAreResets) {
     doc.RemoveAllRecords(); // nothing to remove: nothing to tell
     EXPECT_TRUE(observer.Take().isEmpty());

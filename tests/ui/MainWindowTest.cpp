@@ -241,13 +241,15 @@ TEST_F(MainWindow, MessageMenuGreysByFolder) {
     Start();
     const QStringList unsent = {"actReply",          "actCopySenderNumber",  "actResend",
                                 "actReplyWithQuote", "actForwardWithSender", "actQuickReply"};
+    // Only the lists of Inbox and Sent mark unread messages.
+    const QStringList marks = {"actMarkRead", "actMarkUnread"};
     const struct {
         const char* tab;
         QStringList disabled;
     } cases[] = {
         {"m_chkInbox", {"actModify", "actSend", "actCopyDestNumber", "actResend", "actReCompose"}},
-        {"m_chkOutbox", unsent},
-        {"m_chkDrafts", unsent},
+        {"m_chkOutbox", unsent + marks},
+        {"m_chkDrafts", unsent + marks},
         {"m_chkSent",
          {"actReply", "actModify", "actSend", "actCopySenderNumber", "actReplyWithQuote",
           "actForwardWithSender", "actQuickReply"}},

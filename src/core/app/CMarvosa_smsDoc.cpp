@@ -191,6 +191,30 @@ bool CMarvosa_smsDoc::RemoveRecord(RecordId id) {
     return true;
 }
 
+int CMarvosa_smsDoc::RemoveRecords(const std::vector<RecordId>& ids) {
+    Touched();
+    std::vector<RecordId> present;
+    present.reserve(ids.size());
+    for (RecordId id : ids) {
+        if (m_index.Find(id) != m_smsStore.end())
+            present.push_back(id);
+    }
+    // Ids grow from head to tail: sorted, they are in the store's order.
+    std::sort(present.begin(), present.end());
+    present.erase(std::unique(present.begin(), present.end()), present.end());
+    if (present.empty())
+        return 0;
+    Tell([&present](StoreObserver& o) { o.RecordsAboutToBeRemoved(present); });
+    for (RecordId id : present) {
+        const auto it = m_index.Find(id);
+        m_index.Removing(*it);
+        m_smsStore.erase(it);
+    }
+    m_fileSync.Forget();
+    Tell([&present](StoreObserver& o) { o.RecordsRemoved(present); });
+    return static_cast<int>(present.size());
+}
+
 int CMarvosa_smsDoc::RemoveFolder(const QString& folder) {
     Touched();
     std::vector<RecordId> ids;

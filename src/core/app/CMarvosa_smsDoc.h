@@ -73,6 +73,9 @@ public:
     // Unlinks and destroys a stored record; false when it is not in the store.
     bool RemoveRecord(const CSMS* stored);
     bool RemoveRecord(RecordId id);
+    // Removes the stored records among ids (others are passed over) as one change the
+    // observers hear of once; gives how many went.
+    int RemoveRecords(const std::vector<RecordId>& ids);
     // Removes every record of the folder (case-insensitive); gives how many went.
     int RemoveFolder(const QString& folder);
     void RemoveAllRecords();

@@ -43,6 +43,7 @@ void DesktopNotifier::PlayWav(const QString& path) {
     if (Requeue([this, path] { PlayWav(path); })) {
         return;
     }
+    ++m_soundsAsked;
     if (!QFileInfo::exists(path)) {
         return;
     }

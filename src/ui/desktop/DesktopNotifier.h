@@ -39,6 +39,8 @@ public:
     // Shows the tray icon that brings the window back; false when the desktop has no tray.
     bool ShowTrayIcon();
     bool IsLedOn() const { return m_ledOn; }
+    // How many sounds were asked for (played where the file and an audio device are).
+    int SoundsAsked() const { return m_soundsAsked; }
     bool IsInhibiting() const { return m_inhibitCookie != 0; }
     QSystemTrayIcon* TrayIcon() const { return m_tray; }
     // The tray icon's tool tip (kept for a tray shown later).
@@ -65,4 +67,5 @@ private:
     uint m_inhibitCookie = 0;
     QString m_lastNotification;
     QString m_toolTip = QStringLiteral("Marvosa SMS");
+    int m_soundsAsked = 0;
 };

@@ -214,10 +214,27 @@ void DesktopSession::ScheduleSave(int delayMs) {
 void DesktopSession::MarkRead(RecordId id) {
     m_mirror->MarkRead(id);
     if (!StoreFree()) {
-        m_pendingReads.insert(id);
+        m_pendingReads.insert(id, true);
         return;
     }
     if (m_store->MarkRead(id)) {
+        ScheduleSave();
+    }
+}
+
+void DesktopSession::SetRead(const std::vector<RecordId>& ids, bool read) {
+    m_mirror->SetRead(ids, read);
+    if (!StoreFree()) {
+        for (RecordId id : ids) {
+            m_pendingReads.insert(id, read);
+        }
+        return;
+    }
+    bool changed = false;
+    for (RecordId id : ids) {
+        changed = m_store->MarkRead(id, read) || changed;
+    }
+    if (changed) {
         ScheduleSave();
     }
 }
@@ -263,8 +280,8 @@ void DesktopSession::OnWorkerBusy(bool busy) {
         const bool locked = CSetting(Paths()).GetIsActivePass() != 0;
         m_notifier->NotifyNewMessages(m_arrived, m_arrivedFrom, locked);
     }
-    for (RecordId id : std::as_const(m_pendingReads)) {
-        m_store->MarkRead(id);
+    for (auto it = m_pendingReads.cbegin(); it != m_pendingReads.cend(); ++it) {
+        m_store->MarkRead(it.key(), it.value());
     }
     m_pendingReads.clear();
     if (m_mirrorStale) {

@@ -4,6 +4,7 @@
 #include "app/CSMS.h"
 #include "services/Clock.h"
 
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -68,6 +69,8 @@ public:
     // Marks the record read in the window at once, and in the store now or when the running
     // operation ends.
     void MarkRead(RecordId id);
+    // Read marks the user set on several records (read or unread again), as MarkRead does.
+    void SetRead(const std::vector<RecordId>& ids, bool read);
     // The program ends and nobody can be asked: windows keep what they hold (an open compose
     // dialog saves its text to Drafts) before the store is saved.
     void EndingUnattended();
@@ -102,7 +105,7 @@ private:
     QFileSystemWatcher* m_watcher = nullptr;
     QTimer m_reloadTimer;
     std::unique_ptr<PhoneWorker> m_worker;
-    QSet<RecordId> m_pendingReads;
+    QHash<RecordId, bool> m_pendingReads; // and the mark to set
     // Messages that came in during the running operation, for the notification.
     int m_arrived = 0;
     QStringList m_arrivedFrom;

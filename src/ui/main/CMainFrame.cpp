@@ -98,6 +98,8 @@ void CMainFrame::BuildMenus() {
                   Resend,
                   0,
                   DeleteItem,
+                  MarkRead,
+                  MarkUnread,
                   0,
                   CopySenderNumber,
                   CopyDestNumber,

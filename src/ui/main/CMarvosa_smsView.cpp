@@ -626,7 +626,12 @@ void CMarvosa_smsView::UpdateCounters() {
 }
 
 void CMarvosa_smsView::DeleteSelected() {
-    if (m_lstSms->SelectedCount() != 1) {
+    const int selected = m_lstSms->SelectedCount();
+    if (selected > 1) {
+        DeleteSeveral(selected);
+        return;
+    }
+    if (selected != 1) {
         return;
     }
     CSetting s(m_session.Paths());
@@ -660,6 +665,46 @@ void CMarvosa_smsView::DeleteSelected() {
     m_lstSms->SelectRow(row < n ? row : n - 1);
     m_showingSelection = false;
     ShowSelection();
+}
+
+// The store removes them as one change, saved once.
+void CMarvosa_smsView::DeleteSeveral(int count) {
+    CSetting s(m_session.Paths());
+    if (s.GetIsConfirmDelSms() &&
+        m_session.Ui().MessageBox(tr("do you want to delete these %1 SMS ?").arg(count),
+                                  tr("Confirmation"), MsgButtons::YesNo) != MsgAnswer::Yes) {
+        return;
+    }
+    const std::vector<RecordId> ids = m_lstSms->SelectedIds();
+    const std::vector<int> rows = m_model.RowsOf(ids);
+    const int first = rows.empty() ? 0 : rows.front();
+    m_showingSelection = true;
+    const int removed = m_session.Store().RemoveRecords(ids);
+    m_showingSelection = false;
+    if (removed == 0) {
+        SetStatus(tr("These SMS are no longer in the store; nothing was deleted"));
+        RefreshFolder();
+        return;
+    }
+    m_session.ScheduleSave(0);
+    m_edtPreview->clear();
+    const int n = m_model.ItemCount();
+    if (n == 0) {
+        setFocus();
+        return;
+    }
+    m_lstSms->setFocus();
+    m_showingSelection = true;
+    m_lstSms->SelectRow(first < n ? first : n - 1);
+    m_showingSelection = false;
+    ShowSelection();
+}
+
+void CMarvosa_smsView::MarkSelected(bool read) {
+    m_session.SetRead(m_lstSms->SelectedIds(), read);
+    if (read && NewCount() == 0) {
+        m_session.Notify().SetLedBlinkOnNewSms(false);
+    }
 }
 
 // What is copied from the preview is the text without the marks that isolate its fields, so

@@ -56,8 +56,11 @@ public:
     void ShowSelection();
     // Checks the folder's tab and shows it (the tab commands, Switch Folder).
     void OpenFolderTab(const QString& folder);
-    // Delete (with its question) of the selected item.
+    // Delete (with its question, one for all) of the selected items.
     void DeleteSelected();
+    // Read marks set on the selected items; an item marked unread lights no LED and plays
+    // no sound (it is no new message), but counts as unread everywhere.
+    void MarkSelected(bool read);
     // Long work: the progress bar and Stop beside the status line.
     void SetProgress(const QString& what, int done, int total);
     void SetBusy(bool busy);
@@ -117,6 +120,7 @@ private:
     void OnSelectionChanged();
     void OnSchedulerTick();
     void OnKeyReleased(int key, bool fromPreview);
+    void DeleteSeveral(int count);
     void CopyPreview();
 
     DesktopSession& m_session;

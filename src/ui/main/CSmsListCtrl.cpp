@@ -21,7 +21,8 @@ CSmsListCtrl::CSmsListCtrl(SmsListModel* model, QWidget* parent)
     setAccessibleName(QStringLiteral("Messages"));
     setModel(model);
     setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    // Shift and Ctrl clicks and Ctrl+A select several messages for Delete and the read marks.
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setShowGrid(false);
     setWordWrap(false);
@@ -67,7 +68,16 @@ int CSmsListCtrl::SelectedRow() const {
 }
 
 int CSmsListCtrl::SelectedCount() const {
-    return selectionModel() ? selectionModel()->selectedRows().size() : 0;
+    if (!selectionModel()) {
+        return 0;
+    }
+    // Ctrl+A in a large folder is one range: counted without an index for each row.
+    const QItemSelection selection = selectionModel()->selection();
+    if (selection.size() == 1 && selection.first().left() == 0 &&
+        selection.first().right() == m_model->columnCount() - 1) {
+        return selection.first().height();
+    }
+    return static_cast<int>(SelectedIds().size());
 }
 
 void CSmsListCtrl::SelectRow(int row) {
@@ -151,8 +161,8 @@ QMenu* CSmsListCtrl::BuildContextMenu() {
             }
         }
     };
-    add(menu,
-        {QuickReply, Reply, Forward, Modify, ReCompose, 0, SendSelected, Resend, 0, DeleteItem});
+    add(menu, {QuickReply, Reply, Forward, Modify, ReCompose, 0, SendSelected, Resend, 0,
+               DeleteItem, MarkRead, MarkUnread});
     QMenu* tools = menu->addMenu(QStringLiteral("Tools"));
     tools->setObjectName(QStringLiteral("menuTools"));
     add(tools, {CopySenderNumber, CopyDestNumber, 0, ReplyWithQuote, ForwardWithSender, 0, Call,
@@ -162,8 +172,11 @@ QMenu* CSmsListCtrl::BuildContextMenu() {
 
 void CSmsListCtrl::OpenMenuAt(const QPoint& viewportPos) {
     const QModelIndex under = indexAt(viewportPos);
-    if (under.isValid()) {
+    // On a selected row the menu is for all that are selected.
+    if (under.isValid() && !selectionModel()->isRowSelected(under.row(), QModelIndex())) {
         SelectRow(under.row());
+    }
+    if (under.isValid()) {
         setFocus();
     }
     if (SelectedCount() < 1) {

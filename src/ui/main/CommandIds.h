@@ -59,5 +59,7 @@ enum : int {
     NextFolder = 0x7F15,
     PreviousFolder = 0x7F16,
     FocusFilter = 0x7F17, // the keyboard to the tool bar's filter
+    MarkRead = 0x7F18,    // the selected messages (a message never went back to unread before)
+    MarkUnread = 0x7F19,
 };
 } // namespace CommandId

@@ -15,6 +15,7 @@ constexpr unsigned kPhone = FreePhone | FreeStore;
 constexpr unsigned kOne = Selection;
 constexpr unsigned kNotInbox = InOutbox | InSent | InDrafts;
 constexpr unsigned kUnsent = InOutbox | InDrafts;
+constexpr unsigned kMarked = InInbox | InSent; // the folders whose list marks unread messages
 
 // clang-format off
 const Entry kEntries[] = {
@@ -29,7 +30,9 @@ const Entry kEntries[] = {
     {ReCompose, "actReCompose", "ReCompose", "", "", Icon::None, kOne, kNotInbox, false},
     {SendSelected, "actSend", "Send", "Send this SMS", "", Icon::None, kOne | kPhone, kUnsent, false},
     {Resend, "actResend", "Resend", "Send this SMS again", "", Icon::None, kOne | kPhone, InSent, false},
-    {DeleteItem, "actDelete", "Delete", "", "Del", Icon::EditDelete, kOne | FreeStore, AnyFolder, false},
+    {DeleteItem, "actDelete", "Delete", "", "Del", Icon::EditDelete, Selected | FreeStore, AnyFolder, false},
+    {MarkRead, "actMarkRead", "Mark as Read", "", "Ctrl+M", Icon::None, Selected, kMarked, false},
+    {MarkUnread, "actMarkUnread", "Mark as Unread", "", "Ctrl+U", Icon::None, Selected, kMarked, false},
     {CopySenderNumber, "actCopySenderNumber", "Copy Sender Number", "", "", Icon::None, kOne, InInbox, false},
     {CopyDestNumber, "actCopyDestNumber", "Copy Dest Number", "", "", Icon::None, kOne, kNotInbox, false},
     {Call, "actCall", "Call", "", "", Icon::None, kOne | FreePhone, AnyFolder, false},
@@ -139,6 +142,9 @@ Verdict Check(const Entry& e, const State& s) {
         return Verdict::Unavailable;
     }
     if ((e.needs & Selection) && s.selected != 1) {
+        return Verdict::Unavailable;
+    }
+    if ((e.needs & Selected) && s.selected < 1) {
         return Verdict::Unavailable;
     }
     if ((e.needs & Sender) && !s.senderKnown) {

@@ -19,6 +19,7 @@ enum Need : unsigned {
     FreeStore = 1u << 1,
     Selection = 1u << 2, // exactly one message selected
     Sender = 1u << 3,    // the selected message has a sender's number to answer
+    Selected = 1u << 4,  // one message selected or more
 };
 
 // The folders a command is offered in (0: any, or none checked).

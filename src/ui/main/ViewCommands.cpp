@@ -71,6 +71,10 @@ bool ViewCommands::Run(int id) {
     case NewMessage:
         Compose(QStringLiteral("Baru"), false, false, false, false, true);
         break;
+    case CommandId::MarkRead:
+    case CommandId::MarkUnread:
+        m_view.MarkSelected(id == CommandId::MarkRead);
+        break;
     case DeleteItem:
         m_view.DeleteSelected();
         break;

@@ -44,6 +44,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGridLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -348,6 +349,12 @@ int main(int argc, char** argv) {
     Save(frame, QStringLiteral("main-inbox"));
     view->List()->SelectRow(1);
     Save(frame, QStringLiteral("main-selected"));
+    // Several at once: Delete and the read marks take them all, the commands of one rest.
+    view->List()->selectionModel()->select(
+        QItemSelection(view->Model()->index(0, 0), view->Model()->index(2, 3)),
+        QItemSelectionModel::ClearAndSelect);
+    Save(frame, QStringLiteral("main-several-selected"));
+    view->List()->SelectRow(1);
 
     QMenu* menu = view->List()->BuildContextMenu();
     const QRect cell = view->List()->visualRect(view->Model()->index(1, 2));
