@@ -125,6 +125,12 @@ QString FakeModemManager::Announce(const QString& modem, const QVariantMap& prop
     return path;
 }
 
+void FakeModemManager::SetSmsProperty(const QString& path, const QString& name,
+                                      const QVariant& value) {
+    QMutexLocker hold(&m_lock);
+    m_sms[path].insert(name, value);
+}
+
 void FakeModemManager::FailNext(const QString& method, const QString& errorName,
                                 const QString& message) {
     QMutexLocker hold(&m_lock);

@@ -33,6 +33,8 @@ public:
     QString AddSms(const QString& modem, const QVariantMap& properties);
     // Adds one and says so with Messaging.Added(path, received = true).
     QString Announce(const QString& modem, const QVariantMap& properties);
+    // Changes a property of an SMS object (a status report came for it, ...).
+    void SetSmsProperty(const QString& path, const QString& name, const QVariant& value);
     // The next call of interface.method fails with this error.
     void FailNext(const QString& method, const QString& errorName, const QString& message);
 

@@ -11,7 +11,7 @@ using MmRetrievalTest = MmFixture;
 TEST_F(MmRetrievalTest, FilesTheFinishedMessagesOnceAndLeavesTheRestAlone) {
     StartModemManager();
     for (const char* name :
-         {"deliver-international", "deliver-national-contact", "status-report-delivered",
+         {"deliver-international", "deliver-national-contact", "recorded-demo-status-report",
           "receiving-incomplete", "sent-through-modemmanager"}) {
         mm->AddSms(modem, RecordedSms(QString::fromLatin1(name)));
     }
@@ -22,7 +22,7 @@ TEST_F(MmRetrievalTest, FilesTheFinishedMessagesOnceAndLeavesTheRestAlone) {
     texts.sort();
     EXPECT_EQ(texts, (QStringList{QStringLiteral("Budi here"), QStringLiteral("Hello from Ann"),
                                   QStringLiteral("SMS STATUS REPORT. Recipient:6281234567890. "
-                                                 "DateTime:Jan/02/27 10:31:09. Short message "
+                                                 "DateTime:Dec/20/26 10:30:42. Short message "
                                                  "received by the recipient")}));
     EXPECT_TRUE(ui.statuses.contains(QStringLiteral("there's 3 new SMS")));
     EXPECT_EQ(ui.refreshCount, 1);
@@ -36,13 +36,14 @@ TEST_F(MmRetrievalTest, FilesTheFinishedMessagesOnceAndLeavesTheRestAlone) {
 
 TEST_F(MmRetrievalTest, DeletesOnlyWhatTheStoreHoldsWhenAskedTo) {
     StartModemManager();
-    const QString done = mm->AddSms(modem, RecordedSms(QStringLiteral("deliver-ucs2")));
+    const QString done = mm->AddSms(modem, RecordedSms(QStringLiteral("recorded-demo-ucs2")));
     const QString partial = mm->AddSms(modem, RecordedSms(QStringLiteral("receiving-incomplete")));
     const QString sent =
         mm->AddSms(modem, RecordedSms(QStringLiteral("sent-through-modemmanager")));
     CSetting(profile.Paths()).SetIsHapus(1);
     ASSERT_TRUE(Receive()) << failure.toStdString();
-    EXPECT_EQ(Texts(), QStringList{QStringLiteral("Привет ☺")});
+    EXPECT_EQ(Texts(),
+              QStringList{QStringLiteral("Selamat pagi ☀ 你好! Sampai jumpa di Jakarta.")});
     EXPECT_EQ(mm->SmsPaths(modem), (QStringList{partial, sent}));
     EXPECT_TRUE(mm->Calls().contains(QStringLiteral("Messaging.Delete ") + modem));
 }

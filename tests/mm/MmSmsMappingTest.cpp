@@ -124,10 +124,15 @@ TEST(MmSmsMapping, SmsObjectsOfOtherKindsAreNotFiled) {
     sms.pduType = 32; // a CDMA message
     EXPECT_EQ(MapMmSms(sms, NoLookup, kNow).use, MmMapped::Use::Unreadable);
     EXPECT_FALSE(MapMmSms(sms, NoLookup, kNow).decode.ok);
+    sms.pduType = MmSms::kSubmit;
     for (const uint state : {MmSms::kUnknownState, MmSms::kSending, MmSms::kSent}) {
-        sms.pduType = MmSms::kSubmit;
         sms.state = state;
+        sms.storage = 0; // made through ModemManager, in no memory
         EXPECT_EQ(MapMmSms(sms, NoLookup, kNow).use, MmMapped::Use::NotListed) << state;
+        sms.storage = 2; // stored in the phone: the phone's own
+        EXPECT_EQ(MapMmSms(sms, NoLookup, kNow).use,
+                  state == MmSms::kSent ? MmMapped::Use::Record : MmMapped::Use::NotListed)
+            << state;
     }
 }
 

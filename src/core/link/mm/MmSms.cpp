@@ -5,6 +5,8 @@
 
 namespace {
 
+constexpr uint kNoStorage = 0;
+
 QString Digits2(int v) {
     return QString::number(v % 100).rightJustified(2, QLatin1Char('0'));
 }
@@ -94,7 +96,13 @@ MmMapped MapMmSms(const MmSms& sms, const NameLookup& lookup, const QDateTime& l
         out.use = MmMapped::Use::Incomplete;
         return out;
     }
-    if (sms.state != MmSms::kReceived && sms.state != MmSms::kStored) {
+    // An outgoing message that lies in no memory was made through ModemManager (by this
+    // program or another); one in the phone's memory is the phone's, whatever its state.
+    const bool outgoing = sms.pduType == MmSms::kSubmit;
+    const bool listed = outgoing ? sms.storage != kNoStorage &&
+                                       (sms.state == MmSms::kStored || sms.state == MmSms::kSent)
+                                 : sms.state == MmSms::kReceived || sms.state == MmSms::kStored;
+    if (!listed) {
         out.use = MmMapped::Use::NotListed;
         return out;
     }

@@ -47,7 +47,7 @@ struct MmMapped {
     enum class Use {
         Record,     // a message to file
         Incomplete, // ModemManager still waits for parts: left alone
-        NotListed,  // created through ModemManager (sending, sent or never sent): no record
+        NotListed,  // made through ModemManager and in no memory (sending, sent, never sent)
         Unreadable, // a kind of message this program does not read (CDMA): left on the phone
     };
     Use use = Use::Record;

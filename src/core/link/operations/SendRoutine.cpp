@@ -148,12 +148,17 @@ int SendRoutine::DrawReference() {
 
 bool SendRoutine::Execute(const Run& run) {
     m_keptId = 0;
-    StartLinkedLog();
+    if (!m_link.SplitsItself()) {
+        StartLinkedLog();
+    }
     const Stamp stamp = MakeStamp(m_clock.Now());
     QVector<Addressee> addressees;
     QStringList parts;
     if (!CheckRecipients(run.toText, addressees) || !SplitParts(run.text, parts)) {
         return false;
+    }
+    if (m_link.SplitsItself()) {
+        parts = QStringList{run.text};
     }
 
     Progress(QStringLiteral("Log:checking connection"));
@@ -402,8 +407,10 @@ SendRoutine::Delivery SendRoutine::SendToRecipient(const Addressee& a, int nth, 
         const QString line = linked ? QStringLiteral("sending linked %1").arg(i + 1)
                                     : QStringLiteral("sending single sms");
         Progress(line);
-        AppendLinkedLog(line + QStringLiteral("\n\r"));
-        AppendLinkedLog(QStringLiteral("Message:%1\n\r").arg(parts.at(i)));
+        if (!m_link.SplitsItself()) {
+            AppendLinkedLog(line + QStringLiteral("\n\r"));
+            AppendLinkedLog(QStringLiteral("Message:%1\n\r").arg(parts.at(i)));
+        }
         work.m_strText = parts.at(i);
         const SendRoutineLink::Part result =
             linked ? m_link.SendPart(work, true, i + 1, reference, count)

@@ -5,6 +5,7 @@
 #include "link/at/CSMSConnection.h"
 
 #include <QString>
+#include <memory>
 
 class CSMS;
 class OperationControl;
@@ -28,9 +29,13 @@ public:
     virtual int LastReference() const { return -1; }
     // Cancel of the running operation, for the link's waits; null: none.
     virtual void SetControl(OperationControl* control) { (void)control; }
+    // The link cuts a long text into parts itself (ModemManager): it is given the whole text
+    // as one part, and no linked-parts log is kept.
+    virtual bool SplitsItself() const { return false; }
 };
 
-// The phone link for one send run (or one Outbox run): a CSMSConnection and its port.
+// The phone link for one send run (or one Outbox run): a CSMSConnection and its port, or for
+// an "mm:" device the modem through ModemManager (MmSendLink).
 class PhoneSendLink : public SendRoutineLink {
 public:
     // device: used instead of the Connection setting when not empty.
@@ -40,8 +45,9 @@ public:
     bool Open() override;
     Part SendPart(const CSMS& record, bool linked, int part, int reference, int parts) override;
     void Close() override;
-    int LastReference() const override { return m_connection.LastReference(); }
+    int LastReference() const override;
     void SetControl(OperationControl* control) override;
+    bool SplitsItself() const override { return m_modemManager != nullptr; }
 
     CSMSConnection& Connection() { return m_connection; }
     const CSMSConnection& Connection() const { return m_connection; }
@@ -50,4 +56,5 @@ public:
 private:
     CSMSConnection m_connection;
     CIrdaPort m_port;
+    std::unique_ptr<SendRoutineLink> m_modemManager;
 };
