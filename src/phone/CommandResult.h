@@ -19,6 +19,8 @@ struct SessionSettings {
     QString phonebook;          // AT+CPBS
     int fun = 1;                // AT+CFUN: 1 full, 0 minimum, 4 radio off
     int cregMode = 0;           // AT+CREG=<n>
+    int operatorMode = 0;       // AT+COPS=<mode>: 0 automatic, 1 manual, 2 deregistered
+    int operatorFormat = 0;     // AT+COPS=3,<format>: 0 long name, 1 short name, 2 numeric
     int smsService = 0;         // AT+CSMS=<service>
     QByteArray charset = "IRA"; // AT+CSCS: phone book texts on the line
     qint64 clockOffsetSecs = 0; // AT+CCLK: the phone's clock against UTC...

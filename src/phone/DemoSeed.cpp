@@ -94,6 +94,7 @@ PhoneState State() {
     PhoneState s = PhoneState::Empty();
     s.manufacturer = QStringLiteral("Marvosa");
     s.model = QStringLiteral("VP-100 Demo");
+    s.ownNumber = QStringLiteral("+6281299990000");
     s.smsc = kSmsc;
     s.smscType = 145;
     s.memories[QStringLiteral("ME")] = PhoneMemory();

@@ -10,6 +10,7 @@ void ResetSession(const CommandContext& ctx) {
     ctx.session.echo = !ctx.Dialect().echoOff;
     ctx.session.cmee = 0;
     ctx.session.charset = "IRA";
+    ctx.session.operatorFormat = 0;
 }
 
 // Commands that only print one identity text.

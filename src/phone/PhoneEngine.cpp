@@ -4,6 +4,7 @@
 #include "phone/AtCommandLine.h"
 #include "phone/DeviceCommands.h"
 #include "phone/GeneralCommands.h"
+#include "phone/NetworkCommands.h"
 #include "phone/PhonebookCommands.h"
 #include "phone/SendCommands.h"
 #include "phone/SmsCommands.h"
@@ -202,7 +203,7 @@ CommandResult PhoneEngine::Dispatch(const AtCommand& cmd) {
     CommandResult r;
     if (SmsCommands::Run(cmd, ctx, &r) || SendCommands::Run(cmd, ctx, &r) ||
         PhonebookCommands::Run(cmd, ctx, &r) || DeviceCommands::Run(cmd, ctx, &r) ||
-        GeneralCommands::Run(cmd, ctx, &r))
+        NetworkCommands::Run(cmd, ctx, &r) || GeneralCommands::Run(cmd, ctx, &r))
         return r;
     return ctx.CmeError(kOperationNotSupported);
 }

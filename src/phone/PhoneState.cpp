@@ -228,6 +228,9 @@ bool PhoneState::FromJson(const QJsonObject& json, PhoneState* out, QString* err
     bool typeGiven = json.contains(QLatin1String("smscType"));
     if (!r.Text("manufacturer", &s.manufacturer) || !r.Text("model", &s.model) ||
         !r.Text("revision", &s.revision) || !r.Text("imei", &s.imei) || !r.Text("imsi", &s.imsi) ||
+        !r.Text("iccid", &s.iccid) || !r.Text("operatorName", &s.operatorName) ||
+        !r.Text("operatorShortName", &s.operatorShortName) ||
+        !r.Text("operatorCode", &s.operatorCode) || !r.Text("ownNumber", &s.ownNumber) ||
         !r.Text("smsc", &s.smsc) || !r.Int("smscType", &s.smscType, 128, 255) ||
         !r.Array("sent", &sent) || !r.Array("calls", &calls))
         return false;
@@ -282,6 +285,11 @@ QJsonObject PhoneState::ToJson() const {
                        {"revision", revision},
                        {"imei", imei},
                        {"imsi", imsi},
+                       {"iccid", iccid},
+                       {"operatorName", operatorName},
+                       {"operatorShortName", operatorShortName},
+                       {"operatorCode", operatorCode},
+                       {"ownNumber", ownNumber},
                        {"smsc", smsc},
                        {"smscType", smscType},
                        {"memories", mems},

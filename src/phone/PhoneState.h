@@ -12,6 +12,11 @@
 //   "revision": "1.0",                  AT+CGMR
 //   "imei": "350000000000006",          AT+CGSN
 //   "imsi": "510100000000001",          AT+CIMI
+//   "iccid": "89621010000000000015",    the SIM's EF ICCID (AT+CRSM=176,12258,...)
+//   "operatorName": "Telkomsel",        AT+COPS? in the long alphanumeric format,
+//   "operatorShortName": "TSEL",        the short one,
+//   "operatorCode": "51010",            and the numeric one (MCC and MNC)
+//   "ownNumber": "",                    AT+CNUM ("" answers no number)
 //   "smsc": "+6281100000",              AT+CSCA? (number as the phone reports it)
 //   "smscType": 145,                    145 when the number starts with "+", else 129
 //   "memories": {                       message memories; AT+CPMS names them
@@ -94,6 +99,11 @@ struct PhoneState {
     QString revision = QStringLiteral("1.0");
     QString imei = QStringLiteral("350000000000006");
     QString imsi = QStringLiteral("510100000000001");
+    QString iccid = QStringLiteral("89621010000000000015");
+    QString operatorName = QStringLiteral("Telkomsel");
+    QString operatorShortName = QStringLiteral("TSEL");
+    QString operatorCode = QStringLiteral("51010");
+    QString ownNumber;
     QString smsc;
     int smscType = 129;
     QMap<QString, MessageMemory> memories;

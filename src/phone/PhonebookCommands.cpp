@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "phone/PhonebookCommands.h"
 
+#include "phone/LineCharset.h"
+
 namespace {
 
 using Form = AtCommand::Form;
@@ -47,38 +49,9 @@ CommandResult Cpbs(const AtCommand& cmd, CommandContext& ctx) {
     return CommandResult::Ok();
 }
 
-// A text on the line in the character set of AT+CSCS: UCS2 as hex of UTF-16 units, the
-// others as 8-bit characters.
-QByteArray Encoded(const QString& text, const QByteArray& charset) {
-    if (charset != "UCS2")
-        return text.toLatin1();
-    QByteArray hex;
-    for (QChar c : text)
-        hex += QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper();
-    return hex;
-}
-
-bool Decoded(const QByteArray& value, const QByteArray& charset, QString* out) {
-    if (charset != "UCS2") {
-        *out = QString::fromLatin1(value);
-        return true;
-    }
-    if (value.size() % 4 != 0)
-        return false;
-    out->clear();
-    for (int i = 0; i < value.size(); i += 4) {
-        bool ok = false;
-        const ushort unit = value.mid(i, 4).toUShort(&ok, 16);
-        if (!ok)
-            return false;
-        out->append(QChar(unit));
-    }
-    return true;
-}
-
 QByteArray EntryLine(const PhonebookEntry& e, const QByteArray& charset) {
     return "+CPBR: " + QByteArray::number(e.index) + ",\"" + e.number.toLatin1() + "\"," +
-           QByteArray::number(e.type) + ",\"" + Encoded(e.text, charset) + '"';
+           QByteArray::number(e.type) + ",\"" + LineCharset::Encode(e.text, charset) + '"';
 }
 
 CommandResult Cpbr(const AtCommand& cmd, CommandContext& ctx) {
@@ -147,7 +120,7 @@ CommandResult Cpbw(const AtCommand& cmd, CommandContext& ctx) {
         (!AtCommandLine::ToInt(args[2], &e.type) || e.type < 128 || e.type > 255))
         return CommandResult::Error();
     // The number stays as it was written, with the type given for it.
-    if (args.size() > 3 && !Decoded(args[3].value, ctx.session.charset, &e.text))
+    if (args.size() > 3 && !LineCharset::Decode(args[3].value, ctx.session.charset, &e.text))
         return ctx.CmeError(kInvalidTextChar);
     for (char c : args[1].value) {
         if (!IsNumberChar(c))

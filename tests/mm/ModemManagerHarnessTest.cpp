@@ -4,13 +4,17 @@
 #include "ModemManagerHarness.h"
 #include "pdu/CSMSDecoder.h"
 
+#include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+constexpr int kRegisterMs = 20000;
 
 QJsonObject Json(const ModemManagerHarness::Run& run) {
     return QJsonDocument::fromJson(run.out.toUtf8()).object();
@@ -32,9 +36,25 @@ protected:
         return Json(run);
     }
 
+    // Enables the modem and waits until it has registered on the phone's network.
     void Enable() {
         const ModemManagerHarness::Run run = mm.Mmcli({"-m", mm.ModemPath(), "--enable"});
         ASSERT_EQ(run.code, 0) << run.err.toStdString();
+        QString state;
+        QDeadlineTimer deadline(kRegisterMs);
+        while (!deadline.hasExpired()) {
+            state = Ask({"-m", mm.ModemPath()})
+                        .value("modem")
+                        .toObject()
+                        .value("generic")
+                        .toObject()
+                        .value("state")
+                        .toString();
+            if (state == "registered")
+                return;
+            QThread::msleep(200);
+        }
+        FAIL() << "the modem did not register: " << state.toStdString();
     }
 
     QStringList SmsPaths() {
@@ -48,14 +68,26 @@ protected:
     ModemManagerHarness mm;
 };
 
-TEST_F(ModemManagerPhone, ModemAppearsWithThePhonesIdentity) {
+TEST_F(ModemManagerPhone, ModemAppearsWithThePhonesIdentityOperatorAndOwnNumber) {
+    ASSERT_NO_FATAL_FAILURE(Enable());
     const QJsonObject modem = Ask({"-m", mm.ModemPath()}).value("modem").toObject();
     const QJsonObject generic = modem.value("generic").toObject();
-    EXPECT_EQ(generic.value("manufacturer").toString(), "Marvosa");
-    EXPECT_EQ(generic.value("model").toString(), "VP-100 Demo");
-    EXPECT_EQ(generic.value("revision").toString(), "1.0");
-    EXPECT_EQ(generic.value("plugin").toString(), "generic");
-    EXPECT_EQ(modem.value("3gpp").toObject().value("imei").toString(), "350000000000006");
+    EXPECT_EQ(generic.value("manufacturer").toString().toStdString(), "Marvosa");
+    EXPECT_EQ(generic.value("model").toString().toStdString(), "VP-100 Demo");
+    EXPECT_EQ(generic.value("revision").toString().toStdString(), "1.0");
+    EXPECT_EQ(generic.value("plugin").toString().toStdString(), "generic");
+    EXPECT_EQ(generic.value("own-numbers").toArray(), QJsonArray{"+6281299990000"});
+    const QJsonObject gpp = modem.value("3gpp").toObject();
+    EXPECT_EQ(gpp.value("imei").toString().toStdString(), "350000000000006");
+    EXPECT_EQ(gpp.value("operator-name").toString().toStdString(), "Telkomsel");
+    EXPECT_EQ(gpp.value("operator-code").toString().toStdString(), "51010");
+    EXPECT_EQ(gpp.value("registration-state").toString().toStdString(), "home");
+
+    const QString simPath = generic.value("sim").toString();
+    const QJsonObject sim = Ask({"-i", simPath}).value("sim").toObject();
+    EXPECT_EQ(sim.value("properties").toObject().value("iccid").toString(),
+              "89621010000000000015")
+        << QJsonDocument(sim).toJson().toStdString();
 }
 
 TEST_F(ModemManagerPhone, ListsTheDemoMessagesOfBothMemories) {
