@@ -9,6 +9,15 @@
 #include <QDateTime>
 #include <QVector>
 
+// AT+CNMI: how new messages and status reports are told to the terminal.
+struct CnmiSettings {
+    int mode = 0; // 0: the phone keeps indications to itself; 1, 2: it sends them
+    int mt = 0;   // messages: 0 stored quietly, 1 stored with +CMTI, 2 +CMT, 3 +CMT for class 3
+    int bm = 0;   // cell broadcasts (kept, never sent)
+    int ds = 0;   // status reports: 0 stored quietly, 1 +CDS, 2 stored with +CDSI
+    int bfr = 0;
+};
+
 // Settings of the line that a handset keeps in RAM only (lost on ATZ or power-off).
 struct SessionSettings {
     bool echo = true;
@@ -27,6 +36,7 @@ struct SessionSettings {
     int clockZoneQuarters = 0;  // ...and the zone it reports
     bool textMode = false;      // AT+CMGF: listings in text form (only a dialect gets here)
     int pduModeSets = 0;        // AT+CMGF=0 commands seen
+    CnmiSettings cnmi;
 };
 
 // What one command produced. The engine frames it (CR LF around the information text,

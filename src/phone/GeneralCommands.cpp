@@ -11,6 +11,7 @@ void ResetSession(const CommandContext& ctx) {
     ctx.session.cmee = 0;
     ctx.session.charset = "IRA";
     ctx.session.operatorFormat = 0;
+    ctx.session.cnmi = CnmiSettings();
 }
 
 // Commands that only print one identity text.
@@ -137,11 +138,6 @@ bool Extended(const AtCommand& cmd, CommandContext& ctx, CommandResult* result) 
     else if (n == "+CSQ")
         *result = cmd.form == Form::Test ? CommandResult::Info("+CSQ: (0-31,99),(0-7,99)")
                                          : CommandResult::Info("+CSQ: 20,99");
-    else if (n == "+CNMI")
-        *result = cmd.form == Form::Read ? CommandResult::Info("+CNMI: 0,0,0,0,0")
-                  : cmd.form == Form::Test
-                      ? CommandResult::Info("+CNMI: (0-2),(0-3),(0,2),(0-2),(0,1)")
-                      : CommandResult::Ok();
     else
         return false;
     return true;

@@ -39,6 +39,9 @@ bool PhoneCommandLine::Parse(QStringList args, PhoneCommandLine* out, QString* e
                 *error = QStringLiteral("--tcp: bad port \"%1\"").arg(value);
                 return false;
             }
+        } else if (a == QLatin1String("--inbox-drop")) {
+            if (!TakeValue(args, &i, &out->inboxDrop, error))
+                return false;
         } else if (a == QLatin1String("--seed-demo")) {
             if (!TakeValue(args, &i, &out->seedDemoPath, error))
                 return false;
@@ -62,13 +65,27 @@ bool PhoneCommandLine::Parse(QStringList args, PhoneCommandLine* out, QString* e
 
 QString PhoneCommandLine::Usage() {
     return QStringLiteral(
-        "usage: mrsms-phone --state FILE [--pty LINK | --tcp PORT] [fault options]\n"
+        "usage: mrsms-phone --state FILE [--pty LINK | --tcp PORT] [--inbox-drop DIR]\n"
+        "                   [fault options]\n"
         "       mrsms-phone --seed-demo FILE\n"
         "       mrsms-phone --help | --version\n"
         "\n"
         "A virtual GSM phone answering AT commands (PDU mode) on a pseudo-terminal\n"
         "(a symlink at LINK points to it) or on 127.0.0.1:PORT. Prints \"ready DEVICE\"\n"
         "when it listens. Sent messages, deletes and phone book writes go back to FILE.\n"
+        "\n"
+        "messages that arrive:\n"
+        "  --inbox-drop DIR        take new messages from DIR while the phone runs (it looks\n"
+        "                          five times a second): NAME.pdu holds SMS-DELIVER PDUs in\n"
+        "                          hex, service-centre part first, one per line; NAME.txt\n"
+        "                          is \"From: +62...\", a blank line and the text (one part).\n"
+        "                          Write NAME.tmp and rename it. Each file is taken and\n"
+        "                          removed (one that is no message becomes NAME.bad); each\n"
+        "                          message is stored in the AT+CPMS <mem3> and told as\n"
+        "                          AT+CNMI asks: +CMTI: \"ME\",N (mt 1), +CMT: ,LEN and the\n"
+        "                          PDU (mt 2), nothing (mt 0, the default, or mode 0).\n"
+        "                          Status reports (--status-reports) follow <ds> alike:\n"
+        "                          +CDS: LEN and the PDU (ds 1), +CDSI: \"ME\",N (ds 2).\n"
         "\n"
         "fault options:\n"
         "  --silent-after N        no echo and no answer after N command lines\n"

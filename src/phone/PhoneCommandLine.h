@@ -12,6 +12,7 @@ struct PhoneCommandLine {
     QString ptyLink;      // empty with --pty absent: a pty without a symlink
     int tcpPort = -1;     // >= 0 with --tcp
     QString seedDemoPath; // --seed-demo FILE: write the demo state and exit
+    QString inboxDrop;    // --inbox-drop DIR: messages that arrive while the phone runs
     bool help = false;
     FaultPlan faults;
 

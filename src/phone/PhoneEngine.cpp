@@ -5,6 +5,7 @@
 #include "phone/DeviceCommands.h"
 #include "phone/GeneralCommands.h"
 #include "phone/NetworkCommands.h"
+#include "phone/NewMessageIndication.h"
 #include "phone/PhonebookCommands.h"
 #include "phone/SendCommands.h"
 #include "phone/SmsCommands.h"
@@ -93,8 +94,42 @@ EngineOutput PhoneEngine::Feed(const QByteArray& input) {
         else
             CommandByte(c, out);
     }
+    FlushHeld(out);
     out.bytes = m_faults.dialect.lineEnds.Apply(out.bytes);
     return out;
+}
+
+EngineOutput PhoneEngine::Receive(const QByteArray& pdu) {
+    EngineOutput out;
+    const NewMessageIndication::Outcome o = NewMessageIndication::Deliver(pdu, m_state, m_session);
+    if (!o.accepted)
+        out.diagnostics.append(QStringLiteral("message refused: ") + o.error);
+    out.stateChanged = o.stored;
+    m_held += o.announcement;
+    FlushHeld(out);
+    out.bytes = m_faults.dialect.lineEnds.Apply(out.bytes);
+    return out;
+}
+
+EngineOutput PhoneEngine::Tick() {
+    EngineOutput out;
+    FileDueReports(out);
+    FlushHeld(out);
+    out.bytes = m_faults.dialect.lineEnds.Apply(out.bytes);
+    return out;
+}
+
+// Unsolicited lines wait while the line is given to something else: a prompt, an answer
+// that runs away. A phone gone silent says nothing at all.
+void PhoneEngine::FlushHeld(EngineOutput& out) {
+    if (m_dead) {
+        m_held.clear();
+        return;
+    }
+    if (m_prompt || m_runaway != RunawayAnswerFault::Kind::None || out.more || out.hangUp)
+        return;
+    out.bytes += m_held;
+    m_held.clear();
 }
 
 void PhoneEngine::CommandByte(char c, EngineOutput& out) {
@@ -203,7 +238,8 @@ CommandResult PhoneEngine::Dispatch(const AtCommand& cmd) {
     CommandResult r;
     if (SmsCommands::Run(cmd, ctx, &r) || SendCommands::Run(cmd, ctx, &r) ||
         PhonebookCommands::Run(cmd, ctx, &r) || DeviceCommands::Run(cmd, ctx, &r) ||
-        NetworkCommands::Run(cmd, ctx, &r) || GeneralCommands::Run(cmd, ctx, &r))
+        NetworkCommands::Run(cmd, ctx, &r) || NewMessageIndication::Run(cmd, ctx, &r) ||
+        GeneralCommands::Run(cmd, ctx, &r))
         return r;
     return ctx.CmeError(kOperationNotSupported);
 }
@@ -270,13 +306,13 @@ void PhoneEngine::FileDueReports(EngineOutput& out) {
             ++i;
             continue;
         }
-        auto mem = m_state.memories.find(m_session.recvMemory);
-        const int index = mem == m_state.memories.end() ? 0 : mem->FirstFreeIndex();
-        if (index == 0)
+        const NewMessageIndication::Outcome o =
+            NewMessageIndication::Report(m_dueReports.at(i).pdu, m_state, m_session);
+        if (!o.accepted)
             return; // a full memory takes it once there is room
-        mem->messages.insert(index, StoredMessage{index, 0, m_dueReports.at(i).pdu});
         m_dueReports.removeAt(i);
-        out.stateChanged = true;
+        out.stateChanged |= o.stored;
+        m_held += o.announcement;
     }
 }
 

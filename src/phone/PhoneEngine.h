@@ -37,6 +37,14 @@ public:
     // How long to wait before the next piece, once the last one has been sent.
     int ContinueDelayMs() const;
 
+    // A message comes from the network (SMS-DELIVER hex, service-centre part first): stored
+    // or handed over as AT+CNMI asks; bytes hold what the phone says of it now (held while
+    // a prompt or a runaway answer has the line, and sent after it). A refusal (a full
+    // memory) is in diagnostics.
+    EngineOutput Receive(const QByteArray& pdu);
+    // The phone's own clock tick: status reports that fell due arrive.
+    EngineOutput Tick();
+
     // A new connection: a half-typed line or PDU is dropped. Settings such as echo stay,
     // as they do on a handset when the cable is replugged.
     void ResetLine();
@@ -62,8 +70,9 @@ private:
     QByteArray LongLinePiece();
     // The status report the plan asks for the part just sent, queued until it is due.
     void QueueReport();
-    // Files the reports that are due in the memory new messages go to.
+    // Files the reports that are due in the memory new messages go to, or hands them over.
     void FileDueReports(EngineOutput& out);
+    void FlushHeld(EngineOutput& out);
 
     PhoneState m_state;
     SessionSettings m_session;
@@ -92,4 +101,5 @@ private:
     };
     QVector<DueReport> m_dueReports;
     int m_partsTaken = 0;
+    QByteArray m_held; // unsolicited lines waiting for the line to be free
 };

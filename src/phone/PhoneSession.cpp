@@ -8,6 +8,23 @@ PhoneSession::PhoneSession(PhoneEngine engine, QString statePath, LogFn log)
 
 EngineOutput PhoneSession::Input(const QByteArray& bytes) {
     EngineOutput out = m_engine.Feed(bytes);
+    Keep(out);
+    return out;
+}
+
+EngineOutput PhoneSession::Receive(const QByteArray& pdu) {
+    EngineOutput out = m_engine.Receive(pdu);
+    Keep(out);
+    return out;
+}
+
+EngineOutput PhoneSession::Tick() {
+    EngineOutput out = m_engine.Tick();
+    Keep(out);
+    return out;
+}
+
+void PhoneSession::Keep(const EngineOutput& out) {
     if (m_log) {
         for (const QString& d : out.diagnostics)
             m_log(d);
@@ -16,5 +33,4 @@ EngineOutput PhoneSession::Input(const QByteArray& bytes) {
     if (out.stateChanged && !m_statePath.isEmpty() &&
         !StateFile::Save(m_statePath, m_engine.State(), &error) && m_log)
         m_log(error);
-    return out;
 }

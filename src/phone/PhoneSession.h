@@ -16,11 +16,17 @@ public:
     PhoneSession(PhoneEngine engine, QString statePath, LogFn log = LogFn());
 
     EngineOutput Input(const QByteArray& bytes);
+    // A message from the network (PhoneEngine::Receive), and the phone's clock tick.
+    EngineOutput Receive(const QByteArray& pdu);
+    EngineOutput Tick();
     EngineOutput Continue() { return m_engine.Continue(); }
     void NewConnection() { m_engine.ResetLine(); }
     const PhoneEngine& Engine() const { return m_engine; }
 
 private:
+    // Logs the refusals and writes the state file when it changed.
+    void Keep(const EngineOutput& out);
+
     PhoneEngine m_engine;
     QString m_statePath;
     LogFn m_log;

@@ -130,6 +130,11 @@ void PtyTransport::Input(const QByteArray& bytes) {
     }
 }
 
+void PtyTransport::Unsolicited(const QByteArray& bytes) {
+    if (m_line && !bytes.isEmpty() && !m_hangUpTimer.isActive())
+        m_line->Send(bytes);
+}
+
 // Closing the master discards what the program has not read yet, so the line drops only
 // once the last bytes have been taken (or the program stopped reading).
 void PtyTransport::HangUpWhenRead() {

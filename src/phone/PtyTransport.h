@@ -25,6 +25,8 @@ public:
     // linkPath may be empty: the device is then the slave's own name.
     bool Open(const QString& linkPath, QString* error);
     QString Device() const { return m_link.isEmpty() ? m_slavePath : m_link; }
+    // What the phone says unasked (a new message's +CMTI).
+    void Unsolicited(const QByteArray& bytes);
 
 private:
     bool CreateTerminal(QString* error);

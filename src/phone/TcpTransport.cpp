@@ -82,6 +82,11 @@ void TcpTransport::Input() {
         Drop();
 }
 
+void TcpTransport::Unsolicited(const QByteArray& bytes) {
+    if (m_client && m_writer && !m_hangUpWhenDrained && !bytes.isEmpty())
+        m_writer->Send(bytes);
+}
+
 void TcpTransport::Drop() {
     m_pump.Stop();
     QTcpSocket* s = m_client;

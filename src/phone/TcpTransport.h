@@ -21,6 +21,8 @@ public:
     // Port 0 takes a free port.
     bool Listen(quint16 port, QString* error);
     QString Device() const;
+    // What the phone says unasked (a new message's +CMTI); lost when no client is there.
+    void Unsolicited(const QByteArray& bytes);
 
 private:
     void Accept();

@@ -2,6 +2,7 @@
 #include "ModemManagerHarness.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -55,10 +56,11 @@ QString Missing() {
 } // namespace
 
 ModemManagerHarness::ModemManagerHarness(QStringList phoneOptions)
-    : m_phone(VirtualPhone::Demo(std::move(phoneOptions))) {}
+    : m_phone(VirtualPhone::Demo(QStringList{"--inbox-drop", InboxDir()} + phoneOptions)) {}
 
 ModemManagerHarness::ModemManagerHarness(const QJsonObject& state, QStringList phoneOptions)
-    : m_phone(std::make_unique<VirtualPhone>(state, std::move(phoneOptions))) {}
+    : m_phone(std::make_unique<VirtualPhone>(state, QStringList{"--inbox-drop", InboxDir()} +
+                                                        phoneOptions)) {}
 
 ModemManagerHarness::~ModemManagerHarness() {
     Stop();
@@ -146,6 +148,36 @@ QProcessEnvironment ModemManagerHarness::Environment() const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), m_busAddress);
     return env;
+}
+
+QString ModemManagerHarness::InboxDir() const {
+    return m_dir.filePath(QStringLiteral("inbox"));
+}
+
+bool ModemManagerHarness::DeliverPdus(const QByteArrayList& pdus, QString* error) {
+    return Drop(QStringLiteral(".pdu"), pdus.join('\n') + '\n', error);
+}
+
+bool ModemManagerHarness::DeliverText(const QString& from, const QString& text, QString* error) {
+    return Drop(QStringLiteral(".txt"), "From: " + from.toUtf8() + "\n\n" + text.toUtf8(), error);
+}
+
+// Written under another name and renamed, so that the phone never takes half a file.
+bool ModemManagerHarness::Drop(const QString& suffix, const QByteArray& content, QString* error) {
+    const QString base =
+        QDir(InboxDir()).filePath(QString::number(++m_dropped).rightJustified(6, '0'));
+    QFile file(base + QStringLiteral(".tmp"));
+    QString why;
+    if (!QDir().mkpath(InboxDir()) || !file.open(QIODevice::WriteOnly))
+        why = file.errorString();
+    else if (file.write(content) != content.size() || !file.flush())
+        why = file.errorString();
+    file.close();
+    if (why.isEmpty() && !QFile::rename(file.fileName(), base + suffix))
+        why = QStringLiteral("cannot rename %1").arg(file.fileName());
+    if (!why.isEmpty() && error)
+        *error = why;
+    return why.isEmpty();
 }
 
 QString ModemManagerHarness::LogPath() const {

@@ -10,6 +10,7 @@
 //   ASSERT_TRUE(mm.Start()) << mm.Error().toStdString();
 //   qputenv("DBUS_SYSTEM_BUS_ADDRESS", mm.BusAddress().toUtf8());  // or Environment()
 //   ... talk to org.freedesktop.ModemManager1 at mm.ModemPath() ...
+//   mm.DeliverText("+6281234567", "Hello");      // a message reaches the phone: +CMTI
 //   EXPECT_EQ(mm.Phone().SentPdus().size(), 1);  // what the phone's state file holds
 //
 // How it runs: tests/mm/mm-harness.sh, started as a child of the test, puts itself into a
@@ -33,6 +34,7 @@
 #include "VirtualPhone.h"
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -72,6 +74,15 @@ public:
 
     // The phone: its state file (sent PDUs, memories) while it runs and after.
     VirtualPhone& Phone() { return *m_phone; }
+    // The folder the phone takes new messages from (mrsms-phone --inbox-drop).
+    QString InboxDir() const;
+    // A message reaches the phone while it runs. The phone stores it in the memory
+    // AT+CPMS chose for new messages and tells ModemManager (+CMTI, as AT+CNMI asked),
+    // within a fraction of a second. DeliverPdus takes SMS-DELIVER PDUs in hex, service-
+    // centre part first (the parts of a linked message in turn); DeliverText one message
+    // of one part. False with a reason when the file could not be written.
+    bool DeliverPdus(const QByteArrayList& pdus, QString* error = nullptr);
+    bool DeliverText(const QString& from, const QString& text, QString* error = nullptr);
     struct Run {
         int code = -1; // -1: it did not end in time or crashed
         QString out;
@@ -82,6 +93,7 @@ public:
 
 private:
     bool StartScript(int waitSecs);
+    bool Drop(const QString& suffix, const QByteArray& content, QString* error);
     QString LogTail() const;
 
     QTemporaryDir m_dir;
@@ -90,4 +102,5 @@ private:
     QString m_busAddress;
     QString m_modemPath;
     QString m_error;
+    int m_dropped = 0;
 };

@@ -3,8 +3,12 @@
 // see through ModemManager's D-Bus API.
 #include "ModemManagerHarness.h"
 #include "pdu/CSMSDecoder.h"
+#include "phone/PduBuilder.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -15,6 +19,8 @@
 namespace {
 
 constexpr int kRegisterMs = 20000;
+// A bound for a failed run only; the phone looks into its inbox five times a second.
+constexpr int kArrivalBoundMs = 10000;
 
 QJsonObject Json(const ModemManagerHarness::Run& run) {
     return QJsonDocument::fromJson(run.out.toUtf8()).object();
@@ -22,6 +28,8 @@ QJsonObject Json(const ModemManagerHarness::Run& run) {
 
 class ModemManagerPhone : public ::testing::Test {
 protected:
+    explicit ModemManagerPhone(QStringList phoneOptions = {}) : mm(std::move(phoneOptions)) {}
+
     void SetUp() override {
         const QString why = ModemManagerHarness::WhyUnavailable();
         if (!why.isEmpty())
@@ -85,8 +93,7 @@ TEST_F(ModemManagerPhone, ModemAppearsWithThePhonesIdentityOperatorAndOwnNumber)
 
     const QString simPath = generic.value("sim").toString();
     const QJsonObject sim = Ask({"-i", simPath}).value("sim").toObject();
-    EXPECT_EQ(sim.value("properties").toObject().value("iccid").toString(),
-              "89621010000000000015")
+    EXPECT_EQ(sim.value("properties").toObject().value("iccid").toString(), "89621010000000000015")
         << QJsonDocument(sim).toJson().toStdString();
 }
 
@@ -137,6 +144,117 @@ TEST_F(ModemManagerPhone, SentMessageReachesThePhoneInParts) {
         joined += record.m_strText;
     }
     EXPECT_EQ(joined, text);
+}
+
+// ModemManager asks for reports with +CNMI <ds> 1: the phone hands each over as +CDS, and
+// ModemManager shows it as a message of its own beside the one it reports on.
+class ModemManagerWithReports : public ModemManagerPhone {
+protected:
+    ModemManagerWithReports() : ModemManagerPhone({"--status-reports", "00:1"}) {}
+};
+
+TEST_F(ModemManagerWithReports, StatusReportIsAMessageOfItsOwnWithTheReference) {
+    ASSERT_NO_FATAL_FAILURE(Enable());
+    const ModemManagerHarness::Run created =
+        mm.Mmcli({"-m", mm.ModemPath(),
+                  "--messaging-create-sms=text='Hi "
+                  "there',number='+6281234567',delivery-report-request=yes"});
+    ASSERT_EQ(created.code, 0) << created.err.toStdString();
+    const QString sent = created.out.section(QLatin1Char(':'), 1).trimmed();
+    const QStringList before = SmsPaths(); // the demo phone holds a report of its own
+    ASSERT_EQ(mm.Mmcli({"-s", sent, "--send"}).code, 0);
+    const int reference =
+        mm.Phone().ReadState().value("sent").toArray().last().toObject().value("reference").toInt();
+
+    QJsonObject report;
+    QDeadlineTimer deadline(kArrivalBoundMs);
+    while (report.isEmpty() && !deadline.hasExpired()) {
+        for (const QString& path : SmsPaths()) {
+            if (before.contains(path))
+                continue;
+            const QJsonObject props =
+                Ask({"-s", path}).value("sms").toObject().value("properties").toObject();
+            if (props.value("pdu-type").toString() == "status-report")
+                report = props;
+        }
+        QThread::msleep(200);
+    }
+    ASSERT_FALSE(report.isEmpty()) << "no status report came";
+    EXPECT_EQ(report.value("message-reference").toString().toInt(), reference);
+    EXPECT_EQ(report.value("delivery-state").toString().toStdString(), "completed-received");
+    const QJsonObject own =
+        Ask({"-s", sent}).value("sms").toObject().value("properties").toObject();
+    EXPECT_EQ(own.value("state").toString().toStdString(), "sent");
+    EXPECT_EQ(own.value("delivery-report").toString().toStdString(), "requested");
+}
+
+// Parts of one linked message from +6281398765432, as the network brings them.
+QByteArrayList LinkedParts(const QStringList& texts) {
+    QByteArrayList pdus;
+    for (int i = 0; i < texts.size(); ++i) {
+        PduBuilder::Deliver d;
+        d.smsc = QStringLiteral("+6281100000");
+        d.sender = QStringLiteral("+6281398765432");
+        d.text = texts[i];
+        d.timestamp = {QDate(2027, 1, 3), QTime(1, 30, i), 28};
+        d.concat = {0x51, int(texts.size()), i + 1, false};
+        pdus.append(PduBuilder::BuildDeliver(d));
+    }
+    return pdus;
+}
+
+// ModemManager lists a received message only once it has read it, and it reads the phone's
+// memories by itself only when the modem is enabled: a message that shows up later came by
+// the phone's +CMTI.
+TEST_F(ModemManagerPhone, MessagesThatArriveShowUpThroughTheirAnnouncement) {
+    ASSERT_NO_FATAL_FAILURE(Enable());
+    const int before = SmsPaths().size();
+    const qint64 logBefore = QFileInfo(mm.LogPath()).size();
+    QString error;
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(
+        mm.DeliverText("+6281234567", QString::fromUtf8("Halo \u2600, sampai besok"), &error))
+        << error.toStdString();
+    ASSERT_TRUE(
+        mm.DeliverPdus(LinkedParts({QString(153, QLatin1Char('a')), "and the end"}), &error))
+        << error.toStdString();
+
+    QMap<QString, QString> textByNumber;
+    QDeadlineTimer deadline(kArrivalBoundMs);
+    qint64 firstMs = -1, allMs = -1;
+    while (!deadline.hasExpired() && textByNumber.size() < 2) {
+        textByNumber.clear();
+        const QStringList paths = SmsPaths();
+        for (const QString& path : paths.mid(0, paths.size() - before)) {
+            const QJsonObject sms = Ask({"-s", path}).value("sms").toObject();
+            const QJsonObject content = sms.value("content").toObject();
+            // A linked message shows as "receiving" until its last part is in.
+            if (sms.value("properties").toObject().value("state").toString() == "received")
+                textByNumber.insert(content.value("number").toString(),
+                                    content.value("text").toString());
+        }
+        if (firstMs < 0 && !textByNumber.isEmpty())
+            firstMs = clock.elapsed();
+        allMs = clock.elapsed();
+        QThread::msleep(50);
+    }
+    // What it took here, for the log (speed is measured by hand, never asserted).
+    RecordProperty("first_shown_ms", int(firstMs));
+    RecordProperty("all_shown_ms", int(allMs));
+    EXPECT_EQ(textByNumber.value("+6281234567").toStdString(),
+              QString::fromUtf8("Halo \u2600, sampai besok").toStdString());
+    EXPECT_EQ(textByNumber.value("+6281398765432").toStdString(),
+              (QString(153, QLatin1Char('a')) + "and the end").toStdString());
+
+    // The phone kept all three: one for the text, two for the parts.
+    EXPECT_EQ(mm.Phone().Messages("ME").size(), 5 + 3);
+    QFile log(mm.LogPath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    log.seek(logBefore);
+    const QByteArray since = log.readAll();
+    EXPECT_EQ(since.count("+CMTI: \"ME\","), 3);
+    EXPECT_FALSE(since.contains("AT+CMGL")) << "ModemManager listed the memory again";
 }
 
 } // namespace

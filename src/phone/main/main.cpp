@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "phone/DemoSeed.h"
+#include "phone/InboxDrop.h"
 #include "phone/PhoneCommandLine.h"
 #include "phone/PhoneEngine.h"
 #include "phone/PhoneSession.h"
@@ -9,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <csignal>
 #include <cstdio>
@@ -16,6 +18,8 @@
 #include <unistd.h>
 
 namespace {
+
+constexpr int kTickMs = 200;
 
 int g_signalPipe[2] = {-1, -1};
 
@@ -103,7 +107,36 @@ int main(int argc, char** argv) {
         }
         Ready(pty->Device());
     }
+    // The phone's own tick (status reports falling due) and the messages that arrive.
+    auto sayUnasked = [&](const EngineOutput& out) {
+        if (pty)
+            pty->Unsolicited(out.bytes);
+        else if (tcp)
+            tcp->Unsolicited(out.bytes);
+    };
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] { sayUnasked(session.Tick()); });
+    tick.start(kTickMs);
+    std::unique_ptr<InboxDrop> inbox;
+    if (!options.inboxDrop.isEmpty()) {
+        inbox = std::make_unique<InboxDrop>(
+            options.inboxDrop,
+            [&](const QByteArray& pdu, QString* why) {
+                const EngineOutput out = session.Receive(pdu);
+                sayUnasked(out);
+                if (!out.diagnostics.isEmpty())
+                    *why = out.diagnostics.join(QStringLiteral("; "));
+                return out.diagnostics.isEmpty();
+            },
+            Log);
+        inbox->SetServiceCentre(session.Engine().State().smsc);
+        if (!inbox->Start(&error)) {
+            Log(error);
+            return 1;
+        }
+    }
     const int rc = app.exec();
+    inbox.reset();
     pty.reset();
     tcp.reset();
     return rc;
