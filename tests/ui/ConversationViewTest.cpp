@@ -10,7 +10,9 @@
 
 #include <QClipboard>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSplitter>
@@ -169,6 +171,31 @@ TEST_F(ConversationView, ListsConversationsNewestFirstWithNamesAndUnreadCounts) 
     EXPECT_TRUE(Pane()->isVisible());
 }
 
+// The tool bar's filter narrows the conversations as one types (name, number or newest
+// message); the one open stays open and no other is opened, or read, meanwhile.
+TEST_F(ConversationView, TheFilterNarrowsTheConversationsAndLeavesTheOpenOneOpen) {
+    SeedConversations();
+    SeedStore({From(kBob, "Second from Bob", "19", "10")});
+    Start();
+    OpenView();
+    Pick(RowOf("Ann"));
+    auto* filter = Find<QLineEdit>("m_edtFilter");
+    QTest::keyClicks(filter, "4915");
+    ASSERT_EQ(Conversations()->model()->rowCount(), 1);
+    EXPECT_EQ(Conversations()->model()->index(0, 0).data().toString(), kBob);
+    EXPECT_EQ(Find<QLabel>("m_lblFiltered")->text(), "filtered: 1 of 2");
+    EXPECT_EQ(Pane()->CurrentKey(), "234567890") << "Ann's stays open";
+    EXPECT_EQ(Conversations()->model()->index(0, 0).data(ConversationListModel::UnreadRole), 1)
+        << "Bob's was not opened";
+    filter->clear();
+    QTest::keyClicks(filter, "COMING");
+    EXPECT_EQ(Conversations()->model()->rowCount(), 0) << "only the newest message's text counts";
+    filter->clear();
+    QTest::keyClicks(filter, "ann");
+    ASSERT_EQ(Conversations()->model()->rowCount(), 1);
+    EXPECT_TRUE(Conversations()->currentIndex().isValid()) << "the open one is chosen again";
+}
+
 // A conversation shows its messages in time order, received ones apart from the user's own,
 // a row for each day, and what became of each sent one; reading it marks it read on disk.
 TEST_F(ConversationView, ShowsMessagesInTimeOrderWithTheirMarksAndReadsThem) {
@@ -323,6 +350,27 @@ TEST_F(ConversationView, AMessageThatComesShowsInItsConversationAtOnce) {
     EXPECT_EQ(top.data(ConversationListModel::LastTextRole), "Room 4 now");
     EXPECT_EQ(top.data(ConversationListModel::UnreadRole), 0) << "read as it came, in front";
     EXPECT_EQ(Find<QLabel>("lblConversationTitle")->text(), kBob);
+}
+
+// A script's send on the same profile shows in the open conversation within seconds, with the
+// rest of the conversation still there.
+TEST_F(ConversationView, AMessageSentByTheCommandLineShowsInItsConversation) {
+    SeedConversations();
+    VirtualPhone phone;
+    ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+    Start();
+    OpenView();
+    Pick(RowOf(kBob));
+    QProcess cli;
+    cli.start(QStringLiteral(MRSMS_CLI_BIN),
+              {"--data-dir", profile.Dir(), "--device", phone.Device(), "send", "--to", kBob,
+               "--text", "sent by a script"});
+    ASSERT_TRUE(WaitFor([&] { return cli.state() == QProcess::NotRunning; }, 60000));
+    ASSERT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return Shown().contains("sent by a script|S"); }, 15000))
+        << Shown().join(", ").toStdString();
+    EXPECT_TRUE(Shown().contains("Meeting moved|R"));
+    EXPECT_EQ(Conversations()->model()->index(0, 0).data().toString(), kBob);
 }
 
 // A long conversation opens with its newest messages; scrolled to the top, the earlier ones

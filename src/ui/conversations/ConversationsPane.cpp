@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "conversations/ConversationsPane.h"
 
+#include "app/ConversationList.h"
 #include "contacts/CContactTable.h"
+#include "conversations/ConversationFilter.h"
 #include "conversations/ConversationListModel.h"
 #include "conversations/ConversationReplyBox.h"
 #include "conversations/ConversationRowDelegate.h"
@@ -16,6 +18,7 @@
 #include "main/RecordMirror.h"
 #include "main/ThemeColour.h"
 #include "profile/ProfileContext.h"
+#include "settings/CNotify.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -58,7 +61,9 @@ ConversationsPane::ConversationsPane(DesktopSession& session, QWidget* parent)
     m_lstConversations = new QListView(this);
     m_lstConversations->setObjectName(QStringLiteral("lstConversations"));
     m_lstConversations->setAccessibleName(tr("Conversations"));
-    m_lstConversations->setModel(m_conversations);
+    m_shown = new ConversationFilter(this);
+    m_shown->setSourceModel(m_conversations);
+    m_lstConversations->setModel(m_shown);
     m_lstConversations->setItemDelegate(new ConversationRowDelegate(m_lstConversations));
     m_lstConversations->setUniformItemSizes(true);
     m_lstConversations->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -110,17 +115,18 @@ ConversationsPane::ConversationsPane(DesktopSession& session, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_split);
 
+    connect(m_shown, &QAbstractItemModel::rowsInserted, this, &ConversationsPane::TellCounts);
+    connect(m_shown, &QAbstractItemModel::rowsRemoved, this, &ConversationsPane::TellCounts);
+    connect(m_shown, &QAbstractItemModel::modelReset, this, &ConversationsPane::TellCounts);
     connect(m_lstConversations->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &ConversationsPane::OnCurrentChanged);
     // Grouped anew: the chosen conversation stays chosen where it still is.
     connect(m_conversations, &QAbstractItemModel::modelReset, this, [this] {
-        const int row = m_conversations->RowOf(m_key);
-        if (row < 0) {
+        if (m_conversations->RowOf(m_key) < 0) {
             Open(QString());
             return;
         }
-        const QSignalBlocker quiet(m_lstConversations->selectionModel());
-        m_lstConversations->setCurrentIndex(m_conversations->index(row));
+        SelectQuietly(m_key);
         ShowTitle();
     });
     connect(m_thread, &ConversationThreadModel::messagesArrived, this,
@@ -164,6 +170,20 @@ ConversationsPane::ConversationsPane(DesktopSession& session, QWidget* parent)
         }
     });
     connect(m_reply, &ConversationReplyBox::sendEnded, this, [this] { LoadDelivery(); });
+    RecordMirror& mirror = session.Mirror();
+    // Every record anew (another program's file taken in): the conversation is read again.
+    connect(&mirror, &RecordMirror::reloaded, this, [this] { Reopen(); });
+    // A status report that comes (by another program too) may tell of a message shown here.
+    connect(&mirror, &RecordMirror::rowsAdded, this, [this](const std::vector<RecordId>& ids) {
+        for (RecordId id : ids) {
+            const MirrorRow* row = m_session.Mirror().Find(id);
+            if (row && row->box == MirrorRow::Box::Inbox &&
+                ConversationList::IsStatusReport(row->text)) {
+                LoadDelivery();
+                return;
+            }
+        }
+    });
     Open(QString());
 }
 
@@ -198,12 +218,19 @@ void ConversationsPane::Activate() {
     } else {
         LoadNames();
     }
-    if (m_key.isEmpty() && m_conversations->rowCount() > 0) {
-        m_lstConversations->setCurrentIndex(m_conversations->index(0));
+    if (m_key.isEmpty() && m_shown->rowCount() > 0) {
+        m_lstConversations->setCurrentIndex(m_shown->index(0, 0));
     } else if (!m_key.isEmpty()) {
         Open(m_key); // its messages are read now that they are seen
     }
     m_lstConversations->setFocus();
+    TellCounts();
+}
+
+void ConversationsPane::TellCounts() {
+    if (isVisible()) {
+        Q_EMIT countsChanged(m_shown->rowCount(), m_conversations->rowCount());
+    }
 }
 
 void ConversationsPane::LoadNames() {
@@ -225,7 +252,10 @@ void ConversationsPane::LoadDelivery() {
 }
 
 void ConversationsPane::OnCurrentChanged() {
-    Open(m_conversations->KeyAt(m_lstConversations->currentIndex().row()));
+    if (m_filtering) {
+        return; // the filter took the row away: the conversation stays open
+    }
+    Open(m_lstConversations->currentIndex().data(ConversationListModel::KeyRole).toString());
 }
 
 void ConversationsPane::Open(const QString& key) {
@@ -241,11 +271,8 @@ void ConversationsPane::Open(const QString& key) {
         m_lstConversation->scrollToBottom();
     }
     // Opened by another way than the list (a notification, the program): the list follows.
-    if (const int row = m_conversations->RowOf(key);
-        row >= 0 && m_lstConversations->currentIndex().row() != row) {
-        const QSignalBlocker quiet(m_lstConversations->selectionModel());
-        m_lstConversations->setCurrentIndex(m_conversations->index(row));
-        m_lstConversations->viewport()->update();
+    if (m_lstConversations->currentIndex().data(ConversationListModel::KeyRole).toString() != key) {
+        SelectQuietly(key);
     }
     ShowTitle();
     const int index = m_conversations->List().IndexOf(key);
@@ -282,12 +309,47 @@ void ConversationsPane::ShowEarlier() {
     }
 }
 
+void ConversationsPane::SelectQuietly(const QString& key) {
+    const int row = m_conversations->RowOf(key);
+    const QModelIndex shown =
+        row < 0 ? QModelIndex() : m_shown->mapFromSource(m_conversations->index(row));
+    const QSignalBlocker quiet(m_lstConversations->selectionModel());
+    if (shown.isValid()) {
+        m_lstConversations->setCurrentIndex(shown);
+    } else {
+        m_lstConversations->selectionModel()->clear();
+    }
+    m_lstConversations->viewport()->update();
+}
+
+void ConversationsPane::SetFilter(const QString& text) {
+    m_filtering = true;
+    m_shown->SetFilter(RowFilter(text));
+    m_filtering = false;
+    SelectQuietly(m_key);
+    TellCounts();
+}
+
+void ConversationsPane::Reopen() {
+    if (m_key.isEmpty()) {
+        return;
+    }
+    m_thread->Open(m_key, m_conversations->Messages(m_key));
+    m_lstConversation->scrollToBottom();
+}
+
 void ConversationsPane::MarkRead(const std::vector<RecordId>& ids) {
+    bool marked = false;
     for (RecordId id : ids) {
         const MirrorRow* row = m_session.Mirror().Find(id);
         if (row && !row->read) {
             m_session.MarkRead(id); // the mirror at once, the store now or after the operation
+            marked = true;
         }
+    }
+    // The last new message read: the LED stops blinking, as it does in the list.
+    if (marked && m_session.Mirror().UnreadIn(MirrorRow::Box::Inbox) == 0) {
+        m_session.Notify().SetLedBlinkOnNewSms(false);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <vector>
 
+class ConversationFilter;
 class ConversationListModel;
 class ConversationReplyBox;
 class ConversationThreadModel;
@@ -36,6 +37,9 @@ public:
     // Shows the conversation of a party key (and marks its messages read); "" shows none.
     void Open(const QString& key);
     QString CurrentKey() const { return m_key; }
+    // The tool bar's filter: only the conversations whose name, number or newest message holds
+    // the text are listed; the one open stays open.
+    void SetFilter(const QString& text);
 
     void ApplyFont(const QFont& font);
     // The theme colour's palettes, as the SMS list and preview have them.
@@ -47,6 +51,10 @@ public:
     QListView* ThreadView() const { return m_lstConversation; }
     ConversationReplyBox* ReplyBox() const { return m_reply; }
 
+Q_SIGNALS:
+    // shown of total conversations pass the filter.
+    void countsChanged(int shown, int total);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
@@ -54,6 +62,12 @@ private:
     void OnCurrentChanged();
     void LoadNames();
     void LoadDelivery();
+    // The chosen conversation read again from the mirror.
+    void Reopen();
+    // The list's row of key made current, or none, without opening anything.
+    void SelectQuietly(const QString& key);
+    // The filter's counts, while the view is shown.
+    void TellCounts();
     void MarkRead(const std::vector<RecordId>& ids);
     // The batch of messages before those shown, once the view is scrolled to its top.
     void ShowEarlier();
@@ -62,6 +76,7 @@ private:
 
     DesktopSession& m_session;
     ConversationListModel* m_conversations = nullptr;
+    ConversationFilter* m_shown = nullptr; // what the list shows of m_conversations
     ConversationThreadModel* m_thread = nullptr;
     MessageBubbleDelegate* m_bubbles = nullptr;
     QSplitter* m_split = nullptr;
@@ -72,4 +87,5 @@ private:
     QString m_key;
     QHash<QString, QString> m_unsent; // what was typed for each conversation left
     bool m_filled = false;
+    bool m_filtering = false;
 };

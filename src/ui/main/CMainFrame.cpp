@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "main/CMainFrame.h"
 
+#include "conversations/ConversationsPane.h"
 #include "desktop/DesktopNotifier.h"
 #include "desktop/DesktopSession.h"
 #include "desktop/PhoneWorker.h"
@@ -154,8 +155,13 @@ void CMainFrame::FollowFilterAndCounts() {
     connect(m_filter, &FilterField::textChanged, m_view, &CMarvosa_smsView::SetFilter);
     connect(m_filter, &FilterField::leaveRequested, m_view->List(),
             [this] { m_view->List()->setFocus(Qt::ShortcutFocusReason); });
-    connect(model, &SmsListModel::countsChanged, m_filter,
-            [this, model] { m_filter->ShowCounts(model->ItemCount(), model->UnfilteredCount()); });
+    connect(model, &SmsListModel::countsChanged, m_filter, [this, model] {
+        if (!m_view->Conversations()->isVisible()) {
+            m_filter->ShowCounts(model->ItemCount(), model->UnfilteredCount());
+        }
+    });
+    connect(m_view->Conversations(), &ConversationsPane::countsChanged, m_filter,
+            &FilterField::ShowCounts);
     connect(&m_session.Mirror(), &RecordMirror::unreadChanged, this, &CMainFrame::ShowUnreadCounts);
     ShowUnreadCounts();
 }

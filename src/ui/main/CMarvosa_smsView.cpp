@@ -499,6 +499,7 @@ void CMarvosa_smsView::RefreshFolder() {
 
 void CMarvosa_smsView::SetFilter(const QString& text) {
     m_model.SetFilter(RowFilter(text));
+    m_conversations->SetFilter(text);
 }
 
 // Nothing is read by it: the preview shows the one message still selected, or nothing.
