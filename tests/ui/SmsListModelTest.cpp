@@ -143,4 +143,72 @@ TEST(SmsListModelEvents, RemovesASetOfRowsAtOnce) {
     }
 }
 
+// Under a text filter the list follows the mirror as a fill would list it: each event, then
+// the rows, the folder's count and its unread count as a new fill under the same filter gives
+// them, and once the filter is cleared, the rows of a fill without it. The Inbox holds
+// [c x (unread), b, a x], newest first; the filter "x" shows [c x, a x].
+TEST(SmsListModelEvents, FollowsTheMirrorUnderATextFilterAsAFillWould) {
+    const auto many = [](RecordMirror& m) {
+        std::vector<StoredRecord> added;
+        for (int i = 0; i < 20; ++i) {
+            const QString text = i % 2 ? QStringLiteral("%1 x").arg(i) : QString::number(i);
+            added.push_back(Stored(RecordId(5 + i), UiSms("Inbox", "Eve", text,
+                                                         QString::number(10 + i), "10", i % 3)));
+        }
+        m.Add(added);
+    };
+    const struct {
+        const char* name;
+        std::function<void(RecordMirror&)> event;
+        int shown;
+        int inFolder;
+        int unread;
+    } cases[] = {
+        {"AddedAndHoldingItIsListed",
+         [](RecordMirror& m) { m.Add({Stored(5, UiSms("Inbox", "Eve", "e x", "20", "12"))}); }, 3,
+         4, 2},
+        {"AddedWithoutItOnlyCounts",
+         [](RecordMirror& m) { m.Add({Stored(5, UiSms("Inbox", "Eve", "e", "22"))}); }, 2, 4, 2},
+        {"ManyAddedAtOnce", many, 12, 23, 8},
+        {"HiddenRemoved", [](RecordMirror& m) { m.Remove({2}); }, 2, 2, 1},
+        {"ShownUnreadRemoved", [](RecordMirror& m) { m.Remove({3}); }, 1, 2, 0},
+        {"HiddenMovedAway",
+         [](RecordMirror& m) { m.Change(Stored(2, UiSms("Drafts", "", "b", "20", "10", 1))); }, 2,
+         2, 1},
+        {"HiddenMarkedUnread", [](RecordMirror& m) { m.SetRead({2}, false); }, 2, 3, 2},
+        {"AllMarkedRead", [](RecordMirror& m) { m.SetRead({1, 2, 3, 4}, true); }, 2, 3, 0},
+        {"DraftMovedInHoldingIt",
+         [](RecordMirror& m) { m.Change(Stored(4, UiSms("Inbox", "Dee", "d x", "18", "10", 0))); },
+         3, 4, 2},
+    };
+    for (const auto& c : cases) {
+        RecordMirror mirror;
+        mirror.Load(Numbered(
+            {UiSms("Inbox", "Ann", "a x", "19", "10", 1), UiSms("Inbox", "Bob", "b", "20", "10", 1),
+             UiSms("Inbox", "Cy", "c x", "21", "10", 0), UiSms("Drafts", "", "d", "18", "10", 1)}));
+        SmsListModel::Query q;
+        q.folder = QStringLiteral("Inbox");
+        const RowFilter filter(QStringLiteral("X"));
+        SmsListModel model(mirror);
+        model.SetSortKey(1);
+        model.Fill(q);
+        model.SetFilter(filter);
+        ASSERT_EQ(Rows(model), (QStringList{"c x", "a x"}));
+        c.event(mirror);
+        SmsListModel fresh(mirror);
+        fresh.SetSortKey(1);
+        fresh.SetFilter(filter);
+        fresh.Fill(q);
+        EXPECT_EQ(Rows(model), Rows(fresh)) << c.name;
+        EXPECT_EQ(model.ItemCount(), c.shown) << c.name;
+        EXPECT_EQ(model.UnfilteredCount(), c.inFolder) << c.name;
+        EXPECT_EQ(model.UnreadCount(), c.unread) << c.name;
+        EXPECT_EQ(fresh.UnreadCount(), c.unread) << c.name;
+        model.SetFilter(RowFilter());
+        fresh.SetFilter(RowFilter());
+        EXPECT_EQ(Rows(model), Rows(fresh)) << c.name << ", filter cleared";
+        EXPECT_EQ(model.ItemCount(), c.inFolder) << c.name;
+    }
+}
+
 } // namespace

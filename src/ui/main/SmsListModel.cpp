@@ -34,6 +34,31 @@ QString Folded(const QString& text) {
     return out;
 }
 
+// A set of record ids looked up at each row of a long list: one bit per id between the
+// lowest and the highest (ids are given one after another, so that span stays near the store's
+// size).
+class IdSet {
+public:
+    explicit IdSet(const std::vector<RecordId>& ids) {
+        if (ids.empty()) {
+            return;
+        }
+        const auto [low, high] = std::minmax_element(ids.begin(), ids.end());
+        m_low = *low;
+        m_bits.assign(size_t(*high - *low) + 1, false);
+        for (RecordId id : ids) {
+            m_bits[id - m_low] = true;
+        }
+    }
+    bool Has(RecordId id) const {
+        return id >= m_low && id - m_low < m_bits.size() && m_bits[id - m_low];
+    }
+
+private:
+    RecordId m_low = 0;
+    std::vector<bool> m_bits;
+};
+
 bool ValidKey(int key) {
     return key != 0 && key <= 4 && key >= -4;
 }
@@ -153,12 +178,12 @@ std::vector<RecordId> SmsListModel::Filtered(const std::vector<RecordId>& ids) c
     return kept;
 }
 
-std::vector<int> SmsListModel::RowsOf(std::vector<RecordId> ids) const {
-    std::sort(ids.begin(), ids.end());
+std::vector<int> SmsListModel::RowsOf(const std::vector<RecordId>& ids) const {
+    const IdSet wanted(ids);
     std::vector<int> rows;
     rows.reserve(ids.size());
     for (int i = 0; i < ItemCount(); ++i) {
-        if (std::binary_search(ids.begin(), ids.end(), m_ids[i])) {
+        if (wanted.Has(m_ids[i])) {
             rows.push_back(i);
         }
     }
@@ -243,12 +268,11 @@ void SmsListModel::Resort() {
     }
     if (Filtering()) {
         // The rows shown keep the order of the folder's rows, however odd their times.
-        std::vector<RecordId> shown = m_ids;
-        std::sort(shown.begin(), shown.end());
+        const IdSet shown(m_ids);
         SortIds(m_unfiltered);
         m_ids.clear();
         for (RecordId id : m_unfiltered) {
-            if (std::binary_search(shown.begin(), shown.end(), id)) {
+            if (shown.Has(id)) {
                 m_ids.push_back(id);
             }
         }
@@ -358,11 +382,8 @@ void SmsListModel::OnRowsAdded(const std::vector<RecordId>& ids) {
 // One pass over the rows whatever the number of ids; when most rows go, or they go from many
 // places, the view is told once.
 void SmsListModel::OnRowsRemoving(const std::vector<RecordId>& ids) {
-    std::vector<RecordId> gone = ids;
-    std::sort(gone.begin(), gone.end());
-    const auto isGone = [&gone](RecordId id) {
-        return std::binary_search(gone.begin(), gone.end(), id);
-    };
+    const IdSet goes(ids);
+    const auto isGone = [&goes](RecordId id) { return goes.Has(id); };
     const size_t before = Listed().size();
     if (Filtering()) {
         for (RecordId id : m_unfiltered) {
@@ -454,11 +475,8 @@ void SmsListModel::OnRowChanged(RecordId id, bool wasRead) {
 
 // Read marks of many rows at once (each flipped): one pass, one change of the rows between.
 void SmsListModel::OnReadChanged(const std::vector<RecordId>& ids) {
-    std::vector<RecordId> flipped = ids;
-    std::sort(flipped.begin(), flipped.end());
-    const auto isFlipped = [&flipped](RecordId id) {
-        return std::binary_search(flipped.begin(), flipped.end(), id);
-    };
+    const IdSet flipped(ids);
+    const auto isFlipped = [&flipped](RecordId id) { return flipped.Has(id); };
     int changed = 0;
     for (RecordId id : Listed()) {
         if (isFlipped(id)) {

@@ -40,7 +40,7 @@ public:
     // The rows of the folder, filtered or not ("ItemCount of UnfilteredCount" are shown).
     int UnfilteredCount() const { return static_cast<int>(Listed().size()); }
     // The rows of these records, ascending (records not shown left out).
-    std::vector<int> RowsOf(std::vector<RecordId> ids) const;
+    std::vector<int> RowsOf(const std::vector<RecordId>& ids) const;
 
     void SetSortKey(int key);
     int SortKey() const { return m_sortKey; }
