@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "desktop/DesktopNotifier.h"
 
+#include "desktop/FreedesktopNotifications.h"
+
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusInterface>
@@ -25,10 +27,24 @@ DesktopNotifier::DesktopNotifier(QObject* parent) : QObject(parent) {
     m_blankIcon = QIcon(blank);
     m_blink.setInterval(kBlinkMs);
     connect(&m_blink, &QTimer::timeout, this, &DesktopNotifier::BlinkStep);
+    m_notice = new NewMessageNotice(
+        [this](const QString& title, const QString& text) { ShowBalloon(title, text); }, this);
+    connect(m_notice, &NewMessageNotice::showRequested, this, &DesktopNotifier::activateRequested);
+    UseBus(QDBusConnection::sessionBus());
 }
 
 DesktopNotifier::~DesktopNotifier() {
     KeepDisplayAwake(false);
+    m_notice->SetServer(nullptr);
+    delete m_server;
+}
+
+void DesktopNotifier::UseBus(const QDBusConnection& bus) {
+    m_notice->SetServer(nullptr);
+    delete m_server;
+    m_server = new FreedesktopNotifications(bus, this);
+    m_notice->SetServer(m_server);
+    m_server->Probe(); // known before the first messages come
 }
 
 bool DesktopNotifier::Requeue(std::function<void()> call) {
@@ -72,6 +88,7 @@ void DesktopNotifier::EnsureTray() {
     m_tray->setToolTip(m_toolTip);
     connect(m_tray, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason) { Q_EMIT activateRequested(); });
+    connect(m_tray, &QSystemTrayIcon::messageClicked, this, &DesktopNotifier::activateRequested);
     m_tray->show();
 }
 
@@ -106,29 +123,23 @@ void DesktopNotifier::BlinkStep() {
 }
 
 QString DesktopNotifier::NewMessagesText(int count, const QStringList& senders, bool privateMode) {
-    QString text =
-        count == 1 ? QStringLiteral("1 new message") : QStringLiteral("%1 new messages").arg(count);
-    QStringList names = senders;
-    names.removeAll(QString());
-    names.removeDuplicates();
-    if (!privateMode && !names.isEmpty()) {
-        text += QStringLiteral(" from ") + names.mid(0, 3).join(QStringLiteral(", "));
-        if (names.size() > 3) {
-            text += QStringLiteral(" and others");
-        }
-    }
-    return text;
+    return NewMessageNotice::Summary(count, senders, privateMode);
 }
 
-void DesktopNotifier::NotifyNewMessages(int count, const QStringList& senders, bool privateMode) {
-    if (count <= 0) {
+void DesktopNotifier::NotifyNewMessages(const std::vector<ArrivedMessage>& arrived,
+                                        bool privateMode) {
+    EnsureTray(); // where there is a tray its icon stays, whoever shows the notification
+    m_notice->Announce(arrived, privateMode);
+}
+
+void DesktopNotifier::ShowBalloon(const QString& title, const QString& text) {
+    if (m_balloonSink) {
+        m_balloonSink(title, text);
         return;
     }
-    m_lastNotification = NewMessagesText(count, senders, privateMode);
     EnsureTray();
     if (m_tray) {
-        m_tray->showMessage(QStringLiteral("Marvosa SMS"), m_lastNotification,
-                            QSystemTrayIcon::Information);
+        m_tray->showMessage(title, text, QSystemTrayIcon::Information);
     }
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "desktop/NewMessageNotice.h"
 #include "services/Notifier.h"
 
 #include <QIcon>
@@ -9,12 +10,16 @@
 #include <QTimer>
 #include <functional>
 
+class FreedesktopNotifications;
+class QDBusConnection;
 class QSoundEffect;
 class QSystemTrayIcon;
 
 // The desktop's sound, "LED" and display-awake: WAV files through Qt Multimedia (silent
-// without an audio device), a tray icon that blinks while the LED is on, and the session's
-// screen saver held off through its D-Bus inhibit interface where there is one.
+// without an audio device), a tray icon that blinks while the LED is on, the session's
+// screen saver held off through its D-Bus inhibit interface where there is one, and the
+// notification of new messages on the desktop's notification server (the tray's balloon
+// where none answers).
 class DesktopNotifier : public QObject, public Notifier {
     Q_OBJECT
 public:
@@ -27,12 +32,18 @@ public:
     void KeepDisplayAwake(bool on) override;
 
     // A notification naming how many messages came and from whom. privateMode (the password
-    // lock is on) names no sender.
-    void NotifyNewMessages(int count, const QStringList& senders, bool privateMode);
+    // lock is on) names no sender and offers no action.
+    void NotifyNewMessages(const std::vector<ArrivedMessage>& arrived, bool privateMode);
     // The text of that notification.
     static QString NewMessagesText(int count, const QStringList& senders, bool privateMode);
-    // The last notification given (shown where the desktop has a tray).
-    QString LastNotification() const { return m_lastNotification; }
+    // The last notification given, however it was shown.
+    QString LastNotification() const { return m_notice->LastText(); }
+    // The notification of new messages and its actions.
+    NewMessageNotice& Notice() { return *m_notice; }
+    // The session bus, or in tests a private one: its notification server is asked anew.
+    void UseBus(const QDBusConnection& bus);
+    // The tray's balloons go here instead of to the tray (tests stand in for a tray so).
+    void SetBalloonSink(NewMessageNotice::Balloon sink) { m_balloonSink = std::move(sink); }
 
     // Whether the desktop shows tray icons (the switch-off button hides the window there).
     static bool TrayAvailable();
@@ -56,6 +67,7 @@ private:
     bool Requeue(std::function<void()> call);
     void BlinkStep();
     void EnsureTray();
+    void ShowBalloon(const QString& title, const QString& text);
 
     QSoundEffect* m_sound = nullptr;
     QSystemTrayIcon* m_tray = nullptr;
@@ -65,7 +77,9 @@ private:
     bool m_ledOn = false;
     bool m_blinkShown = true;
     uint m_inhibitCookie = 0;
-    QString m_lastNotification;
     QString m_toolTip = QStringLiteral("Marvosa SMS");
     int m_soundsAsked = 0;
+    FreedesktopNotifications* m_server = nullptr;
+    NewMessageNotice* m_notice = nullptr;
+    NewMessageNotice::Balloon m_balloonSink;
 };

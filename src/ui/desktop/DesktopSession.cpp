@@ -7,7 +7,6 @@
 #include "desktop/StoreEventRelay.h"
 #include "desktop/WindowUserInterface.h"
 #include "main/RecordMirror.h"
-#include "main/SmsListRules.h"
 #include "profile/ProfileContext.h"
 #include "profile/SharedStore.h"
 #include "services/DataPaths.h"
@@ -33,6 +32,10 @@ DesktopSession::DesktopSession(const DataPaths& paths, UserInterface& boxes, Clo
     m_profile = std::make_unique<ProfileContext>(paths, *m_ui, clock, *m_notifier, device);
     m_worker = std::make_unique<PhoneWorker>();
     m_mirror = std::make_unique<RecordMirror>();
+    m_notifier->Notice().SetUnreadCheck([this](RecordId id) {
+        const MirrorRow* row = m_mirror->Find(id);
+        return row && !row->read;
+    });
     connect(m_worker.get(), &PhoneWorker::busyChanged, this, &DesktopSession::OnWorkerBusy);
     m_loadRetry.setSingleShot(true);
     connect(&m_loadRetry, &QTimer::timeout, this, [this] { LoadStore(); });
@@ -102,11 +105,7 @@ bool DesktopSession::LoadStore() {
                 // comes unread, a sent one found on the phone too); senders named as listed.
                 for (const StoredRecord& r : added) {
                     if (!r.record.m_bRead) {
-                        ++m_arrived;
-                        if (r.record.IsInFolder(Folder::Inbox())) {
-                            m_arrivedFrom.append(SmsListRules::SenderName(
-                                r.record.m_strFrom, r.record.m_strFromNumber));
-                        }
+                        m_arrived.push_back(ArrivedMessage::Of(r.id, r.record));
                     }
                 }
             });
@@ -271,14 +270,14 @@ void DesktopSession::OnWorkerBusy(bool busy) {
     // Long work keeps the screen saver away.
     m_notifier->KeepDisplayAwake(busy);
     if (busy) {
-        m_arrived = 0;
-        m_arrivedFrom.clear();
+        m_arrived.clear();
         return;
     }
-    if (m_arrived > 0) {
+    if (!m_arrived.empty()) {
         // While the lock is on, a notification names nobody.
         const bool locked = CSetting(Paths()).GetIsActivePass() != 0;
-        m_notifier->NotifyNewMessages(m_arrived, m_arrivedFrom, locked);
+        m_notifier->NotifyNewMessages(m_arrived, locked);
+        m_arrived.clear();
     }
     for (auto it = m_pendingReads.cbegin(); it != m_pendingReads.cend(); ++it) {
         m_store->MarkRead(it.key(), it.value());

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/CSMS.h"
+#include "desktop/NewMessageNotice.h"
 #include "services/Clock.h"
 
 #include <QHash>
@@ -107,8 +108,7 @@ private:
     std::unique_ptr<PhoneWorker> m_worker;
     QHash<RecordId, bool> m_pendingReads; // and the mark to set
     // Messages that came in during the running operation, for the notification.
-    int m_arrived = 0;
-    QStringList m_arrivedFrom;
+    std::vector<ArrivedMessage> m_arrived;
     QTimer m_saveTimer;
     QTimer m_loadRetry;
     bool m_saveAfterOperation = false;

@@ -13,6 +13,7 @@
 #include "main/FilterField.h"
 #include "main/FrameCommands.h"
 #include "main/IconFactory.h"
+#include "main/NotificationActions.h"
 #include "main/RecordMirror.h"
 #include "main/ViewCommands.h"
 #include "settings/CNotify.h"
@@ -45,6 +46,7 @@ CMainFrame::CMainFrame(DesktopSession& session, DialogFactory& dialogs, QWidget*
     connect(m_view, &CMarvosa_smsView::commandRequested, this, &CMainFrame::RunCommand);
     connect(&session.Notifier(), &DesktopNotifier::activateRequested, this,
             &CMainFrame::BringToFront);
+    new NotificationActions(session, *this, dialogs, this);
     m_view->UseActions([this](int id) { return m_actions->Action(id); });
     BuildMenus();
     BuildToolBar();
