@@ -3,6 +3,7 @@
 // byte rate of a 115200-baud line (11520 bytes per second), into an empty store and into ones
 // already holding 100,000 and 1,000,000 records. Reports the wall time against the line time
 // (bytes received / 11520) and the CPU time this process spent.
+#include "BenchPhone.h"
 #include "TempProfile.h"
 #include "VirtualPhone.h"
 #include "app/CMarvosa_smsDoc.h"
@@ -22,9 +23,6 @@
 
 namespace {
 
-constexpr int kMessages = 250;
-constexpr int kLineBytesPerSecond = 11520;
-
 class QuietUi : public UserInterface {
 public:
     MsgAnswer MessageBox(const QString& text, const QString&, MsgButtons, MsgIcon) override {
@@ -35,52 +33,6 @@ public:
     void SetWaitCursor(bool) override {}
     QString lastBox;
 };
-
-// GSM 7-bit packing of plain ASCII letters, digits and blanks.
-QString Packed(const QByteArray& text) {
-    QByteArray out;
-    quint32 acc = 0;
-    int bits = 0;
-    for (const char c : text) {
-        acc |= static_cast<quint32>(c & 0x7F) << bits;
-        bits += 7;
-        while (bits >= 8) {
-            out.append(static_cast<char>(acc & 0xFF));
-            acc >>= 8;
-            bits -= 8;
-        }
-    }
-    if (bits > 0) {
-        out.append(static_cast<char>(acc & 0xFF));
-    }
-    return QString::fromLatin1(out.toHex().toUpper());
-}
-
-// An SMS-DELIVER from one of ten senders with a text of about 120 characters.
-QString DeliverPdu(int n) {
-    const QByteArray text = QByteArray("Message number ") + QByteArray::number(n) +
-                            " of the benchmark, long enough to look like a real text from a "
-                            "friend about lunch plans";
-    const QString sender = QStringLiteral("0D91261832547698F%1").arg(n % 10);
-    const QString stamp = QStringLiteral("62210201001000");
-    return QStringLiteral("07916218010000F004") + sender + QStringLiteral("0000") + stamp +
-           QStringLiteral("%1").arg(text.size(), 2, 16, QLatin1Char('0')).toUpper() + Packed(text);
-}
-
-QJsonObject BenchState() {
-    QJsonArray me;
-    QJsonArray sm;
-    for (int i = 1; i <= kMessages; ++i) {
-        QJsonObject m = VirtualPhone::Message(i <= 200 ? i : i - 200, 1, DeliverPdu(i));
-        (i <= 200 ? me : sm).append(m);
-    }
-    QJsonObject state = VirtualPhone::State(me, sm);
-    QJsonObject memories = state.value("memories").toObject();
-    memories["ME"] = QJsonObject{{"capacity", 255}, {"messages", me}};
-    memories["SM"] = QJsonObject{{"capacity", 60}, {"messages", sm}};
-    state["memories"] = memories;
-    return state;
-}
 
 // Records as a store holds them after years of use: the phone's ten correspondents (so the
 // duplicate test compares senders and texts, not just lengths), texts as long as the phone's
@@ -96,7 +48,7 @@ std::list<CSMS> StoredRecords(int count) {
         r.m_strMinute = QString::number(i % 60).rightJustified(2, QLatin1Char('0'));
         r.m_strSecond = QString::number(i * 7 % 60).rightJustified(2, QLatin1Char('0'));
         const QString number = QStringLiteral("628123456789%1").arg(i % 10);
-        const int n = 1 + i % kMessages;
+        const int n = 1 + i % kBenchPhoneMessages;
         r.m_strText = QStringLiteral("Earlier number %1 of the benchmark, long enough to look "
                                      "like a real text from a friend about lunch plans")
                           .arg(n);
@@ -130,7 +82,7 @@ void BM_Retrieve250(benchmark::State& state) {
     // The store as the program has it: read from its file at start-up.
     const QByteArray storeFile =
         StoreArchive::Encode(StoredRecords(static_cast<int>(state.range(0))));
-    VirtualPhone phone(BenchState(), {"--slow", QString::number(kLineBytesPerSecond)});
+    VirtualPhone phone(BenchPhoneState(), {"--slow", QString::number(kBenchLineBytesPerSecond)});
     if (!phone.Start()) {
         state.SkipWithError(phone.Error().toStdString().c_str());
         return;
@@ -179,7 +131,7 @@ void BM_Retrieve250(benchmark::State& state) {
         stored = added;
     }
     const double n = static_cast<double>(state.iterations());
-    const double line = received / n / kLineBytesPerSecond;
+    const double line = received / n / kBenchLineBytesPerSecond;
     state.counters["messages"] = stored;
     state.counters["bytes_in"] = received / n;
     state.counters["bytes_out"] = sent / n;

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The desktop program with a store of 100,000 messages, offscreen: start-up to the first
-// painted window, showing a folder with its first paint, sorting by each column, scrolling a
-// page; the status line and progress bar during a retrieval. Memory of the running program is
-// printed at the end.
+// The desktop program with a store of 100,000 messages (--records=N for another size, e.g.
+// 1000000), offscreen: start-up to the first painted window, showing a folder with its first
+// paint, sorting by each column, scrolling a page; the status line and progress bar during a
+// retrieval. At the end: the window's memory against mrsms-cli list's, the interface thread's
+// longest busy stretch when a message is read, and a retrieval's CPU against the command line's.
 #include "BenchMessage.h"
 #include "TempProfile.h"
+#include "WindowFigures.h"
 #include "app/CMarvosa_smsDoc.h"
 #include "conversations/ConversationListModel.h"
 #include "conversations/ConversationThreadModel.h"
@@ -38,7 +40,7 @@
 
 namespace {
 
-constexpr int kRecords = 100000;
+int kRecords = 100000;
 
 TempProfile* g_profile = nullptr;
 
@@ -489,37 +491,60 @@ void BM_ShowEarlierMessages(benchmark::State& state) {
 }
 BENCHMARK(BM_ShowEarlierMessages)->Unit(benchmark::kMillisecond);
 
-long ResidentKiB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:")) {
-            return line.mid(6).trimmed().split(' ').first().toLong();
+// Takes --records=N and --window-memory=FOLDER out of the arguments.
+QString TakeOptions(int& argc, char** argv) {
+    QString memoryOf;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg.startsWith("--records=")) {
+            kRecords = std::max(1, arg.mid(10).toInt());
+        } else if (arg.startsWith("--window-memory=")) {
+            memoryOf = QString::fromLocal8Bit(arg.mid(16));
+        } else {
+            argv[kept++] = argv[i];
         }
     }
-    return -1;
+    argc = kept;
+    return memoryOf;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QString memoryOf = TakeOptions(argc, argv);
     QApplication app(argc, argv);
+    if (!memoryOf.isEmpty()) {
+        return WindowFigures::ReportWindowMemory(memoryOf);
+    }
+    // The benchmarks change their store (imports, deletes); the figures start from the store
+    // as it was made.
+    TempProfile made;
+    MakeStore(made.Paths());
     TempProfile profile;
+    WindowFigures::CopyProfile(made, profile, true);
     g_profile = &profile;
-    MakeStore(profile.Paths());
     ::benchmark::Initialize(&argc, argv);
     ::benchmark::RunSpecifiedBenchmarks();
+    const QString cli = QStringLiteral(MRSMS_CLI_BIN);
     {
-        const long before = ResidentKiB();
-        Program p;
-        p.Start();
-        QTextStream(stdout) << "resident memory with the window open on " << kRecords
-                            << " records: " << ResidentKiB() << " KiB (" << before
-                            << " KiB before the window)\n";
-        p.app->MainFrame()->close();
+        TempProfile copy;
+        WindowFigures::CopyProfile(made, copy, true);
+        WindowFigures::Memory(copy.Dir(), cli, kRecords);
     }
+    {
+        TempProfile copy;
+        WindowFigures::CopyProfile(made, copy, true);
+        RecordingUserInterface boxes;
+        CMarvosa_smsApp window(copy.Paths(), QString(), &boxes);
+        window.StartUp({});
+        window.MainFrame()->resize(1000, 700);
+        window.MainFrame()->grab();
+        WindowFigures::ReadMessages(window, 3);
+        window.MainFrame()->close();
+    }
+    WindowFigures::Retrieval(made, false, cli, kRecords);
+    WindowFigures::Retrieval(made, true, cli, kRecords);
     return 0;
 }

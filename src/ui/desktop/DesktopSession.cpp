@@ -5,6 +5,7 @@
 #include "desktop/DesktopNotifier.h"
 #include "desktop/PhoneWorker.h"
 #include "desktop/StoreEventRelay.h"
+#include "desktop/StoreSaver.h"
 #include "desktop/WindowUserInterface.h"
 #include "main/RecordMirror.h"
 #include "profile/ProfileContext.h"
@@ -31,6 +32,7 @@ DesktopSession::DesktopSession(const DataPaths& paths, UserInterface& boxes, Clo
     m_notifier = std::make_unique<DesktopNotifier>();
     m_profile = std::make_unique<ProfileContext>(paths, *m_ui, clock, *m_notifier, device);
     m_worker = std::make_unique<PhoneWorker>();
+    m_saver = std::make_unique<StoreSaver>();
     m_mirror = std::make_unique<RecordMirror>();
     m_notifier->Notice().SetUnreadCheck([this](RecordId id) {
         const MirrorRow* row = m_mirror->Find(id);
@@ -42,18 +44,26 @@ DesktopSession::DesktopSession(const DataPaths& paths, UserInterface& boxes, Clo
     m_reloadTimer.setSingleShot(true);
     connect(&m_reloadTimer, &QTimer::timeout, this, &DesktopSession::OnFileChanged);
     m_saveTimer.setSingleShot(true);
-    connect(&m_saveTimer, &QTimer::timeout, this, [this] {
-        // Another program's save ends soon; a file that cannot be written is tried again at
-        // the next change, not every few seconds.
-        if (!SaveStore() && LastSaveBusy()) {
-            m_saveTimer.start(kLockRetryMs * 4);
-        }
-    });
+    connect(&m_saveTimer, &QTimer::timeout, this, &DesktopSession::SaveStore);
 }
 
 DesktopSession::~DesktopSession() {
     m_worker->StopAndWait();
+    m_saver->Wait();
     m_events.reset();
+}
+
+CMarvosa_smsDoc& DesktopSession::Store() {
+    m_saver->Wait();
+    return *m_store;
+}
+
+bool DesktopSession::SaveUnderWay() const {
+    return m_saver->IsBusy();
+}
+
+bool DesktopSession::StoreHere() const {
+    return m_store && !m_worker->IsBusy() && !m_saver->IsBusy();
 }
 
 const DataPaths& DesktopSession::Paths() const {
@@ -125,7 +135,7 @@ bool DesktopSession::LoadStore() {
 // holds the store is caught up when the operation ends.
 void DesktopSession::FollowStore() {
     m_store->SetAccessCheck([this] {
-        if (QThread::currentThread() == thread() && m_worker->IsBusy()) {
+        if (QThread::currentThread() == thread() && (m_worker->IsBusy() || m_saver->IsBusy())) {
             if (m_busyStoreReads++ == 0) {
                 qWarning("the message store was reached on the interface thread during an "
                          "operation");
@@ -152,7 +162,7 @@ void DesktopSession::FollowStore() {
         }
     });
     connect(events, &StoreEventRelay::storeReset, this, [this] {
-        m_mirrorStale = !StoreFree();
+        m_mirrorStale = !StoreHere();
         if (!m_mirrorStale) {
             m_mirror->Load(m_store->Records());
         }
@@ -163,16 +173,68 @@ bool DesktopSession::StoreFree() const {
     return m_store && !m_worker->IsBusy();
 }
 
-bool DesktopSession::SaveStore() {
+void DesktopSession::SaveStore() {
+    if (!m_store) {
+        return;
+    }
     if (m_worker->IsBusy()) {
         m_saveAfterOperation = true;
-        return true;
+        return;
     }
-    return SaveUnderLock(0);
+    // The saver never waits for the lock: the interface thread may be waiting for the saver.
+    auto busy = std::make_shared<bool>(false);
+    const bool started = m_saver->Start(
+        [this, busy] {
+            const bool ok = m_shared->Save(0);
+            *busy = m_shared->LastSaveBusy();
+            return ok;
+        },
+        this,
+        [this, busy](bool ok) {
+            if (!ok && *busy) {
+                // Another program's save ends soon; a file that cannot be written is tried
+                // again at the next change, not every few seconds.
+                ScheduleSave(kLockRetryMs * 4);
+            }
+            AfterSaver();
+            Q_EMIT saveEnded(ok);
+        });
+    if (!started) {
+        m_saveAgain = true; // after the save under way, with what changed since it began
+    }
+}
+
+void DesktopSession::AfterSaver() {
+    CatchUp();
+    if (m_saveAgain) {
+        m_saveAgain = false;
+        SaveStore();
+    }
+}
+
+void DesktopSession::CatchUp() {
+    if (!StoreHere()) {
+        return;
+    }
+    const bool marks = !m_pendingReads.isEmpty();
+    for (auto it = m_pendingReads.cbegin(); it != m_pendingReads.cend(); ++it) {
+        m_store->MarkRead(it.key(), it.value());
+    }
+    m_pendingReads.clear();
+    if (m_mirrorStale) {
+        m_mirrorStale = false;
+        m_mirror->Load(m_store->Records());
+    }
+    if (marks) {
+        ScheduleSave();
+    }
 }
 
 bool DesktopSession::SaveStoreNow() {
+    m_saver->Wait();
+    CatchUp();
     m_saveTimer.stop();
+    m_saveAgain = false;
     return SaveUnderLock(5000);
 }
 
@@ -195,12 +257,21 @@ void DesktopSession::OnFileChanged() {
         QFileInfo::exists(m_store->m_strStorePath)) {
         m_watcher->addPath(m_store->m_strStorePath); // a replaced file is a new one to watch
     }
-    if (!StoreFree()) {
+    if (!StoreHere()) {
         m_reloadTimer.start(kReloadDelayMs * 3); // the running operation's save merges it
         return;
     }
-    if (m_shared->FileChanged() && !m_shared->Reload(0)) {
-        m_reloadTimer.start(kLockRetryMs); // the other program still writes
+    // Read beside the window; the mirror follows the store's reset when it is done.
+    const bool started =
+        m_saver->Start([this] { return !m_shared->FileChanged() || m_shared->Reload(0); }, this,
+                       [this](bool ok) {
+                           if (!ok) {
+                               m_reloadTimer.start(kLockRetryMs); // the other program still writes
+                           }
+                           AfterSaver();
+                       });
+    if (!started) {
+        m_reloadTimer.start(kLockRetryMs);
     }
 }
 
@@ -212,7 +283,7 @@ void DesktopSession::ScheduleSave(int delayMs) {
 
 void DesktopSession::MarkRead(RecordId id) {
     m_mirror->MarkRead(id);
-    if (!StoreFree()) {
+    if (!StoreHere()) {
         m_pendingReads.insert(id, true);
         return;
     }
@@ -223,7 +294,7 @@ void DesktopSession::MarkRead(RecordId id) {
 
 void DesktopSession::SetRead(const std::vector<RecordId>& ids, bool read) {
     m_mirror->SetRead(ids, read);
-    if (!StoreFree()) {
+    if (!StoreHere()) {
         for (RecordId id : ids) {
             m_pendingReads.insert(id, read);
         }
@@ -279,14 +350,7 @@ void DesktopSession::OnWorkerBusy(bool busy) {
         m_notifier->NotifyNewMessages(m_arrived, locked);
         m_arrived.clear();
     }
-    for (auto it = m_pendingReads.cbegin(); it != m_pendingReads.cend(); ++it) {
-        m_store->MarkRead(it.key(), it.value());
-    }
-    m_pendingReads.clear();
-    if (m_mirrorStale) {
-        m_mirrorStale = false;
-        m_mirror->Load(m_store->Records());
-    }
+    CatchUp();
     m_saveAfterOperation = false;
     ScheduleSave(0);
     Q_EMIT operationEnded();

@@ -22,6 +22,7 @@ class ProfileContext;
 class QFileSystemWatcher;
 class SharedStore;
 class StoreEventRelay;
+class StoreSaver;
 class UserInterface;
 class WindowUserInterface;
 class DataPaths;
@@ -29,7 +30,9 @@ class DataPaths;
 // Everything the window works with for one profile: the core's profile context (paths,
 // settings, store, address book), the window's user interface, the notifier, the phone worker
 // and the store's events brought to the interface thread. While an operation runs on the
-// worker only the worker touches the store: the window's read marks wait until it ends.
+// worker only the worker touches the store: the window's read marks wait until it ends. Saves
+// run on a saver thread of their own, one at a time; whoever needs the store meanwhile waits
+// for the save to end (read marks do not wait: they are made when it has).
 class DesktopSession : public QObject {
     Q_OBJECT
 public:
@@ -40,7 +43,8 @@ public:
 
     ProfileContext& Profile() { return *m_profile; }
     const DataPaths& Paths() const;
-    CMarvosa_smsDoc& Store() { return *m_store; }
+    // The store, once no save is under way (this waits for one).
+    CMarvosa_smsDoc& Store();
     bool HasStore() const { return m_store != nullptr; }
     WindowUserInterface& Ui() { return *m_ui; }
     DesktopNotifier& Notifier() { return *m_notifier; }
@@ -57,10 +61,14 @@ public:
     // the lock it tries again every half second without holding up the window; storeLoaded
     // tells when the store is there.
     bool LoadStore();
-    // Saves under the lock (never waiting long); false when it could not be saved now.
-    bool SaveStore();
-    // At exit: waits a few seconds for another program's save if it must.
+    // Starts a save on the saver thread (after the one under way, or after the running
+    // operation); a save that found the store locked by another program is tried again soon.
+    void SaveStore();
+    // At exit: waits for a save under way, then saves here, waiting a few seconds for another
+    // program's save if it must.
     bool SaveStoreNow();
+    // A save (or the taking in of another program's changes) runs on the saver thread.
+    bool SaveUnderWay() const;
     // Whether the last save failed only because another program held the store.
     bool LastSaveBusy() const;
     // A change was made: it is saved soon (read marks are gathered for a few seconds).
@@ -81,11 +89,20 @@ public:
 
 Q_SIGNALS:
     void operationEnded();
+    // A save on the saver thread has ended (ok: the file holds the store).
+    void saveEnded(bool ok);
     void storeLoaded();
     void endingUnattended();
 
 private:
     void OnWorkerBusy(bool busy);
+    // Neither the worker nor the saver has the store: the interface thread may use it.
+    bool StoreHere() const;
+    // The worker or the saver has given the store back: the read marks made meanwhile, the
+    // mirror after a reset.
+    void CatchUp();
+    // A job of the saver ended: what waited for it.
+    void AfterSaver();
     bool SaveUnderLock(int lockWaitMs);
     // Another program changed the file: take its records in, keeping ours.
     void OnFileChanged();
@@ -106,10 +123,12 @@ private:
     QFileSystemWatcher* m_watcher = nullptr;
     QTimer m_reloadTimer;
     std::unique_ptr<PhoneWorker> m_worker;
+    std::unique_ptr<StoreSaver> m_saver;  // declared last but one: ends before the store goes
     QHash<RecordId, bool> m_pendingReads; // and the mark to set
     // Messages that came in during the running operation, for the notification.
     std::vector<ArrivedMessage> m_arrived;
     QTimer m_saveTimer;
     QTimer m_loadRetry;
     bool m_saveAfterOperation = false;
+    bool m_saveAgain = false; // a change came while a save ran
 };
