@@ -16,6 +16,7 @@
 
 #include <QLabel>
 #include <QThread>
+#include <QTimer>
 #include <QToolButton>
 #include <atomic>
 
@@ -183,6 +184,7 @@ TEST_F(Notifications, MarkAsReadMarksTheAnnouncedMessagesAndSavesThem) {
     EXPECT_EQ(unread(), before);
     EXPECT_EQ(counter->text(), QString::number(before.size()));
     EXPECT_TRUE(Session().Notifier().IsLedOn()) << "unread messages are left";
+    EXPECT_TRUE(WaitFor([&] { return !server->closedByClient.isEmpty(); }));
     EXPECT_EQ(server->closedByClient, QList<uint>{server->calls[0].id});
     const auto unreadOnDisk = [this] {
         QStringList texts;
@@ -355,31 +357,34 @@ TEST_F(Notifications, WhileLockedItNamesNobodyAndOffersNothing) {
     EXPECT_FALSE(Session().Worker().IsBusy());
 }
 
-// The tray's balloon says it only where no notification server answers, so that nothing is
-// shown twice where there are both.
+// The tray's balloon says it only where no notification server answers (none on the bus, or
+// no bus at all), so that nothing is shown twice where there are both.
 TEST_F(Notifications, TheTrayBalloonOnlyWhereNoServerAnswers) {
+    enum class Where { Server, NoServer, NoBus };
     const struct {
-        bool serverUp;
+        const char* name;
+        Where where;
         int notified;
         int balloons;
-    } cases[] = {{true, 1, 0}, {false, 0, 1}};
+    } cases[] = {{"server", Where::Server, 1, 0},
+                 {"no server", Where::NoServer, 0, 1},
+                 {"no bus", Where::NoBus, 0, 1}};
+    Start();
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.serverUp);
+        SCOPED_TRACE(c.name);
         PrivateSessionBus own;
         QString why;
         ASSERT_TRUE(own.Start(&why)) << why.toStdString();
         server = std::make_unique<TestNotificationServer>(QStringList{"actions"});
-        if (c.serverUp) {
-            ASSERT_TRUE(
-                server->Register(own.Connect(QStringLiteral("server-%1").arg(int(c.serverUp)))));
-        }
-        if (!app) {
-            Start();
+        if (c.where == Where::Server) {
+            ASSERT_TRUE(server->Register(own.Connect(QStringLiteral("server-own"))));
         }
         balloons.clear();
         Session().Notifier().SetBalloonSink(
             [this](const QString&, const QString& text) { balloons.append(text); });
-        Session().Notifier().UseBus(own.Connect(QStringLiteral("window-%1").arg(int(c.serverUp))));
+        Session().Notifier().UseBus(c.where == Where::NoBus
+                                        ? QDBusConnection(QString())
+                                        : own.Connect(QStringLiteral("window-own")));
         Arrive({UiSms(Folder::Inbox(), "Ann", "hello")});
         EXPECT_TRUE(WaitFor([&] { return int(server->calls.size() + balloons.size()) >= 1; }));
         QTest::qWait(100);
@@ -389,7 +394,34 @@ TEST_F(Notifications, TheTrayBalloonOnlyWhereNoServerAnswers) {
             EXPECT_EQ(balloons.value(0), QStringLiteral("1 new message from Ann"));
         }
         Session().Notifier().UseBus(QDBusConnection(QString()));
+        Session().Notifier().Notice().SetServer(nullptr);
     }
+}
+
+// A server that takes Notify and never answers holds nothing up: the window goes on, the tray
+// says it once the call is given up, and the next messages ask the server again.
+TEST_F(Notifications, AServerThatDoesNotAnswerHoldsNothingUp) {
+    Serve({QStringLiteral("actions")});
+    server->hang = true;
+    Open();
+    // The longest the interface thread went without running its timers.
+    QElapsedTimer sinceTick;
+    qint64 longestGap = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout,
+                     [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
+    sinceTick.start();
+    tick.start(20);
+    Arrive({UiSms(Folder::Inbox(), "Ann", "hello")});
+    ASSERT_TRUE(WaitFor([&] { return !balloons.isEmpty(); }, 15000));
+    EXPECT_LT(longestGap, 1500) << "the interface thread waited for the server";
+    EXPECT_EQ(balloons, QStringList{"1 new message from Ann"});
+
+    server->hang = false;
+    Arrive({UiSms(Folder::Inbox(), "Budi", "again")});
+    ASSERT_TRUE(WaitForCalls(1));
+    EXPECT_EQ(server->calls[0].summary, QStringLiteral("1 new message from Budi"));
+    EXPECT_EQ(balloons.size(), 1);
 }
 
 } // namespace

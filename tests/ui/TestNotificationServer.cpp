@@ -35,6 +35,10 @@ uint TestNotificationServer::Notify(const QString& app, uint replaces, const QSt
                                     const QString& summary, const QString& body,
                                     const QStringList& actions, const QVariantMap& hints,
                                     int timeout) {
+    if (hang) {
+        setDelayedReply(true);
+        return 0;
+    }
     const uint id = replaces != 0 ? replaces : m_next++;
     calls.push_back({app, replaces, icon, summary, body, actions, hints, timeout, id});
     return id;

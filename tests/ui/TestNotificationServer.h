@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QDBusContext>
 #include <QObject>
 #include <QStringList>
 #include <QVariantMap>
@@ -10,7 +11,7 @@
 // A notification server for the tests: it answers as org.freedesktop.Notifications on the bus
 // it is registered on, records every Notify and CloseNotification, and sends the signals a user
 // would cause (an action clicked, a reply typed, the notification dismissed).
-class TestNotificationServer : public QObject {
+class TestNotificationServer : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
 public:
@@ -37,6 +38,8 @@ public:
 
     std::vector<Call> calls;
     QList<uint> closedByClient;
+    // Notify is taken but never answered, as by a server that hangs.
+    bool hang = false;
 
 public Q_SLOTS:
     QStringList GetCapabilities();

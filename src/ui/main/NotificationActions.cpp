@@ -78,14 +78,9 @@ void NotificationActions::Reply(const ArrivedMessage& to) {
 }
 
 void NotificationActions::MarkRead(const std::vector<RecordId>& ids) {
-    for (RecordId id : ids) {
-        m_session.MarkRead(id);
-    }
-    bool unread = false;
-    m_session.Mirror().ForEachNewestFirst([&unread](const MirrorRow& row) {
-        unread = unread || (row.box == MirrorRow::Box::Inbox && !row.read);
-    });
-    if (!unread) {
+    m_session.SetRead(ids, true);
+    // The last new message read: the LED stops blinking, as it does in the list.
+    if (m_session.Mirror().UnreadIn(MirrorRow::Box::Inbox) == 0) {
         m_session.Notify().SetLedBlinkOnNewSms(false);
     }
 }
