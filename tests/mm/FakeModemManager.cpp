@@ -131,6 +131,14 @@ void FakeModemManager::SetSmsProperty(const QString& path, const QString& name,
     m_sms[path].insert(name, value);
 }
 
+void FakeModemManager::EmitStateChanged(const QString& path, uint state) {
+    QDBusMessage changed =
+        QDBusMessage::createSignal(path, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                   QStringLiteral("PropertiesChanged"));
+    changed << kSms << QVariantMap{{QStringLiteral("State"), state}} << QStringList();
+    m_bus.send(changed);
+}
+
 void FakeModemManager::FailNext(const QString& method, const QString& errorName,
                                 const QString& message) {
     QMutexLocker hold(&m_lock);

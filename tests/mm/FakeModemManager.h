@@ -35,6 +35,8 @@ public:
     QString Announce(const QString& modem, const QVariantMap& properties);
     // Changes a property of an SMS object (a status report came for it, ...).
     void SetSmsProperty(const QString& path, const QString& name, const QVariant& value);
+    // Says that the SMS object's State changed (PropertiesChanged of its Sms interface).
+    void EmitStateChanged(const QString& path, uint state);
     // The next call of interface.method fails with this error.
     void FailNext(const QString& method, const QString& errorName, const QString& message);
 

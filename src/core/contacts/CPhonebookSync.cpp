@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CPhonebookSync.h"
 
+#include "link/mm/MmDeviceName.h"
+#include "link/operations/MmPhoneOperations.h"
+
 #include "CContactTable.h"
 #include "VCardAddressBook.h"
 #include "link/at/AtArgument.h"
@@ -111,6 +114,11 @@ bool CPhonebookSync::ReadPdaPhonebook() {
 }
 
 bool CPhonebookSync::SyncPhoneBook(Direction direction, bool confirmReplace, bool confirmAdd) {
+    if (MmDeviceName::IsModemManager(m_link.DeviceName())) {
+        m_ended = MmPhoneOperations::PhonebookNotAvailable();
+        m_link.SetLastFailure(MmPhoneOperations::TellNotAvailable(m_ui, m_ended));
+        return false;
+    }
     m_arrPdaPhonebook.clear();
     m_arrPhoneEntries.clear();
     m_contactsByFileAs.clear();

@@ -27,9 +27,10 @@ public:
     QString What() const;
     // Says why a call failed, naming the modem; kept as Failure().
     QString Fail(const MmError& error);
+    // Only finds the modem (Open without unlocking or enabling it).
+    bool Find(const QString& device, Need need);
 
 private:
-    bool Find(const QString& device, Need need);
     bool Prepare();
 
     UserInterface& m_ui;

@@ -6,6 +6,8 @@
 #include "link/at/AtReply.h"
 #include "link/at/CIrdaPort.h"
 #include "link/at/CSMSConnection.h"
+#include "link/mm/MmDeviceName.h"
+#include "link/operations/MmPhoneOperations.h"
 #include "services/UserInterface.h"
 #include "settings/CSetting.h"
 
@@ -48,6 +50,11 @@ QString PhoneOperations::Device() const {
 bool PhoneOperations::TestConnection(const QString& device, const QString& displayName) {
     m_ui.SetWaitCursor(true);
     m_lastFailure.clear();
+    if (MmDeviceName::IsModemManager(device)) {
+        const bool ok = MmPhoneOperations::TestConnection(m_paths, m_ui, device, &m_lastFailure);
+        m_ui.SetWaitCursor(false);
+        return ok;
+    }
     CSMSConnection link(m_paths, m_ui, m_clock);
     CIrdaPort port(m_clock);
     link.WriteLog(QStringLiteral("Tes %1 %2").arg(displayName, device), false);
@@ -129,8 +136,13 @@ bool PhoneOperations::ReadUntilFinal(CIrdaPort& port, CSMSConnection& link, QStr
 }
 
 bool PhoneOperations::ReadSmsc(QString& number) {
-    m_ui.SetWaitCursor(true);
     m_lastFailure.clear();
+    if (MmDeviceName::IsModemManager(Device())) {
+        m_lastFailure =
+            MmPhoneOperations::TellNotAvailable(m_ui, MmPhoneOperations::SmscNotAvailable());
+        return false;
+    }
+    m_ui.SetWaitCursor(true);
     CSMSConnection link(m_paths, m_ui, m_clock);
     CIrdaPort port(m_clock);
     link.SetDevice(Device());
@@ -173,6 +185,11 @@ bool PhoneOperations::ReadSmsc(QString& number) {
 }
 
 bool PhoneOperations::WriteSmsc(const QString& typed) {
+    if (MmDeviceName::IsModemManager(Device())) {
+        m_lastFailure =
+            MmPhoneOperations::TellNotAvailable(m_ui, MmPhoneOperations::SmscNotAvailable());
+        return false;
+    }
     QString digits = typed;
     digits.remove(QLatin1Char('+'));
     QString checked;
@@ -227,6 +244,11 @@ bool PhoneOperations::Dial(const QString& number) {
     }
     m_ui.SetWaitCursor(true);
     m_lastFailure.clear();
+    if (MmDeviceName::IsModemManager(Device())) {
+        const bool ok = MmPhoneOperations::Dial(m_ui, Device(), checked, &m_lastFailure);
+        m_ui.SetWaitCursor(false);
+        return ok;
+    }
     CSMSConnection link(m_paths, m_ui, m_clock);
     CIrdaPort port(m_clock);
     link.SetDevice(Device());
