@@ -177,6 +177,12 @@ TEST(SmsListModelEvents, FollowsTheMirrorUnderATextFilterAsAFillWould) {
          2, 1},
         {"HiddenMarkedUnread", [](RecordMirror& m) { m.SetRead({2}, false); }, 2, 3, 2},
         {"AllMarkedRead", [](RecordMirror& m) { m.SetRead({1, 2, 3, 4}, true); }, 2, 3, 0},
+        {"IdsFarApartRemovedTogether",
+         [](RecordMirror& m) {
+             m.Add({Stored(5000000, UiSms("Inbox", "Eve", "e x", "22"))});
+             m.Remove({1, 2, 5000000});
+         },
+         1, 1, 1},
         {"DraftMovedInHoldingIt",
          [](RecordMirror& m) { m.Change(Stored(4, UiSms("Inbox", "Dee", "d x", "18", "10", 0))); },
          3, 4, 2},

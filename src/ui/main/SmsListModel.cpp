@@ -35,8 +35,8 @@ QString Folded(const QString& text) {
 }
 
 // A set of record ids looked up at each row of a long list: one bit per id between the
-// lowest and the highest (ids are given one after another, so that span stays near the store's
-// size).
+// lowest and the highest, as ids are given one after another and so lie close together; ids
+// spread far apart are searched in order instead.
 class IdSet {
 public:
     explicit IdSet(const std::vector<RecordId>& ids) {
@@ -44,19 +44,29 @@ public:
             return;
         }
         const auto [low, high] = std::minmax_element(ids.begin(), ids.end());
+        const size_t span = size_t(*high - *low) + 1;
+        if (span > ids.size() * 8 + (size_t(1) << 20)) {
+            m_sorted = ids;
+            std::sort(m_sorted.begin(), m_sorted.end());
+            return;
+        }
         m_low = *low;
-        m_bits.assign(size_t(*high - *low) + 1, false);
+        m_bits.assign(span, false);
         for (RecordId id : ids) {
             m_bits[id - m_low] = true;
         }
     }
     bool Has(RecordId id) const {
+        if (!m_sorted.empty()) {
+            return std::binary_search(m_sorted.begin(), m_sorted.end(), id);
+        }
         return id >= m_low && id - m_low < m_bits.size() && m_bits[id - m_low];
     }
 
 private:
     RecordId m_low = 0;
     std::vector<bool> m_bits;
+    std::vector<RecordId> m_sorted;
 };
 
 bool ValidKey(int key) {
@@ -95,11 +105,7 @@ void SmsListModel::Fill(const Query& query) {
     });
     SortIds(listed);
     if (Filtering()) {
-        for (RecordId id : m_unfiltered) {
-            if (m_filter.Takes(RowById(id), m_query.folder)) {
-                m_ids.push_back(id);
-            }
-        }
+        m_ids = Filtered(m_unfiltered);
     }
     endResetModel();
     Q_EMIT countsChanged();
