@@ -105,8 +105,9 @@ protected:
 };
 
 // A retrieval is announced once on the server, with the program's name, icon and desktop
-// entry, naming the senders and showing the newest message; Reply answers the newest sender in
-// the compose dialog, and signals about notifications issued by others change nothing.
+// entry, naming the senders and showing the newest message; Reply brings the window up (with
+// the server's activation token) and answers the newest sender in the compose dialog; signals
+// about notifications issued by others change nothing.
 TEST_F(Notifications, RetrievalIsAnnouncedAndReplyOpensTheComposeDialogToTheNewestSender) {
     VirtualPhone phone(VirtualPhone::State({Received(1, kBudi, QStringLiteral("late news"), 11),
                                             Received(2, kAnn, QStringLiteral("early news"), 9)},
@@ -138,9 +139,13 @@ TEST_F(Notifications, RetrievalIsAnnouncedAndReplyOpensTheComposeDialogToTheNewe
     EXPECT_FALSE(IsRead(QStringLiteral("late news")));
 
     Frame()->showMinimized();
-    server->Click(n.id, QStringLiteral("reply"));
+    qunsetenv("XDG_ACTIVATION_TOKEN");
+    server->Click(n.id, QStringLiteral("reply"), QStringLiteral("token-7"));
     ASSERT_TRUE(WaitFor([&] { return !dialogs.composed.empty(); }));
     EXPECT_FALSE(Frame()->isMinimized());
+    // What lets the window take the focus on Wayland.
+    EXPECT_EQ(qgetenv("XDG_ACTIVATION_TOKEN"), QByteArray("token-7"));
+    qunsetenv("XDG_ACTIVATION_TOKEN");
     const DialogFactory::ComposeRequest& r = dialogs.composed[0];
     EXPECT_EQ(r.mode, QStringLiteral("Reply"));
     ASSERT_TRUE(r.hasSource);
@@ -301,15 +306,25 @@ TEST_P(InlineReply, IsSentAfterTheRunningOperationAndItsOutcomeNotified) {
     EXPECT_TRUE(boxes.boxes.isEmpty()) << boxes.BoxTexts().join(" / ").toStdString();
     ASSERT_FALSE(filedIn.isEmpty());
     EXPECT_EQ(filedIn.first(), Folder::Outbox());
-    int filed = 0;
-    for (const CSMS& r : OnDisk()) {
-        if (r.m_strText == QStringLiteral("on my way")) {
-            ++filed;
-            EXPECT_EQ(r.m_strFolder, QString::fromLatin1(c.folder));
-            EXPECT_EQ(r.m_strToNumber, QStringLiteral("+6281234567890"));
+    // The store file, once the save after the send has been made beside the window.
+    std::vector<CSMS> filed;
+    EXPECT_TRUE(WaitFor([&] {
+        filed.clear();
+        for (const CSMS& r : OnDisk()) {
+            if (r.m_strText == QStringLiteral("on my way") &&
+                r.m_strFolder == QString::fromLatin1(c.folder)) {
+                filed.push_back(r);
+            }
         }
+        return !filed.empty();
+    }));
+    ASSERT_EQ(filed.size(), 1u);
+    EXPECT_EQ(filed[0].m_strToNumber, QStringLiteral("+6281234567890"));
+    for (const CSMS& r : OnDisk()) {
+        EXPECT_TRUE(r.m_strText != QStringLiteral("on my way") ||
+                    r.m_strFolder == QString::fromLatin1(c.folder))
+            << "also in " << r.m_strFolder.toStdString();
     }
-    EXPECT_EQ(filed, 1);
     EXPECT_EQ(phone.SentPdus().size(), sent ? 1 : 0);
     if (sent && phone.SentPdus().size() == 1) {
         CSMS pdu;

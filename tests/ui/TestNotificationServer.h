@@ -32,7 +32,12 @@ public:
     explicit TestNotificationServer(QStringList capabilities, QObject* parent = nullptr);
     bool Register(QDBusConnection bus);
 
-    void Click(uint id, const QString& key) { Q_EMIT ActionInvoked(id, key); }
+    void Click(uint id, const QString& key, const QString& token = QString()) {
+        if (!token.isEmpty()) {
+            Q_EMIT ActivationToken(id, token);
+        }
+        Q_EMIT ActionInvoked(id, key);
+    }
     void Reply(uint id, const QString& text) { Q_EMIT NotificationReplied(id, text); }
     void Dismiss(uint id) { Q_EMIT NotificationClosed(id, 2); }
 
@@ -51,6 +56,7 @@ public Q_SLOTS:
 
 Q_SIGNALS:
     void NotificationClosed(uint id, uint reason);
+    void ActivationToken(uint id, const QString& token);
     void ActionInvoked(uint id, const QString& key);
     void NotificationReplied(uint id, const QString& text);
 

@@ -27,6 +27,8 @@ FreedesktopNotifications::FreedesktopNotifications(const QDBusConnection& bus, Q
         m_state = State::Absent;
         return;
     }
+    m_bus.connect(kService, kPath, kInterface, QStringLiteral("ActivationToken"), this,
+                  SLOT(OnActivationToken(uint, QString)));
     m_bus.connect(kService, kPath, kInterface, QStringLiteral("ActionInvoked"), this,
                   SLOT(OnActionInvoked(uint, QString)));
     m_bus.connect(kService, kPath, kInterface, QStringLiteral("NotificationReplied"), this,
@@ -130,6 +132,12 @@ void FreedesktopNotifications::Close(uint id) {
     QDBusMessage m = Call(QStringLiteral("CloseNotification"));
     m << id;
     m_bus.asyncCall(m, kCallTimeoutMs);
+}
+
+void FreedesktopNotifications::OnActivationToken(uint id, const QString& token) {
+    if (m_issued.contains(id)) {
+        Q_EMIT activationToken(id, token);
+    }
 }
 
 void FreedesktopNotifications::OnActionInvoked(uint id, const QString& key) {

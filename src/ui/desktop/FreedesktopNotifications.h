@@ -40,11 +40,14 @@ public:
     void Close(uint id);
 
 Q_SIGNALS:
+    // The token that lets the window take the focus for the action that follows (Wayland).
+    void activationToken(uint id, const QString& token);
     void actionInvoked(uint id, const QString& key);
     void replied(uint id, const QString& text);
     void closed(uint id, uint reason);
 
 private Q_SLOTS:
+    void OnActivationToken(uint id, const QString& token);
     void OnActionInvoked(uint id, const QString& key);
     void OnReplied(uint id, const QString& text);
     void OnClosed(uint id, uint reason);

@@ -46,6 +46,12 @@ void NewMessageNotice::SetServer(FreedesktopNotifications* server) {
     if (!server) {
         return;
     }
+    connect(server, &FreedesktopNotifications::activationToken, this,
+            [this](uint id, const QString& token) {
+                if (id == m_openId) {
+                    m_activationToken = token;
+                }
+            });
     connect(server, &FreedesktopNotifications::actionInvoked, this, &NewMessageNotice::OnAction);
     connect(server, &FreedesktopNotifications::replied, this, &NewMessageNotice::OnReplied);
     connect(server, &FreedesktopNotifications::closed, this,
@@ -193,8 +199,10 @@ void NewMessageNotice::OnAction(uint id, const QString& key) {
         return;
     }
     if (key == kDefault) {
+        TakeActivationToken();
         Q_EMIT showRequested();
     } else if (key == kReply || key == kInlineReply) {
+        TakeActivationToken();
         if (const ArrivedMessage* newest = Newest()) {
             const ArrivedMessage to = *newest; // the reply's dialog may see the next retrieval
             Q_EMIT replyRequested(to);
@@ -207,6 +215,14 @@ void NewMessageNotice::OnAction(uint id, const QString& key) {
         m_server->Close(id);
         OnClosed(id);
         Q_EMIT markReadRequested(ids);
+    }
+}
+
+void NewMessageNotice::TakeActivationToken() {
+    // Qt's Wayland window reads it from here when it asks for the focus.
+    if (!m_activationToken.isEmpty()) {
+        qputenv("XDG_ACTIVATION_TOKEN", m_activationToken.toUtf8());
+        m_activationToken.clear();
     }
 }
 

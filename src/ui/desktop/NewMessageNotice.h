@@ -61,6 +61,8 @@ Q_SIGNALS:
 
 private:
     void OnAction(uint id, const QString& key);
+    // The server's token for the action that follows: the window may take the focus with it.
+    void TakeActivationToken();
     void OnReplied(uint id, const QString& text);
     void OnClosed(uint id);
     // The newest announced message of the Inbox, null when there is none.
@@ -80,4 +82,5 @@ private:
     bool m_sending = false;
     bool m_changed = false;
     QString m_lastText;
+    QString m_activationToken;
 };
