@@ -7,6 +7,7 @@
 #include "conversations/ConversationsPane.h"
 #include "link/operations/DeliveryLog.h"
 #include "phone/PduBuilder.h"
+#include "profile/StoreLock.h"
 
 #include <QClipboard>
 #include <QLabel>
@@ -196,6 +197,22 @@ TEST_F(ConversationView, TheFilterNarrowsTheConversationsAndLeavesTheOpenOneOpen
     EXPECT_TRUE(Conversations()->currentIndex().isValid()) << "the open one is chosen again";
 }
 
+// Opened while another program holds the store, the view fills once the store could be read.
+TEST_F(ConversationView, ShownBeforeTheStoreIsReadItFillsOnceItIs) {
+    SeedConversations();
+    auto other = std::make_unique<StoreLock>(profile.Paths(), QStringLiteral("mrsms-cli"));
+    ASSERT_TRUE(other->Acquire(0).Held());
+    Start();
+    ASSERT_FALSE(Session().HasStore());
+    OpenView();
+    EXPECT_EQ(Conversations()->model()->rowCount(), 0);
+    other.reset();
+    ASSERT_TRUE(WaitFor([&] { return Session().HasStore(); }, 10000));
+    QApplication::processEvents();
+    EXPECT_EQ(Conversations()->model()->rowCount(), 2);
+    EXPECT_EQ(Pane()->CurrentKey(), "234567890") << "the newest is opened";
+}
+
 // A conversation shows its messages in time order, received ones apart from the user's own,
 // a row for each day, and what became of each sent one; reading it marks it read on disk.
 TEST_F(ConversationView, ShowsMessagesInTimeOrderWithTheirMarksAndReadsThem) {
@@ -256,6 +273,45 @@ TEST_F(ConversationView, ShowsMessagesInTimeOrderWithTheirMarksAndReadsThem) {
         3000));
     EXPECT_TRUE(text->isReadOnly());
     EXPECT_EQ(text->textCursor().selectedText(), "Are you coming tonight?");
+}
+
+// A message to several people shows in each one's conversation with that person's own state
+// and how many got it.
+TEST_F(ConversationView, AMessageToSeveralShowsEachOnesStateAndTheCount) {
+    SeedConversations();
+    SeedStore({To("Sent", "081234567890;+4915112345678", "To you both", "21", "09")});
+    DeliveryLog log;
+    ASSERT_TRUE(log.Load(profile.File(DeliveryLog::FileName()), nullptr));
+    for (const char* number : {"081234567890", "+4915112345678"}) {
+        DeliveryLog::Part p;
+        p.stamp = QStringLiteral("261221093000");
+        p.text = QStringLiteral("To you both");
+        p.recipient = QLatin1String(number);
+        p.reference = 9;
+        p.sent = QDateTime(QDate(2026, 12, 21), QTime(2, 30), Qt::UTC);
+        p.status = p.recipient == "081234567890" ? 0x00 : 0x20;
+        p.reported = p.sent.addSecs(30);
+        log.parts.append(p);
+    }
+    ASSERT_TRUE(log.Save(profile.File(DeliveryLog::FileName()), nullptr));
+    Start();
+    OpenView();
+    const struct {
+        QString who;
+        Mark mark;
+        const char* state;
+    } cases[] = {
+        {"Ann", Mark::Delivered, "Delivered \u00B7 delivered to 1 of 2"},
+        {kBob, Mark::Pending, "Waiting for delivery \u00B7 delivered to 1 of 2"},
+    };
+    for (const auto& c : cases) {
+        Pick(RowOf(c.who));
+        const QModelIndex i = ThreadRowOf("To you both");
+        ASSERT_TRUE(i.isValid()) << c.who.toStdString();
+        EXPECT_EQ(Mark(i.data(ConversationThreadModel::MarkRole).toInt()), c.mark);
+        EXPECT_EQ(i.data(ConversationThreadModel::StateRole).toString(),
+                  QString::fromUtf8(c.state));
+    }
 }
 
 // Enter sends (Shift+Enter a new line) through the worker, filed as a compose send: the box

@@ -170,6 +170,12 @@ ConversationsPane::ConversationsPane(DesktopSession& session, QWidget* parent)
         }
     });
     connect(m_reply, &ConversationReplyBox::sendEnded, this, [this] { LoadDelivery(); });
+    // Shown before the store could be read (another program held it): filled once it is.
+    connect(&session, &DesktopSession::storeLoaded, this, [this] {
+        if (isVisible()) {
+            Activate();
+        }
+    });
     RecordMirror& mirror = session.Mirror();
     // Every record anew (another program's file taken in): the conversation is read again.
     connect(&mirror, &RecordMirror::reloaded, this, [this] { Reopen(); });
