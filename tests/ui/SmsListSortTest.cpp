@@ -2,6 +2,7 @@
 #include "UiFixture.h"
 
 #include "app/StoreObserver.h"
+#include "main/ListOrder.h"
 #include "main/MirrorRow.h"
 #include "main/RecordMirror.h"
 #include "main/SmsListModel.h"
@@ -118,6 +119,19 @@ TEST(SmsListSort, TheFastSortAgreesWithThePlainRule) {
         ASSERT_EQ(model.ItemCount(), 90);
         ASSERT_EQ(Disorder(model, -4, folder), std::string()) << "after arrivals";
     }
+}
+
+// Texts that fold alike sort together and keep their order (newest first as listed), texts
+// that share their first letters by what follows, both ways.
+TEST(SmsListSort, TextsThatFoldAlikeKeepTheirOrder) {
+    const std::vector<QString> texts = {
+        QStringLiteral("bob"),       QStringLiteral("Ann"),      QStringLiteral("ANN"),
+        QStringLiteral("ann x"),     QStringLiteral("Bob"),      QStringLiteral("ann"),
+        QStringLiteral("Sender 10"), QStringLiteral("Sender 9"), QStringLiteral("\u00C9lan"),
+        QStringLiteral("\u00E9lan"),
+    };
+    EXPECT_EQ(ListOrder::ByText(texts, 3), (std::vector<int>{1, 2, 5, 3, 0, 4, 6, 7, 8, 9}));
+    EXPECT_EQ(ListOrder::ByText(texts, -3), (std::vector<int>{8, 9, 7, 6, 0, 4, 3, 1, 2, 5}));
 }
 
 } // namespace

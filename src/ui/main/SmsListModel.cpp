@@ -2,6 +2,7 @@
 #include "main/SmsListModel.h"
 
 #include "link/operations/DeliveryState.h"
+#include "main/ListOrder.h"
 #include "main/RecordMirror.h"
 #include "main/SmsListRules.h"
 
@@ -17,22 +18,6 @@ namespace {
 constexpr int kMaxRemovedRuns = 16;
 // Added rows beyond this many are put in and sorted as one run.
 constexpr size_t kFewAddedRows = 16;
-
-// The text in the case folding that QString's case-insensitive compare uses.
-QString Folded(const QString& text) {
-    QString out(text.size(), Qt::Uninitialized);
-    QChar* to = out.data();
-    const QChar* from = text.constData();
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t u = from[i].unicode();
-        if (u < 0x80) {
-            to[i] = QChar(u >= 'A' && u <= 'Z' ? char16_t(u + 32) : u);
-        } else {
-            return text.toCaseFolded(); // rare: leave the whole text to Qt
-        }
-    }
-    return out;
-}
 
 // A set of record ids looked up at each row of a long list: one bit per id between the
 // lowest and the highest, as ids are given one after another and so lie close together; ids
@@ -211,38 +196,24 @@ void SmsListModel::SortIds(std::vector<RecordId>& ids) const {
     for (int i = 0; i < n; ++i) {
         rows[i] = &RowById(ids[i]);
     }
-    std::vector<int> order(n);
-    for (int i = 0; i < n; ++i) {
-        order[i] = i;
-    }
     const bool plainTimes =
         std::all_of(rows.begin(), rows.end(), [](const MirrorRow* r) { return r->HasPlainTime(); });
+    // Each row's key is read once into one array; rows that compare equal keep their order.
+    std::vector<int> order;
     if (column <= 2 && plainTimes) {
-        // Packed times compare as the fields do; the time of day is the lower six digits.
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            const quint64 ta = column == 1 ? rows[a]->Stamp() : rows[a]->Stamp() % 1000000;
-            const quint64 tb = column == 1 ? rows[b]->Stamp() : rows[b]->Stamp() % 1000000;
-            if (ta != tb) {
-                return key == 1 || key == -2 ? ta > tb : ta < tb;
-            }
-            if (column == 2) {
-                return false;
-            }
-            return key > 0 ? rows[a]->linkSeq > rows[b]->linkSeq
-                           : rows[a]->linkSeq < rows[b]->linkSeq;
-        });
+        order = ListOrder::ByTime(rows, key);
     } else if (column >= 3) {
-        // Each text is folded once (plain ASCII without a table lookup), then compared as is.
-        std::vector<QString> folded(n);
+        std::vector<QString> texts(n);
         for (int i = 0; i < n; ++i) {
-            folded[i] = Folded(column == 4 ? rows[i]->text
-                                           : SmsListRules::PartyName(*rows[i], m_query.folder));
+            texts[i] =
+                column == 4 ? rows[i]->text : SmsListRules::PartyName(*rows[i], m_query.folder);
         }
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            const int c = QString::compare(folded[a], folded[b], Qt::CaseSensitive);
-            return key > 0 ? c < 0 : c > 0;
-        });
+        order = ListOrder::ByText(texts, key);
     } else {
+        order.resize(n);
+        for (int i = 0; i < n; ++i) {
+            order[i] = i;
+        }
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
             return SmsListRules::Before(*rows[a], *rows[b], key, m_query.folder);
         });
