@@ -262,23 +262,35 @@ inline int ReportWindowMemory(const QString& folder) {
     return 0;
 }
 
+// In the child: runs the program (its output to /dev/null) and prints its peak resident KiB
+// and exit code. A child started from a large process inherits that process's peak until it
+// runs a program of its own, so a small process in between starts the one measured.
+inline int ReportPeakOf(const QString& program, const QStringList& args) {
+    const Child c = Run(program, args, false);
+    QTextStream(stdout) << c.peakKiB << ' ' << c.exitCode << '\n';
+    return 0;
+}
+
 inline void Memory(const QString& folder, const QString& cli, int records) {
     const Child window = Run(SelfPath(), {QStringLiteral("--window-memory=") + folder}, true);
     const QList<QByteArray> kib = window.out.trimmed().split(' ');
-    const Child list =
-        Run(cli, {QStringLiteral("--data-dir"), folder, QStringLiteral("list")}, false);
-    if (window.exitCode != 0 || kib.size() != 2 || list.exitCode != 0) {
+    const Child list = Run(SelfPath(),
+                           {QStringLiteral("--peak-of"), cli, QStringLiteral("--data-dir"), folder,
+                            QStringLiteral("list")},
+                           true);
+    const QList<QByteArray> peak = list.out.trimmed().split(' ');
+    if (window.exitCode != 0 || kib.size() != 2 || peak.size() != 2 || peak[1] != "0") {
         QTextStream(stdout) << "resident memory: a program failed (window " << window.exitCode
-                            << ", mrsms-cli list " << list.exitCode << ")\n";
+                            << ", mrsms-cli list " << list.out.trimmed() << ")\n";
         return;
     }
     const long rss = kib[0].toLong();
     const long hwm = kib[1].toLong();
+    const long cliPeak = peak[0].toLong();
     QTextStream(stdout) << "resident memory at " << records << " records: the window " << rss / 1024
                         << " MiB once painted (peak " << hwm / 1024 << " MiB), mrsms-cli list "
-                        << list.peakKiB / 1024
-                        << " MiB at its peak: " << double(rss) / double(list.peakKiB) << "x (peak "
-                        << double(hwm) / double(list.peakKiB) << "x)\n";
+                        << cliPeak / 1024 << " MiB at its peak: " << double(rss) / double(cliPeak)
+                        << "x (peak " << double(hwm) / double(cliPeak) << "x)\n";
 }
 
 // A profile holding a copy of the store file of from (or none), settings as the bench's.

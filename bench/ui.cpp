@@ -512,6 +512,13 @@ QString TakeOptions(int& argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 3 && qstrcmp(argv[1], "--peak-of") == 0) {
+        QStringList args;
+        for (int i = 3; i < argc; ++i) {
+            args << QString::fromLocal8Bit(argv[i]);
+        }
+        return WindowFigures::ReportPeakOf(QString::fromLocal8Bit(argv[2]), args);
+    }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     const QString memoryOf = TakeOptions(argc, argv);
     QApplication app(argc, argv);
