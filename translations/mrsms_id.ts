@@ -308,6 +308,89 @@
     </message>
 </context>
 <context>
+    <name>CDlgConnection</name>
+    <message>
+        <source>Pastikan bahwa anda sudah terhubung dengan handphone TEST) and use the international prefix.
+
+&apos;Read SMSC&apos; : read the Service Centre number from handphone.
+
+&apos;Write SMSC&apos; : write the Service Centre number to handphone from the box in the left. </source>
+        <translation>Pastikan bahwa anda sudah terhubung dengan handphone TEST) dan gunakan awalan internasional.
+
+&apos;Read SMSC&apos; : membaca nomor Pusat Layanan dari handphone.
+
+&apos;Write SMSC&apos; : menulis nomor Pusat Layanan ke handphone dari kotak di sebelah kiri. </translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Pengaturan</translation>
+    </message>
+    <message>
+        <source>Connection</source>
+        <translation>Koneksi</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>The port to the phone; a network phone is typed as tcp:HOST:PORT</source>
+        <translation>Port ke telepon; telepon jaringan ditulis sebagai tcp:HOST:PORT</translation>
+    </message>
+    <message>
+        <source>Test Connection</source>
+        <translation>Uji Koneksi</translation>
+    </message>
+    <message>
+        <source>Service Centre</source>
+        <translation>Pusat Layanan</translation>
+    </message>
+    <message>
+        <source>Service centre number</source>
+        <translation>Nomor pusat layanan</translation>
+    </message>
+    <message>
+        <source>Read SMSC</source>
+        <translation>Baca SMSC</translation>
+    </message>
+    <message>
+        <source>Write SMSC</source>
+        <translation>Tulis SMSC</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Bantuan</translation>
+    </message>
+    <message>
+        <source>What Read SMSC and Write SMSC do</source>
+        <translation>Fungsi Baca SMSC dan Tulis SMSC</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>Lainnya</translation>
+    </message>
+    <message>
+        <source>Timeout in seconds</source>
+        <translation>Batas waktu dalam detik</translation>
+    </message>
+    <message>
+        <source>Delete SMS after retrieved</source>
+        <translation>Hapus SMS setelah diambil</translation>
+    </message>
+    <message>
+        <source>Copy SMS to &apos;Sent&apos; folder.</source>
+        <translation>Salin SMS ke folder &apos;Terkirim&apos;.</translation>
+    </message>
+    <message>
+        <source>Timeout</source>
+        <translation>Batas waktu</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Info</translation>
+    </message>
+</context>
+<context>
     <name>CDlgContact</name>
     <message>
         <source>BFX = Business Fax
@@ -913,6 +996,33 @@ RAD = Radio</translation>
     </message>
 </context>
 <context>
+    <name>CDlgSearchSms</name>
+    <message>
+        <source>Search</source>
+        <translation>Cari</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Jenis</translation>
+    </message>
+    <message>
+        <source>From/To</source>
+        <translation>Dari/Kepada</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Pesan</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>Nomor</translation>
+    </message>
+    <message>
+        <source>Look for</source>
+        <translation>Cari teks</translation>
+    </message>
+</context>
+<context>
     <name>CDlgSkin</name>
     <message>
         <source>Skin</source>
@@ -921,6 +1031,21 @@ RAD = Radio</translation>
     <message>
         <source>Choose Dialer Skin</source>
         <translation>Pilih Skin Pemanggil</translation>
+    </message>
+</context>
+<context>
+    <name>CDlgSmsLog</name>
+    <message>
+        <source>SMS Log</source>
+        <translation>Log SMS</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Salin</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Pilih Semua</translation>
     </message>
 </context>
 <context>
@@ -1088,10 +1213,249 @@ RAD = Radio</translation>
     </message>
 </context>
 <context>
+    <name>CMainFrame</name>
+    <message>
+        <source>Marvosa SMS</source>
+        <translation>Marvosa SMS</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Berkas</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Folder</translation>
+    </message>
+    <message>
+        <source>Delete All SMS</source>
+        <translation>Hapus Semua SMS</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Data</translation>
+    </message>
+    <message>
+        <source>Database</source>
+        <translation>Basis Data</translation>
+    </message>
+    <message>
+        <source>&amp;Message</source>
+        <translation>&amp;Pesan</translation>
+    </message>
+    <message>
+        <source>Show Folder</source>
+        <translation>Tampilkan Folder</translation>
+    </message>
+    <message>
+        <source>&amp;Sync</source>
+        <translation>&amp;Sinkronisasi</translation>
+    </message>
+    <message>
+        <source>&amp;Tools</source>
+        <translation>&amp;Alat</translation>
+    </message>
+    <message>
+        <source>Command bar</source>
+        <translation>Bilah perintah</translation>
+    </message>
+    <message>
+        <source>Another program is using the message store, so the messages could not be saved. Quit anyway? The changes since the last save will be lost.</source>
+        <translation>Program lain sedang memakai penyimpanan pesan, sehingga pesan tidak dapat disimpan. Tetap keluar? Perubahan sejak penyimpanan terakhir akan hilang.</translation>
+    </message>
+    <message>
+        <source>The messages could not be saved. Quit anyway? The changes since the last save will be lost.</source>
+        <translation>Pesan tidak dapat disimpan. Tetap keluar? Perubahan sejak penyimpanan terakhir akan hilang.</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Peringatan</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1: 1 unread message</source>
+        <translation>%1: 1 pesan belum dibaca</translation>
+    </message>
+    <message>
+        <source>%1: %2 unread messages</source>
+        <translation>%1: %2 pesan belum dibaca</translation>
+    </message>
+</context>
+<context>
+    <name>CMarvosa_smsApp</name>
+    <message>
+        <source>The data folder cannot be made: %1</source>
+        <translation>Folder data tidak dapat dibuat: %1</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Galat</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Peringatan</translation>
+    </message>
+    <message>
+        <source>waiting for the message store ...</source>
+        <translation>menunggu penyimpanan pesan ...</translation>
+    </message>
+</context>
+<context>
+    <name>CMarvosa_smsView</name>
+    <message>
+        <source>Message preview</source>
+        <translation>Pratinjau pesan</translation>
+    </message>
+    <message>
+        <source>Inbox</source>
+        <translation>Kotak Masuk</translation>
+    </message>
+    <message>
+        <source>Outbox</source>
+        <translation>Kotak Keluar</translation>
+    </message>
+    <message>
+        <source>Sent</source>
+        <translation>Terkirim</translation>
+    </message>
+    <message>
+        <source>Drafts</source>
+        <translation>Draf</translation>
+    </message>
+    <message>
+        <source>%1 folder; right click to empty it</source>
+        <translation>Folder %1; klik kanan untuk mengosongkannya</translation>
+    </message>
+    <message>
+        <source>Delete SMS in %1</source>
+        <translation>Hapus SMS di %1</translation>
+    </message>
+    <message>
+        <source>New:</source>
+        <translation>Baru:</translation>
+    </message>
+    <message>
+        <source>New messages</source>
+        <translation>Pesan baru</translation>
+    </message>
+    <message>
+        <source>Total:</source>
+        <translation>Total:</translation>
+    </message>
+    <message>
+        <source>Messages listed</source>
+        <translation>Pesan yang ditampilkan</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>Tampilkan</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Semua</translation>
+    </message>
+    <message>
+        <source>UnRead</source>
+        <translation>Belum Dibaca</translation>
+    </message>
+    <message>
+        <source>Log:</source>
+        <translation>Log:</translation>
+    </message>
+    <message>
+        <source>Log</source>
+        <translation>Log</translation>
+    </message>
+    <message>
+        <source>Show the connection log</source>
+        <translation>Tampilkan log koneksi</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>Kemajuan</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Berhenti</translation>
+    </message>
+    <message>
+        <source>Stop talking to the phone at the next wait</source>
+        <translation>Hentikan komunikasi dengan telepon pada jeda berikutnya</translation>
+    </message>
+    <message>
+        <source>do you want to delete this SMS ?</source>
+        <translation>apakah anda ingin menghapus SMS ini ?</translation>
+    </message>
+    <message>
+        <source>Confirmation</source>
+        <translation>Konfirmasi</translation>
+    </message>
+    <message>
+        <source>This SMS is no longer in the store; nothing was deleted</source>
+        <translation>SMS ini sudah tidak ada di penyimpanan; tidak ada yang dihapus</translation>
+    </message>
+    <message>
+        <source>preparing auto receive sms</source>
+        <translation>menyiapkan penerimaan SMS otomatis</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Salin</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Pilih Semua</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1 unread</source>
+        <translation>%1 belum dibaca</translation>
+    </message>
+</context>
+<context>
     <name>CSettingsSheet</name>
     <message>
         <source>Settings</source>
         <translation>Pengaturan</translation>
+    </message>
+</context>
+<context>
+    <name>CSmsListCtrl</name>
+    <message>
+        <source>Messages</source>
+        <translation>Pesan</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Pesan</translation>
+    </message>
+    <message>
+        <source>Message menu</source>
+        <translation>Menu pesan</translation>
+    </message>
+    <message>
+        <source>Tools</source>
+        <translation>Alat</translation>
+    </message>
+</context>
+<context>
+    <name>CSplashWnd</name>
+    <message>
+        <source>Marvosa SMS</source>
+        <translation>Marvosa SMS</translation>
+    </message>
+    <message>
+        <source>SMS on the big screen</source>
+        <translation>SMS di layar lebar</translation>
     </message>
 </context>
 <context>
@@ -1111,6 +1475,233 @@ RAD = Radio</translation>
     <message>
         <source>Cancel</source>
         <translation>Batal</translation>
+    </message>
+</context>
+<context>
+    <name>CommandTable</name>
+    <message>
+        <source>New</source>
+        <translation>Baru</translation>
+    </message>
+    <message>
+        <source>New message</source>
+        <translation>Pesan baru</translation>
+    </message>
+    <message>
+        <source>Reply</source>
+        <translation>Balas</translation>
+    </message>
+    <message>
+        <source>Reply with Quote</source>
+        <translation>Balas dengan Kutipan</translation>
+    </message>
+    <message>
+        <source>Quick Reply</source>
+        <translation>Balas Cepat</translation>
+    </message>
+    <message>
+        <source>Quick Reply to the sender</source>
+        <translation>Balas Cepat ke pengirim</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>Teruskan</translation>
+    </message>
+    <message>
+        <source>Forward with Sender</source>
+        <translation>Teruskan dengan Pengirim</translation>
+    </message>
+    <message>
+        <source>Modify</source>
+        <translation>Ubah</translation>
+    </message>
+    <message>
+        <source>ReCompose</source>
+        <translation>Tulis Ulang</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Kirim</translation>
+    </message>
+    <message>
+        <source>Send this SMS</source>
+        <translation>Kirim SMS ini</translation>
+    </message>
+    <message>
+        <source>Resend</source>
+        <translation>Kirim Ulang</translation>
+    </message>
+    <message>
+        <source>Send this SMS again</source>
+        <translation>Kirim SMS ini lagi</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Hapus</translation>
+    </message>
+    <message>
+        <source>Copy Sender Number</source>
+        <translation>Salin Nomor Pengirim</translation>
+    </message>
+    <message>
+        <source>Copy Dest Number</source>
+        <translation>Salin Nomor Tujuan</translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation>Telepon</translation>
+    </message>
+    <message>
+        <source>Add to Contact</source>
+        <translation>Tambah ke Kontak</translation>
+    </message>
+    <message>
+        <source>Dialer</source>
+        <translation>Pemanggil</translation>
+    </message>
+    <message>
+        <source>Receive</source>
+        <translation>Terima</translation>
+    </message>
+    <message>
+        <source>Scheduled Receive</source>
+        <translation>Terima Terjadwal</translation>
+    </message>
+    <message>
+        <source>Send the Outbox</source>
+        <translation>Kirim isi Kotak Keluar</translation>
+    </message>
+    <message>
+        <source>Send + Receive</source>
+        <translation>Kirim + Terima</translation>
+    </message>
+    <message>
+        <source>Sync PhoneBook</source>
+        <translation>Sinkronisasi Buku Telepon</translation>
+    </message>
+    <message>
+        <source>About mrSMS</source>
+        <translation>Tentang mrSMS</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Bantuan</translation>
+    </message>
+    <message>
+        <source>Drafts</source>
+        <translation>Draf</translation>
+    </message>
+    <message>
+        <source>Delete all SMS in Drafts</source>
+        <translation>Hapus semua SMS di Draf</translation>
+    </message>
+    <message>
+        <source>Sent</source>
+        <translation>Terkirim</translation>
+    </message>
+    <message>
+        <source>Delete all SMS in Sent</source>
+        <translation>Hapus semua SMS di Terkirim</translation>
+    </message>
+    <message>
+        <source>Outbox</source>
+        <translation>Kotak Keluar</translation>
+    </message>
+    <message>
+        <source>Delete all SMS in Outbox</source>
+        <translation>Hapus semua SMS di Kotak Keluar</translation>
+    </message>
+    <message>
+        <source>Inbox</source>
+        <translation>Kotak Masuk</translation>
+    </message>
+    <message>
+        <source>Delete all SMS in Inbox</source>
+        <translation>Hapus semua SMS di Kotak Masuk</translation>
+    </message>
+    <message>
+        <source>Clear history</source>
+        <translation>Hapus riwayat</translation>
+    </message>
+    <message>
+        <source>Import SMS</source>
+        <translation>Impor SMS</translation>
+    </message>
+    <message>
+        <source>Export SMS</source>
+        <translation>Ekspor SMS</translation>
+    </message>
+    <message>
+        <source>Rebuild Contacts Name</source>
+        <translation>Bangun Ulang Nama Kontak</translation>
+    </message>
+    <message>
+        <source>Reset all SMS</source>
+        <translation>Atur ulang semua SMS</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Keluar</translation>
+    </message>
+    <message>
+        <source>Sounds</source>
+        <translation>Suara</translation>
+    </message>
+    <message>
+        <source>Search SMS</source>
+        <translation>Cari SMS</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Pengaturan</translation>
+    </message>
+    <message>
+        <source>Message and template options</source>
+        <translation>Opsi pesan dan templat</translation>
+    </message>
+    <message>
+        <source>Switch off (hide to the tray)</source>
+        <translation>Matikan (sembunyikan ke baki)</translation>
+    </message>
+    <message>
+        <source>Log:</source>
+        <translation>Log:</translation>
+    </message>
+    <message>
+        <source>Show the SMS log</source>
+        <translation>Tampilkan log SMS</translation>
+    </message>
+    <message>
+        <source>Today Screen</source>
+        <translation>Layar Hari Ini</translation>
+    </message>
+    <message>
+        <source>Minimise the window</source>
+        <translation>Kecilkan jendela</translation>
+    </message>
+    <message>
+        <source>Next Folder</source>
+        <translation>Folder Berikutnya</translation>
+    </message>
+    <message>
+        <source>Previous Folder</source>
+        <translation>Folder Sebelumnya</translation>
+    </message>
+    <message>
+        <source>busy: the messages are not loaded yet</source>
+        <translation>sibuk: pesan belum dimuat</translation>
+    </message>
+    <message>
+        <source>busy: %1 is still running</source>
+        <translation>sibuk: %1 masih berjalan</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>Saring</translation>
+    </message>
+    <message>
+        <source>Filter the messages shown</source>
+        <translation>Saring pesan yang ditampilkan</translation>
     </message>
 </context>
 <context>
@@ -1148,10 +1739,179 @@ RAD = Radio</translation>
     </message>
 </context>
 <context>
+    <name>DesktopNotifier</name>
+    <message>
+        <source>Marvosa SMS</source>
+        <translation>Marvosa SMS</translation>
+    </message>
+    <message>
+        <source>1 new message</source>
+        <translation>1 pesan baru</translation>
+    </message>
+    <message>
+        <source>%1 new messages</source>
+        <translation>%1 pesan baru</translation>
+    </message>
+    <message>
+        <source>%1 from %2 and others</source>
+        <translation>%1 dari %2 dan lainnya</translation>
+    </message>
+    <message>
+        <source>%1 from %2</source>
+        <translation>%1 dari %2</translation>
+    </message>
+    <message>
+        <source>Talking to the phone</source>
+        <translation>Berkomunikasi dengan telepon</translation>
+    </message>
+</context>
+<context>
+    <name>DesktopSession</name>
+    <message>
+        <source>waiting for %1 to finish with the messages ...</source>
+        <translation>menunggu %1 selesai dengan pesan ...</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Galat</translation>
+    </message>
+</context>
+<context>
     <name>DialerPad</name>
     <message>
         <source>Dialer keypad</source>
         <translation>Papan tombol pemanggil</translation>
+    </message>
+</context>
+<context>
+    <name>FilterField</name>
+    <message>
+        <source>Messages the filter leaves</source>
+        <translation>Pesan yang lolos saringan</translation>
+    </message>
+    <message>
+        <source>Filter messages</source>
+        <translation>Saring pesan</translation>
+    </message>
+    <message>
+        <source>Shows only the messages whose sender, number, name or text holds what you type</source>
+        <translation>Hanya menampilkan pesan yang pengirim, nomor, nama, atau teksnya memuat apa yang Anda ketik</translation>
+    </message>
+    <message>
+        <source>filtered: %1 of %2</source>
+        <translation>tersaring: %1 dari %2</translation>
+    </message>
+</context>
+<context>
+    <name>FrameCommands</name>
+    <message>
+        <source>Sent History number has been deleted</source>
+        <translation>Riwayat nomor terkirim telah dihapus</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Rebuild Contacts Name</source>
+        <translation>Bangun Ulang Nama Kontak</translation>
+    </message>
+    <message>
+        <source>The help is not installed (%1)</source>
+        <translation>Bantuan tidak terpasang (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>MainOperation</name>
+    <message>
+        <source>busy: %1 is still running</source>
+        <translation>sibuk: %1 masih berjalan</translation>
+    </message>
+    <message>
+        <source>%1 failed</source>
+        <translation>%1 gagal</translation>
+    </message>
+</context>
+<context>
+    <name>MappedFunctions</name>
+    <message>
+        <source>None</source>
+        <translation>Tidak ada</translation>
+    </message>
+    <message>
+        <source>Sync Receive</source>
+        <translation>Sinkron Terima</translation>
+    </message>
+    <message>
+        <source>Sync Send</source>
+        <translation>Sinkron Kirim</translation>
+    </message>
+    <message>
+        <source>Sync Send+Receive</source>
+        <translation>Sinkron Kirim+Terima</translation>
+    </message>
+    <message>
+        <source>Compose New Sms</source>
+        <translation>Tulis SMS Baru</translation>
+    </message>
+    <message>
+        <source>Reply Sms</source>
+        <translation>Balas SMS</translation>
+    </message>
+    <message>
+        <source>Forward Sms</source>
+        <translation>Teruskan SMS</translation>
+    </message>
+    <message>
+        <source>Dialer</source>
+        <translation>Pemanggil</translation>
+    </message>
+    <message>
+        <source>Switch Folder</source>
+        <translation>Ganti Folder</translation>
+    </message>
+    <message>
+        <source>Quick Reply</source>
+        <translation>Balas Cepat</translation>
+    </message>
+    <message>
+        <source>Today Screen</source>
+        <translation>Layar Hari Ini</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Keluar</translation>
+    </message>
+</context>
+<context>
+    <name>NoPhoneHint</name>
+    <message>
+        <source>No phone at %1: choose one in Tools &gt; Settings</source>
+        <translation>Tidak ada telepon di %1: pilih satu di Alat &gt; Pengaturan</translation>
+    </message>
+    <message>
+        <source>There is no phone at %1, the port mrSMS is set to use.
+
+Yes: choose the phone&apos;s port on the connection page now.
+No: try the virtual phone (demo:) instead, with sample messages.
+Cancel: leave it as it is.
+
+This is asked only once; the port can be changed at any time in Tools &gt; Settings.</source>
+        <translation>Tidak ada telepon di %1, port yang diatur untuk dipakai mrSMS.
+
+Ya: pilih port telepon di halaman koneksi sekarang.
+Tidak: coba telepon virtual (demo:) saja, dengan pesan contoh.
+Batal: biarkan seperti apa adanya.
+
+Pertanyaan ini hanya diajukan sekali; port dapat diganti kapan saja di Alat &gt; Pengaturan.</translation>
+    </message>
+    <message>
+        <source>Confirmation</source>
+        <translation>Konfirmasi</translation>
+    </message>
+    <message>
+        <source>The virtual phone (demo:) is the port now; choose your phone in Tools &gt; Settings</source>
+        <translation>Telepon virtual (demo:) sekarang menjadi port; pilih telepon Anda di Alat &gt; Pengaturan</translation>
     </message>
 </context>
 <context>
@@ -1315,6 +2075,13 @@ RAD = Radio</translation>
     </message>
 </context>
 <context>
+    <name>SendOnWorker</name>
+    <message>
+        <source>Send</source>
+        <translation>Kirim</translation>
+    </message>
+</context>
+<context>
     <name>SkinFiles</name>
     <message>
         <source>%1 is not a GIF picture (%2)</source>
@@ -1330,10 +2097,67 @@ RAD = Radio</translation>
     </message>
 </context>
 <context>
+    <name>SmsListModel</name>
+    <message>
+        <source>Dt</source>
+        <translation>Tgl</translation>
+    </message>
+    <message>
+        <source>Hr</source>
+        <translation>Jam</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Pesan</translation>
+    </message>
+</context>
+<context>
+    <name>SmsListRules</name>
+    <message>
+        <source>From</source>
+        <translation>Dari</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>Kepada</translation>
+    </message>
+</context>
+<context>
     <name>TemplateSheets</name>
     <message>
         <source>Options</source>
         <translation>Opsi</translation>
+    </message>
+</context>
+<context>
+    <name>ViewCommands</name>
+    <message>
+        <source>stopping at the next wait ...</source>
+        <translation>berhenti pada jeda berikutnya ...</translation>
+    </message>
+    <message>
+        <source>Receive</source>
+        <translation>Terima</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Kirim</translation>
+    </message>
+    <message>
+        <source>Send + Receive</source>
+        <translation>Kirim + Terima</translation>
+    </message>
+    <message>
+        <source>This SMS is no longer in the store; nothing was sent</source>
+        <translation>SMS ini sudah tidak ada di penyimpanan; tidak ada yang dikirim</translation>
+    </message>
+    <message>
+        <source>No quick reply was chosen; nothing was sent</source>
+        <translation>Tidak ada balasan cepat yang dipilih; tidak ada yang dikirim</translation>
+    </message>
+    <message>
+        <source>Quick Reply</source>
+        <translation>Balas Cepat</translation>
     </message>
 </context>
 </TS>

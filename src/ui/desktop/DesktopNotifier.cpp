@@ -158,7 +158,7 @@ void DesktopNotifier::KeepDisplayAwake(bool on) {
     }
     if (on && m_inhibitCookie == 0) {
         QDBusReply<uint> reply = saver.call(QStringLiteral("Inhibit"), QStringLiteral("mrsms"),
-                                            QStringLiteral("Talking to the phone"));
+                                            tr("Talking to the phone"));
         if (reply.isValid()) {
             m_inhibitCookie = reply.value();
         }

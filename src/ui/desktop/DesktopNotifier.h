@@ -77,7 +77,7 @@ private:
     bool m_ledOn = false;
     bool m_blinkShown = true;
     uint m_inhibitCookie = 0;
-    QString m_toolTip = QStringLiteral("Marvosa SMS");
+    QString m_toolTip = tr("Marvosa SMS");
     int m_soundsAsked = 0;
     FreedesktopNotifications* m_server = nullptr;
     NewMessageNotice* m_notice = nullptr;

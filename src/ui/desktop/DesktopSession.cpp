@@ -81,15 +81,14 @@ bool DesktopSession::LoadStore() {
     const ProfileContext::StoreOpening opening = m_profile->OpenStore(0);
     if (!opening.store) {
         if (opening.lock.outcome == StoreLock::Outcome::Busy) {
-            m_ui->SetStatus(QStringLiteral("waiting for ") + opening.lock.message +
-                            QStringLiteral(" to finish with the messages ..."));
+            m_ui->SetStatus(
+                tr("waiting for %1 to finish with the messages ...").arg(opening.lock.message));
             m_loadRetry.start(kLockRetryMs);
         } else {
             if (!opening.error.isEmpty() && !m_toldNotLoaded) {
                 // Once in a box, then on the status line.
                 m_toldNotLoaded = true;
-                m_ui->MessageBox(opening.error, QStringLiteral("Error"), MsgButtons::Ok,
-                                 MsgIcon::Error);
+                m_ui->MessageBox(opening.error, tr("Error"), MsgButtons::Ok, MsgIcon::Error);
             }
             m_ui->SetStatus(opening.error.isEmpty() ? opening.lock.message : opening.error);
         }

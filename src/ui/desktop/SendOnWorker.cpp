@@ -10,6 +10,7 @@
 #include "profile/ProfileContext.h"
 #include "settings/CNotify.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <memory>
 
@@ -20,7 +21,7 @@ bool Start(DesktopSession& session, const SendRoutine::Compose& compose,
            std::function<void(const Outcome&)> done) {
     auto outcome = std::make_shared<Outcome>();
     return session.Worker().Start(
-        QStringLiteral("Send"),
+        QCoreApplication::translate("SendOnWorker", "Send"),
         [&session, compose, source, outcome, status](OperationControl& control) {
             PhoneSendLink link(session.Paths(), session.Ui(), session.GetClock(),
                                session.Profile().DeviceOverride());

@@ -9,24 +9,23 @@
 
 CDlgSearchSms::CDlgSearchSms(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("CDlgSearchSms"));
-    setWindowTitle(QStringLiteral("Search"));
+    setWindowTitle(tr("Search"));
     m_cbType = new QComboBox(this);
     m_cbType->setObjectName(QStringLiteral("cbType"));
-    m_cbType->setAccessibleName(QStringLiteral("Type"));
-    m_cbType->addItems(
-        {QStringLiteral("From/To"), QStringLiteral("Message"), QStringLiteral("Number")});
+    m_cbType->setAccessibleName(tr("Type"));
+    m_cbType->addItems({tr("From/To"), tr("Message"), tr("Number")});
     m_cbType->setCurrentIndex(1);
     m_edtLookFor = new QLineEdit(this);
     m_edtLookFor->setObjectName(QStringLiteral("edtLookFor"));
-    m_edtLookFor->setAccessibleName(QStringLiteral("Look for"));
-    auto* search = new QPushButton(QStringLiteral("Search"), this);
+    m_edtLookFor->setAccessibleName(tr("Look for"));
+    auto* search = new QPushButton(tr("Search"), this);
     search->setObjectName(QStringLiteral("btnSearch"));
     search->setDefault(true);
     connect(search, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Type"), m_cbType);
-    form->addRow(QStringLiteral("Look for"), m_edtLookFor);
+    form->addRow(tr("Type"), m_cbType);
+    form->addRow(tr("Look for"), m_edtLookFor);
     auto* column = new QVBoxLayout(this);
     column->addLayout(form);
     column->addWidget(search, 0, Qt::AlignRight);

@@ -10,10 +10,10 @@
 
 CDlgSmsLog::CDlgSmsLog(const QString& logPath, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("CDlgSmsLog"));
-    setWindowTitle(QStringLiteral("SMS Log"));
+    setWindowTitle(tr("SMS Log"));
     m_edtLog = new QPlainTextEdit(this);
     m_edtLog->setObjectName(QStringLiteral("edtLog"));
-    m_edtLog->setAccessibleName(QStringLiteral("SMS Log"));
+    m_edtLog->setAccessibleName(tr("SMS Log"));
     m_edtLog->setReadOnly(true);
     m_edtLog->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_edtLog->setFocusPolicy(Qt::ClickFocus);
@@ -40,9 +40,9 @@ CDlgSmsLog::CDlgSmsLog(const QString& logPath, QWidget* parent) : QDialog(parent
 bool CDlgSmsLog::eventFilter(QObject* watched, QEvent* e) {
     if (watched == m_edtLog && e->type() == QEvent::ContextMenu) {
         QMenu menu(this);
-        QAction* copy = menu.addAction(QStringLiteral("Copy"), m_edtLog, &QPlainTextEdit::copy);
+        QAction* copy = menu.addAction(tr("Copy"), m_edtLog, &QPlainTextEdit::copy);
         copy->setObjectName(QStringLiteral("actCopy"));
-        QAction* all = menu.addAction(QStringLiteral("Select All"), this, [this] {
+        QAction* all = menu.addAction(tr("Select All"), this, [this] {
             m_edtLog->selectAll();
             m_edtLog->ensureCursorVisible();
         });

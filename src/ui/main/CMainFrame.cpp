@@ -35,7 +35,7 @@ const QString kGeometryValue = QStringLiteral("Geometry");
 CMainFrame::CMainFrame(DesktopSession& session, DialogFactory& dialogs, QWidget* parent)
     : QMainWindow(parent), m_session(session) {
     setObjectName(QStringLiteral("CMainFrame"));
-    setWindowTitle(QStringLiteral("Marvosa SMS"));
+    setWindowTitle(tr("Marvosa SMS"));
     setWindowIcon(IconFactory::AppIcon());
     m_view = new CMarvosa_smsView(session, this);
     setCentralWidget(m_view);
@@ -73,19 +73,19 @@ void CMainFrame::BuildMenus() {
             }
         }
     };
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    QMenu* file = menuBar()->addMenu(tr("&File"));
     file->setObjectName(QStringLiteral("menuFile"));
     add(file, {About, Help});
-    QMenu* folder = menu(file, QStringLiteral("Folder"), "menuFolder");
-    QMenu* deleteAll = menu(folder, QStringLiteral("Delete All SMS"), "menuDeleteAll");
+    QMenu* folder = menu(file, tr("Folder"), "menuFolder");
+    QMenu* deleteAll = menu(folder, tr("Delete All SMS"), "menuDeleteAll");
     add(deleteAll, {DeleteAllDrafts, DeleteAllSent, DeleteAllOutbox, DeleteAllInbox});
-    QMenu* data = menu(file, QStringLiteral("Data"), "menuData");
+    QMenu* data = menu(file, tr("Data"), "menuData");
     add(data, {ClearHistory, ImportSms, ExportSms});
-    QMenu* database = menu(data, QStringLiteral("Database"), "menuDatabase");
+    QMenu* database = menu(data, tr("Database"), "menuDatabase");
     add(database, {RebuildNames, ResetAll});
     add(file, {0, Exit});
 
-    QMenu* message = menuBar()->addMenu(QStringLiteral("&Message"));
+    QMenu* message = menuBar()->addMenu(tr("&Message"));
     message->setObjectName(QStringLiteral("menuMessage"));
     add(message, {NewMessage,
                   0,
@@ -112,21 +112,21 @@ void CMainFrame::BuildMenus() {
                   0,
                   SearchSms,
                   FocusFilter});
-    QMenu* show = menu(message, QStringLiteral("Show Folder"), "menuShowFolder");
+    QMenu* show = menu(message, tr("Show Folder"), "menuShowFolder");
     add(show, {ShowInbox, ShowOutbox, ShowSent, ShowDrafts, 0, NextFolder, PreviousFolder});
 
-    QMenu* sync = menuBar()->addMenu(QStringLiteral("&Sync"));
+    QMenu* sync = menuBar()->addMenu(tr("&Sync"));
     sync->setObjectName(QStringLiteral("menuSync"));
     add(sync, {Receive, SendOutbox, SendReceive, SyncPhoneBook});
 
-    QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
+    QMenu* tools = menuBar()->addMenu(tr("&Tools"));
     tools->setObjectName(QStringLiteral("menuToolsFrame"));
     add(tools, {Sounds, SearchSms, Settings});
 }
 
 void CMainFrame::BuildToolBar() {
     using namespace CommandId;
-    m_commandBar = addToolBar(QStringLiteral("Command bar"));
+    m_commandBar = addToolBar(tr("Command bar"));
     m_commandBar->setObjectName(QStringLiteral("commandBar"));
     m_commandBar->setMovable(false);
     m_commandBar->toggleViewAction()->setObjectName(QStringLiteral("actShowCommandBar"));
@@ -170,7 +170,7 @@ void CMainFrame::FollowFilterAndCounts() {
 
 // The messages that came and are not read yet: in the title and the tray icon's tool tip.
 void CMainFrame::ShowUnreadCounts() {
-    const QString name = QStringLiteral("Marvosa SMS");
+    const QString name = tr("Marvosa SMS");
     const int unread = m_session.Mirror().UnreadIn(MirrorRow::Box::Inbox);
     setWindowTitle(unread > 0 ? tr("%1 (%2)").arg(name).arg(unread) : name);
     const QString tip = unread == 1  ? tr("%1: 1 unread message").arg(name)
@@ -317,12 +317,12 @@ void CMainFrame::closeEvent(QCloseEvent* e) {
         m_session.Ui().SetClosing(false);
         const MsgAnswer quit = m_session.Ui().MessageBox(
             m_session.LastSaveBusy()
-                ? QStringLiteral("Another program is using the message store, so the messages "
-                                 "could not be saved. Quit anyway? The changes since the last "
-                                 "save will be lost.")
-                : QStringLiteral("The messages could not be saved. Quit anyway? The changes "
-                                 "since the last save will be lost."),
-            QStringLiteral("Warning"), MsgButtons::YesNo, MsgIcon::Warning);
+                ? tr("Another program is using the message store, so the messages "
+                     "could not be saved. Quit anyway? The changes since the last "
+                     "save will be lost.")
+                : tr("The messages could not be saved. Quit anyway? The changes "
+                     "since the last save will be lost."),
+            tr("Warning"), MsgButtons::YesNo, MsgIcon::Warning);
         if (quit != MsgAnswer::Yes) {
             e->ignore();
             return;

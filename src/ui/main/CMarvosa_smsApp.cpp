@@ -61,8 +61,8 @@ CMarvosa_smsApp::Start CMarvosa_smsApp::StartUp(const QStringList& arguments) {
     const DataPaths& paths = m_session->Paths();
     QString error;
     if (!paths.EnsureFolders(&error)) {
-        m_boxes->MessageBox(QStringLiteral("The data folder cannot be made: ") + error,
-                            QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Error);
+        m_boxes->MessageBox(tr("The data folder cannot be made: %1").arg(error), tr("Error"),
+                            MsgButtons::Ok, MsgIcon::Error);
         return Start::Refused;
     }
     m_instance = std::make_unique<SingleInstance>(paths.File(QStringLiteral("mrsms.socket")));
@@ -81,8 +81,7 @@ CMarvosa_smsApp::Start CMarvosa_smsApp::StartUp(const QStringList& arguments) {
     // A settings file that could not be read has been set aside by now: said once, first.
     const QString settingsNotice = RegistryFile::TakeNotice(paths.RegistryPath());
     if (!settingsNotice.isEmpty()) {
-        m_boxes->MessageBox(settingsNotice, QStringLiteral("Warning"), MsgButtons::Ok,
-                            MsgIcon::Warning);
+        m_boxes->MessageBox(settingsNotice, tr("Warning"), MsgButtons::Ok, MsgIcon::Warning);
     }
     if (askedPassword) {
         CDlgLogin login(paths, m_session->Ui(), m_session->GetClock(), settings.GetIsMaskPass());
@@ -176,7 +175,7 @@ void CMarvosa_smsApp::RunWakeUp() {
     CMarvosa_smsView* view = m_frame->View();
     if (!s.HasStore()) {
         // Another program holds the store: the retrieval waits until it is loaded.
-        s.Ui().SetStatus(QStringLiteral("waiting for the message store ..."));
+        s.Ui().SetStatus(tr("waiting for the message store ..."));
         connect(&s, &DesktopSession::storeLoaded, this, &CMarvosa_smsApp::RunWakeUp,
                 Qt::SingleShotConnection);
         return;

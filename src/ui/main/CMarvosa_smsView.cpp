@@ -60,7 +60,7 @@ CMarvosa_smsView::CMarvosa_smsView(DesktopSession& session, QWidget* parent)
     m_lstSms = new CSmsListCtrl(&m_model, this);
     m_edtPreview = new QPlainTextEdit(this);
     m_edtPreview->setObjectName(QStringLiteral("m_edtPreview"));
-    m_edtPreview->setAccessibleName(QStringLiteral("Message preview"));
+    m_edtPreview->setAccessibleName(tr("Message preview"));
     m_edtPreview->setReadOnly(true);
     m_edtPreview->installEventFilter(this);
 
@@ -212,18 +212,23 @@ void CMarvosa_smsView::BuildTabs() {
         IconFactory::Icon icon;
         int deleteCommand;
     } tabs[] = {
-        {&m_chkInbox, "m_chkInbox", "Inbox", IconFactory::Icon::FolderInbox, DeleteAllInbox},
-        {&m_chkOutbox, "m_chkOutbox", "Outbox", IconFactory::Icon::FolderOutbox, DeleteAllOutbox},
-        {&m_chkSent, "m_chkSent", "Sent", IconFactory::Icon::FolderSent, DeleteAllSent},
-        {&m_chkDrafts, "m_chkDrafts", "Drafts", IconFactory::Icon::DocumentEdit, DeleteAllDrafts},
+        {&m_chkInbox, "m_chkInbox", QT_TR_NOOP("Inbox"), IconFactory::Icon::FolderInbox,
+         DeleteAllInbox},
+        {&m_chkOutbox, "m_chkOutbox", QT_TR_NOOP("Outbox"), IconFactory::Icon::FolderOutbox,
+         DeleteAllOutbox},
+        {&m_chkSent, "m_chkSent", QT_TR_NOOP("Sent"), IconFactory::Icon::FolderSent, DeleteAllSent},
+        {&m_chkDrafts, "m_chkDrafts", QT_TR_NOOP("Drafts"), IconFactory::Icon::DocumentEdit,
+         DeleteAllDrafts},
     };
     for (const auto& t : tabs) {
         auto* tab = new QToolButton(m_tabRow);
+        // The folder's name is its id; the tab shows it in the window's language.
         const QString text = QString::fromLatin1(t.text);
+        const QString shown = tr(t.text);
         tab->setObjectName(QString::fromLatin1(t.name));
-        tab->setText(text);
-        tab->setAccessibleName(text);
-        tab->setToolTip(text + QStringLiteral(" folder; right click to empty it"));
+        tab->setText(shown);
+        tab->setAccessibleName(shown);
+        tab->setToolTip(tr("%1 folder; right click to empty it").arg(shown));
         tab->setCheckable(true);
         tab->setAutoRaise(true);
         tab->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -237,7 +242,7 @@ void CMarvosa_smsView::BuildTabs() {
                 ShowFolder(text);
             }
         });
-        tab->setProperty("folderText", text); // the tab's text without its count
+        tab->setProperty("folderText", shown); // the tab's text without its count
         connect(tab, &QToolButton::pressed, this,
                 [this, tab] { m_tabCheckedAtPress = tab->isChecked(); });
         connect(tab, &QToolButton::clicked, this, [this, text] {
@@ -246,10 +251,10 @@ void CMarvosa_smsView::BuildTabs() {
             }
         });
         connect(tab, &QWidget::customContextMenuRequested, this,
-                [this, tab, text, command = t.deleteCommand](const QPoint&) {
+                [this, tab, text, shown, command = t.deleteCommand](const QPoint&) {
                     QMenu menu(this);
                     menu.setObjectName(QStringLiteral("menuTab") + text);
-                    QAction* a = menu.addAction(QStringLiteral("Delete SMS in ") + text);
+                    QAction* a = menu.addAction(tr("Delete SMS in %1").arg(shown));
                     a->setObjectName(QStringLiteral("actDeleteSmsIn") + text);
                     connect(a, &QAction::triggered, this,
                             [this, command] { Q_EMIT commandRequested(command); });
@@ -283,19 +288,19 @@ void CMarvosa_smsView::BuildCounterRow() {
         l->setObjectName(name);
         return l;
     };
-    m_lblNew = label(QStringLiteral("m_lblNew"), QStringLiteral("New:"));
+    m_lblNew = label(QStringLiteral("m_lblNew"), tr("New:"));
     m_lblIntJumPesanBaru = label(QStringLiteral("m_lblIntJumPesanBaru"), QStringLiteral("0"));
     // Value labels are read by their value; what they are is their description.
-    m_lblIntJumPesanBaru->setAccessibleDescription(QStringLiteral("New messages"));
-    m_lblJumPesanTotal = label(QStringLiteral("m_lblJumPesanTotal"), QStringLiteral("Total:"));
+    m_lblIntJumPesanBaru->setAccessibleDescription(tr("New messages"));
+    m_lblJumPesanTotal = label(QStringLiteral("m_lblJumPesanTotal"), tr("Total:"));
     m_lblIntJumPesanTotal = label(QStringLiteral("m_lblIntJumPesanTotal"), QStringLiteral("0"));
-    m_lblIntJumPesanTotal->setAccessibleDescription(QStringLiteral("Messages listed"));
-    m_lblFilterDisplaySms = label(QStringLiteral("m_lblFilterDisplaySms"), QStringLiteral("Show"));
+    m_lblIntJumPesanTotal->setAccessibleDescription(tr("Messages listed"));
+    m_lblFilterDisplaySms = label(QStringLiteral("m_lblFilterDisplaySms"), tr("Show"));
     m_cbDisplaySms = new QComboBox(this);
     m_cbDisplaySms->setObjectName(QStringLiteral("m_cbDisplaySms"));
-    m_cbDisplaySms->setAccessibleName(QStringLiteral("Show"));
-    m_cbDisplaySms->addItem(QStringLiteral("All"));
-    m_cbDisplaySms->addItem(QStringLiteral("UnRead"));
+    m_cbDisplaySms->setAccessibleName(tr("Show"));
+    m_cbDisplaySms->addItem(tr("All"));
+    m_cbDisplaySms->addItem(tr("UnRead"));
     // A filter the user chose fills the folder as opening it does (top item selected, read);
     // chosen or not, the list has the focus again when the drop-down closes.
     connect(m_cbDisplaySms, QOverload<int>::of(&QComboBox::activated), this,
@@ -306,27 +311,27 @@ void CMarvosa_smsView::BuildCounterRow() {
 void CMarvosa_smsView::BuildLogRow() {
     auto* row = new QHBoxLayout;
     row->setSpacing(4);
-    m_btnViewLog = new QPushButton(QStringLiteral("Log:"), this);
+    m_btnViewLog = new QPushButton(tr("Log:"), this);
     m_btnViewLog->setObjectName(QStringLiteral("m_btnViewLog"));
-    m_btnViewLog->setAccessibleName(QStringLiteral("Log"));
-    m_btnViewLog->setToolTip(QStringLiteral("Show the connection log"));
+    m_btnViewLog->setAccessibleName(tr("Log"));
+    m_btnViewLog->setToolTip(tr("Show the connection log"));
     m_btnViewLog->setFlat(false);
     m_btnViewLog->setMaximumWidth(m_btnViewLog->sizeHint().width());
     m_lblTulisanLog = new QLabel(this);
     m_lblTulisanLog->setObjectName(QStringLiteral("m_lblTulisanLog"));
-    m_lblTulisanLog->setAccessibleDescription(QStringLiteral("Status"));
+    m_lblTulisanLog->setAccessibleDescription(tr("Status"));
     m_lblTulisanLog->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_lblTulisanLog->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("progressOperation"));
-    m_progress->setAccessibleName(QStringLiteral("Progress"));
+    m_progress->setAccessibleName(tr("Progress"));
     m_progress->setMaximumWidth(160);
     m_progress->setTextVisible(true);
     m_progress->hide();
-    m_btnStop = new QPushButton(QStringLiteral("Stop"), this);
+    m_btnStop = new QPushButton(tr("Stop"), this);
     m_btnStop->setObjectName(QStringLiteral("btnStop"));
-    m_btnStop->setAccessibleName(QStringLiteral("Stop"));
-    m_btnStop->setToolTip(QStringLiteral("Stop talking to the phone at the next wait"));
+    m_btnStop->setAccessibleName(tr("Stop"));
+    m_btnStop->setToolTip(tr("Stop talking to the phone at the next wait"));
     m_btnStop->hide();
     connect(m_btnStop, &QPushButton::clicked, this, &CMarvosa_smsView::stopRequested);
     connect(m_btnViewLog, &QPushButton::clicked, this,
@@ -637,8 +642,7 @@ void CMarvosa_smsView::DeleteSelected() {
     }
     CSetting s(m_session.Paths());
     if (s.GetIsConfirmDelSms() &&
-        m_session.Ui().MessageBox(QStringLiteral("do you want to delete this SMS ?"),
-                                  QStringLiteral("Confirmation"),
+        m_session.Ui().MessageBox(tr("do you want to delete this SMS ?"), tr("Confirmation"),
                                   MsgButtons::YesNo) != MsgAnswer::Yes) {
         return;
     }
@@ -648,7 +652,7 @@ void CMarvosa_smsView::DeleteSelected() {
     const bool removed = m_session.Store().RemoveRecord(id);
     m_showingSelection = false;
     if (!removed) {
-        SetStatus(QStringLiteral("This SMS is no longer in the store; nothing was deleted"));
+        SetStatus(tr("This SMS is no longer in the store; nothing was deleted"));
         RefreshFolder();
         return;
     }
@@ -798,7 +802,7 @@ void CMarvosa_smsView::ArmScheduler() {
 }
 
 void CMarvosa_smsView::OnSchedulerTick() {
-    SetStatus(QStringLiteral("preparing auto receive sms"));
+    SetStatus(tr("preparing auto receive sms"));
     // The scheduled retrieval runs two seconds later, on the worker; a tick while an
     // operation runs is skipped.
     QTimer::singleShot(2000, this, [this] {
@@ -810,7 +814,7 @@ void CMarvosa_smsView::OnSchedulerTick() {
 void CMarvosa_smsView::StartUpRetrieval() {
     CSetting s(m_session.Paths());
     if (s.GetIsGetSmsWhenActive()) {
-        SetStatus(QStringLiteral("preparing auto receive sms"));
+        SetStatus(tr("preparing auto receive sms"));
         m_timerStartUp.start(kStartUpDelayMs);
     }
 }
@@ -863,9 +867,9 @@ bool CMarvosa_smsView::eventFilter(QObject* watched, QEvent* e) {
     if (watched == m_edtPreview && e->type() == QEvent::ContextMenu) {
         QMenu menu(this);
         menu.setObjectName(QStringLiteral("menuPreview"));
-        QAction* copy = menu.addAction(QStringLiteral("Copy"), this, [this] { CopyPreview(); });
+        QAction* copy = menu.addAction(tr("Copy"), this, [this] { CopyPreview(); });
         copy->setObjectName(QStringLiteral("actCopy"));
-        QAction* all = menu.addAction(QStringLiteral("Select All"), this, [this] {
+        QAction* all = menu.addAction(tr("Select All"), this, [this] {
             m_edtPreview->selectAll();
             m_edtPreview->ensureCursorVisible();
         });

@@ -18,7 +18,7 @@
 CSmsListCtrl::CSmsListCtrl(SmsListModel* model, QWidget* parent)
     : QTableView(parent), m_model(model) {
     setObjectName(QStringLiteral("m_lstSms"));
-    setAccessibleName(QStringLiteral("Messages"));
+    setAccessibleName(tr("Messages"));
     setModel(model);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     // Shift and Ctrl clicks and Ctrl+A select several messages for Delete and the read marks.
@@ -147,8 +147,8 @@ QMenu* CSmsListCtrl::BuildContextMenu() {
     Q_EMIT menuAboutToOpen();
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("menusms"));
-    menu->setTitle(QStringLiteral("Message"));
-    menu->setAccessibleName(QStringLiteral("Message menu"));
+    menu->setTitle(tr("Message"));
+    menu->setAccessibleName(tr("Message menu"));
     if (!m_actionOf) {
         return menu;
     }
@@ -163,7 +163,7 @@ QMenu* CSmsListCtrl::BuildContextMenu() {
     };
     add(menu, {QuickReply, Reply, Forward, Modify, ReCompose, 0, SendSelected, Resend, 0,
                DeleteItem, MarkRead, MarkUnread});
-    QMenu* tools = menu->addMenu(QStringLiteral("Tools"));
+    QMenu* tools = menu->addMenu(tr("Tools"));
     tools->setObjectName(QStringLiteral("menuTools"));
     add(tools, {CopySenderNumber, CopyDestNumber, 0, ReplyWithQuote, ForwardWithSender, 0, Call,
                 AddToContact});

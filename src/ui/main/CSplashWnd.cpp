@@ -53,11 +53,11 @@ QPixmap CSplashWnd::Picture() {
     f.setBold(true);
     f.setPixelSize(17);
     p.setFont(f);
-    p.drawText(QRect(0, 92, 147, 24), Qt::AlignCenter, QStringLiteral("Marvosa SMS"));
+    p.drawText(QRect(0, 92, 147, 24), Qt::AlignCenter, tr("Marvosa SMS"));
     f.setBold(false);
     f.setPixelSize(11);
     p.setFont(f);
-    p.drawText(QRect(0, 116, 147, 18), Qt::AlignCenter, QStringLiteral("SMS on the big screen"));
+    p.drawText(QRect(0, 116, 147, 18), Qt::AlignCenter, tr("SMS on the big screen"));
     return pix;
 }
 

@@ -8,7 +8,7 @@
 
 CommandActions::CommandActions(QWidget* window) : QObject(window) {
     for (const CommandTable::Entry* e = CommandTable::Begin(); e != CommandTable::End(); ++e) {
-        auto* a = new QAction(QString::fromUtf8(e->text), window);
+        auto* a = new QAction(CommandTable::Text(*e), window);
         a->setObjectName(QString::fromLatin1(e->name));
         const QKeySequence keys =
             QKeySequence::fromString(QString::fromLatin1(e->keys), QKeySequence::PortableText);

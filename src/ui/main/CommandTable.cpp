@@ -4,6 +4,8 @@
 #include "app/CSMS.h"
 #include "main/CommandIds.h"
 
+#include <QCoreApplication>
+
 namespace CommandTable {
 
 namespace {
@@ -17,61 +19,62 @@ constexpr unsigned kNotInbox = InOutbox | InSent | InDrafts;
 constexpr unsigned kUnsent = InOutbox | InDrafts;
 constexpr unsigned kMarked = InInbox | InSent; // the folders whose list marks unread messages
 
+// The texts and tips are translated where they are shown.
 // clang-format off
 const Entry kEntries[] = {
     // id, name, text, tip, keys, icon, needs, folders, quiet
-    {NewMessage, "actNewMessage", "New", "New message", "Ctrl+N", Icon::MailNew, NoNeed, AnyFolder, false},
-    {Reply, "actReply", "Reply", "", "Ctrl+R", Icon::MailReply, kOne, InInbox, false},
-    {ReplyWithQuote, "actReplyWithQuote", "Reply with Quote", "", "", Icon::None, kOne, InInbox, false},
-    {QuickReply, "actQuickReply", "Quick Reply", "Quick Reply to the sender", "", Icon::None, kOne | Sender | kPhone, InInbox, false},
-    {Forward, "actForward", "Forward", "", "Ctrl+L", Icon::MailForward, kOne, AnyFolder, false},
-    {ForwardWithSender, "actForwardWithSender", "Forward with Sender", "", "", Icon::None, kOne, InInbox, false},
-    {Modify, "actModify", "Modify", "", "", Icon::None, kOne, kUnsent, false},
-    {ReCompose, "actReCompose", "ReCompose", "", "", Icon::None, kOne, kNotInbox, false},
-    {SendSelected, "actSend", "Send", "Send this SMS", "", Icon::None, kOne | kPhone, kUnsent, false},
-    {Resend, "actResend", "Resend", "Send this SMS again", "", Icon::None, kOne | kPhone, InSent, false},
-    {DeleteItem, "actDelete", "Delete", "", "Del", Icon::EditDelete, Selected | FreeStore, AnyFolder, false},
-    {MarkRead, "actMarkRead", "Mark as Read", "", "Ctrl+M", Icon::None, Selected, kMarked, false},
-    {MarkUnread, "actMarkUnread", "Mark as Unread", "", "Ctrl+U", Icon::None, Selected, kMarked, false},
-    {CopySenderNumber, "actCopySenderNumber", "Copy Sender Number", "", "", Icon::None, kOne, InInbox, false},
-    {CopyDestNumber, "actCopyDestNumber", "Copy Dest Number", "", "", Icon::None, kOne, kNotInbox, false},
-    {Call, "actCall", "Call", "", "", Icon::None, kOne | FreePhone, AnyFolder, false},
-    {AddToContact, "actAddToContact", "Add to Contact", "", "", Icon::None, kOne, AnyFolder, false},
-    {Dialer, "actDialer", "Dialer", "", "", Icon::CallStart, NoNeed, AnyFolder, false},
+    {NewMessage, "actNewMessage", QT_TRANSLATE_NOOP("CommandTable", "New"), QT_TRANSLATE_NOOP("CommandTable", "New message"), "Ctrl+N", Icon::MailNew, NoNeed, AnyFolder, false},
+    {Reply, "actReply", QT_TRANSLATE_NOOP("CommandTable", "Reply"), "", "Ctrl+R", Icon::MailReply, kOne, InInbox, false},
+    {ReplyWithQuote, "actReplyWithQuote", QT_TRANSLATE_NOOP("CommandTable", "Reply with Quote"), "", "", Icon::None, kOne, InInbox, false},
+    {QuickReply, "actQuickReply", QT_TRANSLATE_NOOP("CommandTable", "Quick Reply"), QT_TRANSLATE_NOOP("CommandTable", "Quick Reply to the sender"), "", Icon::None, kOne | Sender | kPhone, InInbox, false},
+    {Forward, "actForward", QT_TRANSLATE_NOOP("CommandTable", "Forward"), "", "Ctrl+L", Icon::MailForward, kOne, AnyFolder, false},
+    {ForwardWithSender, "actForwardWithSender", QT_TRANSLATE_NOOP("CommandTable", "Forward with Sender"), "", "", Icon::None, kOne, InInbox, false},
+    {Modify, "actModify", QT_TRANSLATE_NOOP("CommandTable", "Modify"), "", "", Icon::None, kOne, kUnsent, false},
+    {ReCompose, "actReCompose", QT_TRANSLATE_NOOP("CommandTable", "ReCompose"), "", "", Icon::None, kOne, kNotInbox, false},
+    {SendSelected, "actSend", QT_TRANSLATE_NOOP("CommandTable", "Send"), QT_TRANSLATE_NOOP("CommandTable", "Send this SMS"), "", Icon::None, kOne | kPhone, kUnsent, false},
+    {Resend, "actResend", QT_TRANSLATE_NOOP("CommandTable", "Resend"), QT_TRANSLATE_NOOP("CommandTable", "Send this SMS again"), "", Icon::None, kOne | kPhone, InSent, false},
+    {DeleteItem, "actDelete", QT_TRANSLATE_NOOP("CommandTable", "Delete"), "", "Del", Icon::EditDelete, Selected | FreeStore, AnyFolder, false},
+    {MarkRead, "actMarkRead", QT_TRANSLATE_NOOP("CommandTable", "Mark as Read"), "", "Ctrl+M", Icon::None, Selected, kMarked, false},
+    {MarkUnread, "actMarkUnread", QT_TRANSLATE_NOOP("CommandTable", "Mark as Unread"), "", "Ctrl+U", Icon::None, Selected, kMarked, false},
+    {CopySenderNumber, "actCopySenderNumber", QT_TRANSLATE_NOOP("CommandTable", "Copy Sender Number"), "", "", Icon::None, kOne, InInbox, false},
+    {CopyDestNumber, "actCopyDestNumber", QT_TRANSLATE_NOOP("CommandTable", "Copy Dest Number"), "", "", Icon::None, kOne, kNotInbox, false},
+    {Call, "actCall", QT_TRANSLATE_NOOP("CommandTable", "Call"), "", "", Icon::None, kOne | FreePhone, AnyFolder, false},
+    {AddToContact, "actAddToContact", QT_TRANSLATE_NOOP("CommandTable", "Add to Contact"), "", "", Icon::None, kOne, AnyFolder, false},
+    {Dialer, "actDialer", QT_TRANSLATE_NOOP("CommandTable", "Dialer"), "", "", Icon::CallStart, NoNeed, AnyFolder, false},
 
-    {Receive, "actReceive", "Receive", "", "F5", Icon::MailReceive, kPhone, AnyFolder, false},
-    {ScheduledReceive, "actScheduledReceive", "Scheduled Receive", "", "", Icon::None, kPhone, AnyFolder, true},
-    {SendOutbox, "actSendOutbox", "Send", "Send the Outbox", "", Icon::MailSend, kPhone, AnyFolder, false},
-    {SendReceive, "actSendReceive", "Send + Receive", "", "", Icon::MailSendReceive, kPhone, AnyFolder, false},
-    {SyncPhoneBook, "actSyncPhoneBook", "Sync PhoneBook", "", "", Icon::None, kPhone, AnyFolder, false},
+    {Receive, "actReceive", QT_TRANSLATE_NOOP("CommandTable", "Receive"), "", "F5", Icon::MailReceive, kPhone, AnyFolder, false},
+    {ScheduledReceive, "actScheduledReceive", QT_TRANSLATE_NOOP("CommandTable", "Scheduled Receive"), "", "", Icon::None, kPhone, AnyFolder, true},
+    {SendOutbox, "actSendOutbox", QT_TRANSLATE_NOOP("CommandTable", "Send"), QT_TRANSLATE_NOOP("CommandTable", "Send the Outbox"), "", Icon::MailSend, kPhone, AnyFolder, false},
+    {SendReceive, "actSendReceive", QT_TRANSLATE_NOOP("CommandTable", "Send + Receive"), "", "", Icon::MailSendReceive, kPhone, AnyFolder, false},
+    {SyncPhoneBook, "actSyncPhoneBook", QT_TRANSLATE_NOOP("CommandTable", "Sync PhoneBook"), "", "", Icon::None, kPhone, AnyFolder, false},
 
-    {About, "actAbout", "About mrSMS", "", "", Icon::None, NoNeed, AnyFolder, false},
-    {Help, "actHelp", "Help", "", "F1", Icon::Help, NoNeed, AnyFolder, false},
-    {DeleteAllDrafts, "actDeleteAllDrafts", "Drafts", "Delete all SMS in Drafts", "", Icon::None, FreeStore, AnyFolder, false},
-    {DeleteAllSent, "actDeleteAllSent", "Sent", "Delete all SMS in Sent", "", Icon::None, FreeStore, AnyFolder, false},
-    {DeleteAllOutbox, "actDeleteAllOutbox", "Outbox", "Delete all SMS in Outbox", "", Icon::None, FreeStore, AnyFolder, false},
-    {DeleteAllInbox, "actDeleteAllInbox", "Inbox", "Delete all SMS in Inbox", "", Icon::None, FreeStore, AnyFolder, false},
-    {ClearHistory, "actClearHistory", "Clear history", "", "", Icon::None, NoNeed, AnyFolder, false},
-    {ImportSms, "actImportSms", "Import SMS", "", "", Icon::None, FreeStore, AnyFolder, false},
-    {ExportSms, "actExportSms", "Export SMS", "", "", Icon::None, FreeStore, AnyFolder, false},
-    {RebuildNames, "actRebuildNames", "Rebuild Contacts Name", "", "", Icon::None, FreeStore, AnyFolder, false},
-    {ResetAll, "actResetAll", "Reset all SMS", "", "", Icon::None, FreeStore, AnyFolder, false},
-    {Exit, "actExit", "Exit", "", "Ctrl+Q", Icon::Exit, NoNeed, AnyFolder, false},
-    {Sounds, "actSounds", "Sounds", "", "", Icon::None, NoNeed, AnyFolder, false},
-    {SearchSms, "actSearchSms", "Search SMS", "", "Ctrl+F", Icon::None, NoNeed, AnyFolder, false},
-    {FocusFilter, "actFilter", "Filter", "Filter the messages shown", "Ctrl+K", Icon::None, NoNeed, AnyFolder, false},
-    {Settings, "actSettings", "Settings", "", "Ctrl+,", Icon::PreferencesSystem, NoNeed, AnyFolder, false},
-    {SmsOptions, "actSmsOptions", "Message and template options", "", "", Icon::PreferencesOther, NoNeed, AnyFolder, false},
-    {SwitchOff, "actSwitchOff", "Switch off (hide to the tray)", "", "", Icon::Shutdown, NoNeed, AnyFolder, false},
-    {ViewLog, "actViewLog", "Log:", "Show the SMS log", "", Icon::None, NoNeed, AnyFolder, false},
-    {TodayScreen, "actTodayScreen", "Today Screen", "Minimise the window", "", Icon::None, NoNeed, AnyFolder, false},
+    {About, "actAbout", QT_TRANSLATE_NOOP("CommandTable", "About mrSMS"), "", "", Icon::None, NoNeed, AnyFolder, false},
+    {Help, "actHelp", QT_TRANSLATE_NOOP("CommandTable", "Help"), "", "F1", Icon::Help, NoNeed, AnyFolder, false},
+    {DeleteAllDrafts, "actDeleteAllDrafts", QT_TRANSLATE_NOOP("CommandTable", "Drafts"), QT_TRANSLATE_NOOP("CommandTable", "Delete all SMS in Drafts"), "", Icon::None, FreeStore, AnyFolder, false},
+    {DeleteAllSent, "actDeleteAllSent", QT_TRANSLATE_NOOP("CommandTable", "Sent"), QT_TRANSLATE_NOOP("CommandTable", "Delete all SMS in Sent"), "", Icon::None, FreeStore, AnyFolder, false},
+    {DeleteAllOutbox, "actDeleteAllOutbox", QT_TRANSLATE_NOOP("CommandTable", "Outbox"), QT_TRANSLATE_NOOP("CommandTable", "Delete all SMS in Outbox"), "", Icon::None, FreeStore, AnyFolder, false},
+    {DeleteAllInbox, "actDeleteAllInbox", QT_TRANSLATE_NOOP("CommandTable", "Inbox"), QT_TRANSLATE_NOOP("CommandTable", "Delete all SMS in Inbox"), "", Icon::None, FreeStore, AnyFolder, false},
+    {ClearHistory, "actClearHistory", QT_TRANSLATE_NOOP("CommandTable", "Clear history"), "", "", Icon::None, NoNeed, AnyFolder, false},
+    {ImportSms, "actImportSms", QT_TRANSLATE_NOOP("CommandTable", "Import SMS"), "", "", Icon::None, FreeStore, AnyFolder, false},
+    {ExportSms, "actExportSms", QT_TRANSLATE_NOOP("CommandTable", "Export SMS"), "", "", Icon::None, FreeStore, AnyFolder, false},
+    {RebuildNames, "actRebuildNames", QT_TRANSLATE_NOOP("CommandTable", "Rebuild Contacts Name"), "", "", Icon::None, FreeStore, AnyFolder, false},
+    {ResetAll, "actResetAll", QT_TRANSLATE_NOOP("CommandTable", "Reset all SMS"), "", "", Icon::None, FreeStore, AnyFolder, false},
+    {Exit, "actExit", QT_TRANSLATE_NOOP("CommandTable", "Exit"), "", "Ctrl+Q", Icon::Exit, NoNeed, AnyFolder, false},
+    {Sounds, "actSounds", QT_TRANSLATE_NOOP("CommandTable", "Sounds"), "", "", Icon::None, NoNeed, AnyFolder, false},
+    {SearchSms, "actSearchSms", QT_TRANSLATE_NOOP("CommandTable", "Search SMS"), "", "Ctrl+F", Icon::None, NoNeed, AnyFolder, false},
+    {FocusFilter, "actFilter", QT_TRANSLATE_NOOP("CommandTable", "Filter"), QT_TRANSLATE_NOOP("CommandTable", "Filter the messages shown"), "Ctrl+K", Icon::None, NoNeed, AnyFolder, false},
+    {Settings, "actSettings", QT_TRANSLATE_NOOP("CommandTable", "Settings"), "", "Ctrl+,", Icon::PreferencesSystem, NoNeed, AnyFolder, false},
+    {SmsOptions, "actSmsOptions", QT_TRANSLATE_NOOP("CommandTable", "Message and template options"), "", "", Icon::PreferencesOther, NoNeed, AnyFolder, false},
+    {SwitchOff, "actSwitchOff", QT_TRANSLATE_NOOP("CommandTable", "Switch off (hide to the tray)"), "", "", Icon::Shutdown, NoNeed, AnyFolder, false},
+    {ViewLog, "actViewLog", QT_TRANSLATE_NOOP("CommandTable", "Log:"), QT_TRANSLATE_NOOP("CommandTable", "Show the SMS log"), "", Icon::None, NoNeed, AnyFolder, false},
+    {TodayScreen, "actTodayScreen", QT_TRANSLATE_NOOP("CommandTable", "Today Screen"), QT_TRANSLATE_NOOP("CommandTable", "Minimise the window"), "", Icon::None, NoNeed, AnyFolder, false},
 
-    {ShowInbox, "actShowInbox", "Inbox", "", "Ctrl+1", Icon::None, NoNeed, AnyFolder, false},
-    {ShowOutbox, "actShowOutbox", "Outbox", "", "Ctrl+2", Icon::None, NoNeed, AnyFolder, false},
-    {ShowSent, "actShowSent", "Sent", "", "Ctrl+3", Icon::None, NoNeed, AnyFolder, false},
-    {ShowDrafts, "actShowDrafts", "Drafts", "", "Ctrl+4", Icon::None, NoNeed, AnyFolder, false},
-    {NextFolder, "actNextFolder", "Next Folder", "", "Ctrl+Tab", Icon::None, NoNeed, AnyFolder, false},
-    {PreviousFolder, "actPreviousFolder", "Previous Folder", "", "Ctrl+Shift+Tab", Icon::None, NoNeed, AnyFolder, false},
+    {ShowInbox, "actShowInbox", QT_TRANSLATE_NOOP("CommandTable", "Inbox"), "", "Ctrl+1", Icon::None, NoNeed, AnyFolder, false},
+    {ShowOutbox, "actShowOutbox", QT_TRANSLATE_NOOP("CommandTable", "Outbox"), "", "Ctrl+2", Icon::None, NoNeed, AnyFolder, false},
+    {ShowSent, "actShowSent", QT_TRANSLATE_NOOP("CommandTable", "Sent"), "", "Ctrl+3", Icon::None, NoNeed, AnyFolder, false},
+    {ShowDrafts, "actShowDrafts", QT_TRANSLATE_NOOP("CommandTable", "Drafts"), "", "Ctrl+4", Icon::None, NoNeed, AnyFolder, false},
+    {NextFolder, "actNextFolder", QT_TRANSLATE_NOOP("CommandTable", "Next Folder"), "", "Ctrl+Tab", Icon::None, NoNeed, AnyFolder, false},
+    {PreviousFolder, "actPreviousFolder", QT_TRANSLATE_NOOP("CommandTable", "Previous Folder"), "", "Ctrl+Shift+Tab", Icon::None, NoNeed, AnyFolder, false},
 };
 // clang-format on
 
@@ -158,13 +161,18 @@ Verdict Check(const Entry& e, const State& s) {
 
 QString BusyText(const State& s) {
     if (s.runningName.isEmpty()) {
-        return QStringLiteral("busy: the messages are not loaded yet");
+        return QCoreApplication::translate("CommandTable", "busy: the messages are not loaded yet");
     }
-    return QStringLiteral("busy: ") + s.runningName + QStringLiteral(" is still running");
+    return QCoreApplication::translate("CommandTable", "busy: %1 is still running")
+        .arg(s.runningName);
+}
+
+QString Text(const Entry& e) {
+    return QCoreApplication::translate("CommandTable", e.text);
 }
 
 QString ToolTip(const Entry& e, const QString& keysShown) {
-    QString tip = QString::fromUtf8(*e.tip ? e.tip : e.text);
+    QString tip = *e.tip ? QCoreApplication::translate("CommandTable", e.tip) : Text(e);
     if (!keysShown.isEmpty()) {
         tip += QStringLiteral(" (") + keysShown + QLatin1Char(')');
     }

@@ -78,5 +78,7 @@ bool InFolder(unsigned folders, const QString& folder);
 QString BusyText(const State& state);
 // The tool tip of an action: its tip (or text) and its keys, as "Receive (F5)".
 QString ToolTip(const Entry& entry, const QString& keysShown);
+// The command's text in the window's language.
+QString Text(const Entry& entry);
 
 } // namespace CommandTable

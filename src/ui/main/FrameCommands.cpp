@@ -104,8 +104,7 @@ void FrameCommands::ResetAll() {
 
 void FrameCommands::ClearHistory() {
     CSetting(m_session.Paths()).ClearHistory();
-    m_session.Ui().MessageBox(QStringLiteral("Sent History number has been deleted"),
-                              QStringLiteral("OK"), MsgButtons::Ok);
+    m_session.Ui().MessageBox(tr("Sent History number has been deleted"), tr("OK"), MsgButtons::Ok);
 }
 
 void FrameCommands::RebuildNames() {
@@ -113,7 +112,7 @@ void FrameCommands::RebuildNames() {
     if (!contacts) {
         return; // the address book's own message was shown
     }
-    m_operation.Start(QStringLiteral("Rebuild Contacts Name"), [this, contacts](OperationControl&) {
+    m_operation.Start(tr("Rebuild Contacts Name"), [this, contacts](OperationControl&) {
         return RebuildContactNames(m_session.Store(), *contacts, m_session.Ui(),
                                    &m_session.Notifier()) >= 0;
     });
@@ -131,7 +130,7 @@ void FrameCommands::Search() {
 void FrameCommands::Help() {
     const QString index = m_session.Paths().ShareDir() + QStringLiteral("/help/index.html");
     if (!QFileInfo::exists(index)) {
-        m_view.SetStatus(QStringLiteral("The help is not installed (") + index + QLatin1Char(')'));
+        m_view.SetStatus(tr("The help is not installed (%1)").arg(index));
         return;
     }
     QUrl url = QUrl::fromLocalFile(index);

@@ -21,8 +21,7 @@ MainOperation::MainOperation(DesktopSession& session, CMarvosa_smsView& view, QO
 
 bool MainOperation::Start(const QString& name, Work work) {
     if (!m_session.StoreFree()) {
-        m_view.SetStatus(QStringLiteral("busy: ") + m_session.Worker().CurrentName() +
-                         QStringLiteral(" is still running"));
+        m_view.SetStatus(tr("busy: %1 is still running").arg(m_session.Worker().CurrentName()));
         return false;
     }
     m_view.SetBusy(true);
@@ -42,6 +41,6 @@ void MainOperation::ShowFailure(const QString& name) {
     if (!m_boxAfterStatus.isEmpty()) {
         m_view.SetStatus(m_boxAfterStatus.simplified());
     } else if (!m_statusSeen) {
-        m_view.SetStatus(name + QStringLiteral(" failed"));
+        m_view.SetStatus(tr("%1 failed").arg(name));
     }
 }

@@ -4,6 +4,7 @@
 #include "app/CSMS.h"
 #include "main/CommandIds.h"
 
+#include <QCoreApplication>
 #include <Qt>
 
 namespace MappedFunctions {
@@ -81,14 +82,21 @@ QString PreviousFolder(const QString& folder) {
 
 QString Name(int function) {
     static const char* const kNames[] = {
-        "None",         "Sync Receive", "Sync Send", "Sync Send+Receive", "Compose New Sms",
-        "Reply Sms",    "Forward Sms",  "Dialer",    "Switch Folder",     "Quick Reply",
-        "Today Screen", "Quit",
+        QT_TRANSLATE_NOOP("MappedFunctions", "None"),
+        QT_TRANSLATE_NOOP("MappedFunctions", "Sync Receive"),
+        QT_TRANSLATE_NOOP("MappedFunctions", "Sync Send"),
+        QT_TRANSLATE_NOOP("MappedFunctions", "Sync Send+Receive"),
+        QT_TRANSLATE_NOOP("MappedFunctions", "Compose New Sms"),
+        QT_TRANSLATE_NOOP("MappedFunctions", "Reply Sms"),
+        QT_TRANSLATE_NOOP("MappedFunctions", "Forward Sms"),
+        QT_TRANSLATE_NOOP("MappedFunctions", "Dialer"),
+        QT_TRANSLATE_NOOP("MappedFunctions", "Switch Folder"),
+        QT_TRANSLATE_NOOP("MappedFunctions", "Quick Reply"),
+        QT_TRANSLATE_NOOP("MappedFunctions", "Today Screen"),
+        QT_TRANSLATE_NOOP("MappedFunctions", "Quit"),
     };
-    if (function < 0 || function > Quit) {
-        return QStringLiteral("None");
-    }
-    return QString::fromLatin1(kNames[function]);
+    const bool known = function >= 0 && function <= Quit;
+    return QCoreApplication::translate("MappedFunctions", kNames[known ? function : None]);
 }
 
 } // namespace MappedFunctions

@@ -47,16 +47,16 @@ bool NoPhoneHint::IsMissingDevice(const QString& device) {
 }
 
 QString NoPhoneHint::StatusText(const QString& device) {
-    return QStringLiteral("No phone at %1: choose one in Tools > Settings").arg(device);
+    return tr("No phone at %1: choose one in Tools > Settings").arg(device);
 }
 
 QString NoPhoneHint::OfferText(const QString& device) {
-    return QStringLiteral("There is no phone at %1, the port mrSMS is set to use.\n\n"
-                          "Yes: choose the phone's port on the connection page now.\n"
-                          "No: try the virtual phone (demo:) instead, with sample messages.\n"
-                          "Cancel: leave it as it is.\n\n"
-                          "This is asked only once; the port can be changed at any time in "
-                          "Tools > Settings.")
+    return tr("There is no phone at %1, the port mrSMS is set to use.\n\n"
+              "Yes: choose the phone's port on the connection page now.\n"
+              "No: try the virtual phone (demo:) instead, with sample messages.\n"
+              "Cancel: leave it as it is.\n\n"
+              "This is asked only once; the port can be changed at any time in "
+              "Tools > Settings.")
         .arg(device);
 }
 
@@ -97,16 +97,15 @@ void NoPhoneHint::Offer() {
         return;
     }
     settings.SetIsNoPhoneOffered(1);
-    const MsgAnswer answer =
-        m_session.Ui().MessageBox(OfferText(m_device), QStringLiteral("Confirmation"),
-                                  MsgButtons::YesNoCancel, MsgIcon::Question);
+    const MsgAnswer answer = m_session.Ui().MessageBox(OfferText(m_device), tr("Confirmation"),
+                                                       MsgButtons::YesNoCancel, MsgIcon::Question);
     if (answer == MsgAnswer::Yes && m_actions.openConnectionPage) {
         m_actions.openConnectionPage();
     } else if (answer == MsgAnswer::No) {
         settings.SetConnection(QStringLiteral("demo:"));
         m_session.Ui().SetStatus(
-            QStringLiteral("The virtual phone (demo:) is the port now; choose your phone in "
-                           "Tools > Settings"));
+            tr("The virtual phone (demo:) is the port now; choose your phone in "
+               "Tools > Settings"));
         if (m_actions.tryVirtualPhone) {
             m_actions.tryVirtualPhone();
         }

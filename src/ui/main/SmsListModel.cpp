@@ -541,13 +541,13 @@ QVariant SmsListModel::headerData(int section, Qt::Orientation orientation, int 
     }
     switch (section) {
     case SmsListRules::ColDate:
-        return QStringLiteral("Dt");
+        return tr("Dt");
     case SmsListRules::ColHour:
-        return QStringLiteral("Hr");
+        return tr("Hr");
     case SmsListRules::ColParty:
         return SmsListRules::PartyTitle(m_query.folder);
     case SmsListRules::ColMessage:
-        return QStringLiteral("Message");
+        return tr("Message");
     default:
         return QVariant();
     }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "main/SmsListRules.h"
 
+#include <QCoreApplication>
+
 namespace SmsListRules {
 
 namespace {
@@ -128,7 +130,8 @@ QString LeftToRight(const QString& text) {
 }
 
 QString PartyTitle(const QString& folder) {
-    return IsInbox(folder) ? QStringLiteral("From") : QStringLiteral("To");
+    return IsInbox(folder) ? QCoreApplication::translate("SmsListRules", "From")
+                           : QCoreApplication::translate("SmsListRules", "To");
 }
 
 QString CellText(const MirrorRow& r, int column, const QString& folder, int textLimit) {

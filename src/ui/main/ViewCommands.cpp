@@ -57,7 +57,7 @@ ViewCommands::ViewCommands(DesktopSession& session, CMarvosa_smsView& view, Dial
     });
     connect(&view, &CMarvosa_smsView::stopRequested, this, [this] {
         m_session.Worker().RequestStop();
-        m_view.SetStatus(QStringLiteral("stopping at the next wait ..."));
+        m_view.SetStatus(tr("stopping at the next wait ..."));
     });
 }
 
@@ -182,7 +182,7 @@ void ViewCommands::Compose(const QString& mode, bool needsSelection, bool inboxO
 
 void ViewCommands::Receive() {
     m_view.CancelStartUpRetrieval(); // asked for now: the one due at start-up is not needed
-    StartOperation(QStringLiteral("Receive"), [this](OperationControl& control) {
+    StartOperation(tr("Receive"), [this](OperationControl& control) {
         m_session.Ui().SetWaitCursor(true);
         std::unique_ptr<CSMSConnection> link = m_session.Profile().NewReceiveConnection();
         link->SetControl(&control);
@@ -193,7 +193,7 @@ void ViewCommands::Receive() {
 }
 
 void ViewCommands::SendOutbox() {
-    StartOperation(QStringLiteral("Send"), [this](OperationControl& control) {
+    StartOperation(tr("Send"), [this](OperationControl& control) {
         Sending sending(m_session);
         OutboxSender outbox(m_session.Store(), m_session.Ui(), m_session.GetClock(),
                             sending.routine);
@@ -205,7 +205,7 @@ void ViewCommands::SendOutbox() {
 }
 
 void ViewCommands::SendAndReceive() {
-    StartOperation(QStringLiteral("Send + Receive"), [this](OperationControl& control) {
+    StartOperation(tr("Send + Receive"), [this](OperationControl& control) {
         Sending sending(m_session);
         OutboxSender outbox(m_session.Store(), m_session.Ui(), m_session.GetClock(),
                             sending.routine);
@@ -228,11 +228,11 @@ void ViewCommands::SendSelected() {
         return;
     }
     if (!m_session.Store().Record(item.m_nId)) {
-        m_view.SetStatus(QStringLiteral("This SMS is no longer in the store; nothing was sent"));
+        m_view.SetStatus(tr("This SMS is no longer in the store; nothing was sent"));
         m_view.RefreshFolder();
         return;
     }
-    StartOperation(QStringLiteral("Send"), [this, item](OperationControl& control) {
+    StartOperation(tr("Send"), [this, item](OperationControl& control) {
         Sending sending(m_session);
         sending.routine.SetControl(&control);
         return sending.routine.SendSilent(item);
@@ -250,7 +250,7 @@ void ViewCommands::QuickReply() {
     }
     if (text.trimmed().isEmpty()) {
         // Nothing chosen: nothing is sent.
-        m_view.SetStatus(QStringLiteral("No quick reply was chosen; nothing was sent"));
+        m_view.SetStatus(tr("No quick reply was chosen; nothing was sent"));
         return;
     }
     m_view.repaint();
@@ -258,7 +258,7 @@ void ViewCommands::QuickReply() {
     reply.m_strToNumber = SmsListRules::WithPlus(item.m_strFromNumber);
     reply.m_strToName = m_session.Profile().ContactNames()(reply.m_strToNumber);
     reply.m_strText = text;
-    StartOperation(QStringLiteral("Quick Reply"), [this, reply](OperationControl& control) {
+    StartOperation(tr("Quick Reply"), [this, reply](OperationControl& control) {
         Sending sending(m_session);
         sending.routine.SetControl(&control);
         return sending.routine.SendSilent(reply, QStringLiteral("Reply"));

@@ -92,6 +92,7 @@ void CDlgButtonMapper::Load() {
     m_lstButtons->setAccessibleName(tr("Buttons"));
     for (int button = 1; button <= 4; ++button) {
         auto* item = new QListWidgetItem(LineFor(button, Stored(s, button)), m_lstButtons);
+        item->setData(Qt::UserRole, Stored(s, button));
         item->setToolTip(tr("Application button %1: the F%2 key").arg(button).arg(8 + button));
     }
 
@@ -114,7 +115,8 @@ void CDlgButtonMapper::Load() {
 
 void CDlgButtonMapper::OnLineSelected() {
     const QListWidgetItem* item = m_lstButtons->currentItem();
-    m_cbFunction->setCurrentIndex(item ? FunctionOfLine(item->text()) : -1);
+    // The line's text is in the window's language: its function is kept beside it.
+    m_cbFunction->setCurrentIndex(item ? item->data(Qt::UserRole).toInt() : -1);
 }
 
 void CDlgButtonMapper::OnFunctionChosen(int function) {
@@ -124,6 +126,7 @@ void CDlgButtonMapper::OnFunctionChosen(int function) {
     }
     const int button = row + 1;
     m_lstButtons->item(row)->setText(LineFor(button, function));
+    m_lstButtons->item(row)->setData(Qt::UserRole, function);
     CSetting s(m_paths);
     Store(s, button, function);
 }

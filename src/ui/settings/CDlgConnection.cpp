@@ -27,10 +27,12 @@
 namespace {
 constexpr int kMaxTimeoutSec = 3600;
 
-const QString kHelp = QStringLiteral(
-    "Pastikan bahwa anda sudah terhubung dengan handphone TEST) and use the international "
-    "prefix.\n\n'Read SMSC' : read the Service Centre number from handphone.\n\n'Write SMSC' : "
-    "write the Service Centre number to handphone from the box in the left. ");
+QString Help() {
+    return CDlgConnection::tr(
+        "Pastikan bahwa anda sudah terhubung dengan handphone TEST) and use the international "
+        "prefix.\n\n'Read SMSC' : read the Service Centre number from handphone.\n\n'Write SMSC' : "
+        "write the Service Centre number to handphone from the box in the left. ");
+}
 
 QPushButton* Button(QWidget* parent, const QString& text, const QString& name) {
     auto* b = new QPushButton(text, parent);
@@ -41,7 +43,7 @@ QPushButton* Button(QWidget* parent, const QString& text, const QString& name) {
 } // namespace
 
 CDlgConnection::CDlgConnection(DesktopSession& session, PortLister ports, QWidget* parent)
-    : CPropertyPage(QStringLiteral("Settings"), parent), m_session(session),
+    : CPropertyPage(tr("Settings"), parent), m_session(session),
       m_ports(ports ? std::move(ports) : PortLister(&CDlgConnection::SystemPorts)) {
     setObjectName(QStringLiteral("CDlgConnection"));
 }
@@ -77,12 +79,12 @@ void CDlgConnection::Load() {
     m_storedConnection = s.GetConnection();
     m_choices = std::make_unique<PortChoices>(m_ports(), m_storedConnection);
 
-    auto* connection = new QGroupBox(QStringLiteral("Connection"), this);
+    auto* connection = new QGroupBox(tr("Connection"), this);
     m_cbPort = new QComboBox(connection);
     m_cbPort->setObjectName(QStringLiteral("m_cbPort"));
-    m_cbPort->setAccessibleName(QStringLiteral("Port"));
-    m_cbPort->setToolTip(QStringLiteral("The port to the phone; a network phone is typed as "
-                                        "tcp:HOST:PORT"));
+    m_cbPort->setAccessibleName(tr("Port"));
+    m_cbPort->setToolTip(tr("The port to the phone; a network phone is typed as "
+                            "tcp:HOST:PORT"));
     m_cbPort->setEditable(true);
     m_cbPort->setInsertPolicy(QComboBox::NoInsert);
     m_cbPort->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -99,8 +101,7 @@ void CDlgConnection::Load() {
     m_cbPort->view()->setMinimumWidth(
         widest + m_cbPort->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
         m_cbPort->fontMetrics().horizontalAdvance(QLatin1Char('0')) + 16);
-    auto* test =
-        Button(connection, QStringLiteral("Test Connection"), QStringLiteral("btnTestConnection"));
+    auto* test = Button(connection, tr("Test Connection"), QStringLiteral("btnTestConnection"));
     auto* portRow = new QHBoxLayout(connection);
     portRow->addWidget(m_cbPort, 1);
     portRow->addWidget(test);
@@ -111,15 +112,15 @@ void CDlgConnection::Load() {
     m_cbPort->setFont(pageFont);
     test->setFont(pageFont);
 
-    auto* centre = new QGroupBox(QStringLiteral("Service Centre"), this);
+    auto* centre = new QGroupBox(tr("Service Centre"), this);
     m_strSMSC = new QLineEdit(centre);
     m_strSMSC->setObjectName(QStringLiteral("m_strSMSC"));
-    m_strSMSC->setAccessibleName(QStringLiteral("Service centre number"));
-    auto* read = Button(centre, QStringLiteral("Read SMSC"), QStringLiteral("btnReadSmsc"));
-    auto* write = Button(centre, QStringLiteral("Write SMSC"), QStringLiteral("btnWriteSmsc"));
+    m_strSMSC->setAccessibleName(tr("Service centre number"));
+    auto* read = Button(centre, tr("Read SMSC"), QStringLiteral("btnReadSmsc"));
+    auto* write = Button(centre, tr("Write SMSC"), QStringLiteral("btnWriteSmsc"));
     auto* help = Button(centre, QStringLiteral("?"), QStringLiteral("btnHelp"));
-    help->setAccessibleName(QStringLiteral("Help"));
-    help->setToolTip(QStringLiteral("What Read SMSC and Write SMSC do"));
+    help->setAccessibleName(tr("Help"));
+    help->setToolTip(tr("What Read SMSC and Write SMSC do"));
     help->setFixedWidth(help->fontMetrics().horizontalAdvance(QStringLiteral("??")) + 24);
     auto* centreRow = new QHBoxLayout(centre);
     centreRow->addWidget(m_strSMSC, 1);
@@ -127,21 +128,21 @@ void CDlgConnection::Load() {
     centreRow->addWidget(write);
     centreRow->addWidget(help);
 
-    auto* other = new QGroupBox(QStringLiteral("Other"), this);
+    auto* other = new QGroupBox(tr("Other"), this);
     m_strTimeoutSec = new QLineEdit(QString::number(s.GetTimeout().toInt() / 1000), other);
     m_strTimeoutSec->setObjectName(QStringLiteral("m_strTimeoutSec"));
-    m_strTimeoutSec->setAccessibleName(QStringLiteral("Timeout in seconds"));
+    m_strTimeoutSec->setAccessibleName(tr("Timeout in seconds"));
     m_strTimeoutSec->setValidator(new QIntValidator(1, kMaxTimeoutSec, m_strTimeoutSec));
     m_strTimeoutSec->setMaximumWidth(
         m_strTimeoutSec->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 16);
-    m_chkDelete = new QCheckBox(QStringLiteral("Delete SMS after retrieved"), other);
+    m_chkDelete = new QCheckBox(tr("Delete SMS after retrieved"), other);
     m_chkDelete->setObjectName(QStringLiteral("chkDeleteAfterRetrieved"));
     m_chkDelete->setChecked(s.GetIsHapus() == 1);
-    m_chkSaveToSent = new QCheckBox(QStringLiteral("Copy SMS to 'Sent' folder."), other);
+    m_chkSaveToSent = new QCheckBox(tr("Copy SMS to 'Sent' folder."), other);
     m_chkSaveToSent->setObjectName(QStringLiteral("chkCopyToSent"));
     m_chkSaveToSent->setChecked(s.GetIsSaveToSent() == 1);
     auto* timeoutRow = new QHBoxLayout;
-    timeoutRow->addWidget(new QLabel(QStringLiteral("Timeout"), other));
+    timeoutRow->addWidget(new QLabel(tr("Timeout"), other));
     timeoutRow->addWidget(m_strTimeoutSec);
     timeoutRow->addWidget(new QLabel(QStringLiteral("seconds"), other));
     timeoutRow->addStretch(1);
@@ -202,7 +203,7 @@ void CDlgConnection::OnTest() {
     const QString display = m_cbPort->currentText();
     DesktopSession& s = m_session;
     RunOnWorker(
-        QStringLiteral("Test Connection"),
+        tr("Test Connection"),
         [&s, device, display](OperationControl& control) {
             PhoneOperations phone(s.Paths(), s.Ui(), s.GetClock());
             phone.SetControl(&control);
@@ -220,7 +221,7 @@ void CDlgConnection::OnReadSmsc() {
     const QString device = LinkDevice();
     auto number = std::make_shared<QString>();
     RunOnWorker(
-        QStringLiteral("Read SMSC"),
+        tr("Read SMSC"),
         [&s, device, number](OperationControl& control) {
             PhoneOperations phone(s.Paths(), s.Ui(), s.GetClock());
             phone.SetDevice(device);
@@ -239,7 +240,7 @@ void CDlgConnection::OnWriteSmsc() {
     const QString device = LinkDevice();
     const QString typed = m_strSMSC->text().trimmed();
     RunOnWorker(
-        QStringLiteral("Write SMSC"),
+        tr("Write SMSC"),
         [&s, device, typed](OperationControl& control) {
             PhoneOperations phone(s.Paths(), s.Ui(), s.GetClock());
             phone.SetDevice(device);
@@ -254,7 +255,7 @@ void CDlgConnection::OnWriteSmsc() {
 }
 
 void CDlgConnection::OnHelp() {
-    m_session.Ui().MessageBox(kHelp, QStringLiteral("Info"), MsgButtons::Ok, MsgIcon::Information);
+    m_session.Ui().MessageBox(Help(), tr("Info"), MsgButtons::Ok, MsgIcon::Information);
 }
 
 void CDlgConnection::Apply() {
