@@ -1420,6 +1420,14 @@ RAD = Radio</translation>
         <source>%1 unread</source>
         <translation>%1 belum dibaca</translation>
     </message>
+    <message>
+        <source>do you want to delete these %1 SMS ?</source>
+        <translation>apakah anda ingin menghapus %1 SMS ini ?</translation>
+    </message>
+    <message>
+        <source>These SMS are no longer in the store; nothing was deleted</source>
+        <translation>SMS ini sudah tidak ada di penyimpanan; tidak ada yang dihapus</translation>
+    </message>
 </context>
 <context>
     <name>CSettingsSheet</name>
@@ -1703,6 +1711,14 @@ RAD = Radio</translation>
         <source>Filter the messages shown</source>
         <translation>Saring pesan yang ditampilkan</translation>
     </message>
+    <message>
+        <source>Mark as Read</source>
+        <translation>Tandai Sudah Dibaca</translation>
+    </message>
+    <message>
+        <source>Mark as Unread</source>
+        <translation>Tandai Belum Dibaca</translation>
+    </message>
 </context>
 <context>
     <name>ComposeRules</name>
@@ -1736,6 +1752,136 @@ RAD = Radio</translation>
     <message>
         <source>Mob+Car+Rad</source>
         <translation>Ponsel+Mobil+Radio</translation>
+    </message>
+</context>
+<context>
+    <name>ConversationListModel</name>
+    <message numerus="yes">
+        <source>%n unread</source>
+        <translation>
+            <numerusform>%n belum dibaca</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>ConversationReplyBox</name>
+    <message>
+        <source>Reply</source>
+        <translation>Balas</translation>
+    </message>
+    <message>
+        <source>Write a reply</source>
+        <translation>Tulis balasan</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Kirim</translation>
+    </message>
+    <message>
+        <source>Send the reply (Enter)</source>
+        <translation>Kirim balasan (Enter)</translation>
+    </message>
+    <message>
+        <source>Characters and parts</source>
+        <translation>Karakter dan bagian</translation>
+    </message>
+    <message>
+        <source>Send status</source>
+        <translation>Status pengiriman</translation>
+    </message>
+    <message>
+        <source>Enter sends, Shift+Enter starts a new line</source>
+        <translation>Enter mengirim, Shift+Enter membuat baris baru</translation>
+    </message>
+    <message>
+        <source>Busy: %1 is still running</source>
+        <translation>Sibuk: %1 masih berjalan</translation>
+    </message>
+    <message>
+        <source>Busy: the messages are still being read</source>
+        <translation>Sibuk: pesan masih dibaca</translation>
+    </message>
+    <message>
+        <source>Sent</source>
+        <translation>Terkirim</translation>
+    </message>
+    <message>
+        <source>Not sent: the text is kept here to send again</source>
+        <translation>Tidak terkirim: teks disimpan di sini untuk dikirim lagi</translation>
+    </message>
+    <message>
+        <source>Busy: another operation is running</source>
+        <translation>Sibuk: operasi lain sedang berjalan</translation>
+    </message>
+</context>
+<context>
+    <name>ConversationThreadModel</name>
+    <message>
+        <source>Date not known</source>
+        <translation>Tanggal tidak diketahui</translation>
+    </message>
+    <message>
+        <source>Sent</source>
+        <translation>Terkirim</translation>
+    </message>
+    <message>
+        <source>Waiting for delivery</source>
+        <translation>Menunggu laporan terkirim</translation>
+    </message>
+    <message>
+        <source>Delivered</source>
+        <translation>Sampai</translation>
+    </message>
+    <message>
+        <source>Not delivered</source>
+        <translation>Tidak sampai</translation>
+    </message>
+    <message>
+        <source>Waiting in the Outbox</source>
+        <translation>Menunggu di Kotak Keluar</translation>
+    </message>
+    <message>
+        <source>Draft, not sent</source>
+        <translation>Draf, belum dikirim</translation>
+    </message>
+    <message>
+        <source>Received</source>
+        <translation>Diterima</translation>
+    </message>
+    <message>
+        <source>Written</source>
+        <translation>Ditulis</translation>
+    </message>
+</context>
+<context>
+    <name>ConversationsPane</name>
+    <message>
+        <source>Conversations</source>
+        <translation>Percakapan</translation>
+    </message>
+    <message>
+        <source>Conversation with</source>
+        <translation>Percakapan dengan</translation>
+    </message>
+    <message>
+        <source>Messages of the conversation</source>
+        <translation>Pesan dalam percakapan</translation>
+    </message>
+    <message>
+        <source>Copy Text</source>
+        <translation>Salin Teks</translation>
+    </message>
+    <message>
+        <source>The messages by the person you wrote with (Ctrl+5)</source>
+        <translation>Pesan menurut orang yang berkirim pesan dengan Anda (Ctrl+5)</translation>
+    </message>
+    <message>
+        <source>No conversations yet</source>
+        <translation>Belum ada percakapan</translation>
+    </message>
+    <message>
+        <source>Choose a conversation</source>
+        <translation>Pilih percakapan</translation>
     </message>
 </context>
 <context>
@@ -1881,6 +2027,13 @@ RAD = Radio</translation>
     <message>
         <source>Quit</source>
         <translation>Keluar</translation>
+    </message>
+</context>
+<context>
+    <name>MessageBubbleDelegate</name>
+    <message>
+        <source>Message text</source>
+        <translation>Teks pesan</translation>
     </message>
 </context>
 <context>
