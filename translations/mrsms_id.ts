@@ -1891,22 +1891,6 @@ RAD = Radio</translation>
         <translation>Marvosa SMS</translation>
     </message>
     <message>
-        <source>1 new message</source>
-        <translation>1 pesan baru</translation>
-    </message>
-    <message>
-        <source>%1 new messages</source>
-        <translation>%1 pesan baru</translation>
-    </message>
-    <message>
-        <source>%1 from %2 and others</source>
-        <translation>%1 dari %2 dan lainnya</translation>
-    </message>
-    <message>
-        <source>%1 from %2</source>
-        <translation>%1 dari %2</translation>
-    </message>
-    <message>
         <source>Talking to the phone</source>
         <translation>Berkomunikasi dengan telepon</translation>
     </message>
@@ -2037,6 +2021,69 @@ RAD = Radio</translation>
     </message>
 </context>
 <context>
+    <name>NewMessageNotice</name>
+    <message>
+        <source>1 new message</source>
+        <translation>1 pesan baru</translation>
+    </message>
+    <message>
+        <source>%1 new messages</source>
+        <translation>%1 pesan baru</translation>
+    </message>
+    <message>
+        <source>%1 from %2 and others</source>
+        <translation>%1 dari %2 dan lainnya</translation>
+    </message>
+    <message>
+        <source>%1 from %2</source>
+        <translation>%1 dari %2</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>Tampilkan</translation>
+    </message>
+    <message>
+        <source>Reply</source>
+        <translation>Balas</translation>
+    </message>
+    <message>
+        <source>Mark as read</source>
+        <translation>Tandai sudah dibaca</translation>
+    </message>
+    <message>
+        <source>Reply here</source>
+        <translation>Balas di sini</translation>
+    </message>
+    <message>
+        <source>Reply to %1</source>
+        <translation>Balas ke %1</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Kirim</translation>
+    </message>
+    <message>
+        <source>SMS sent</source>
+        <translation>SMS terkirim</translation>
+    </message>
+    <message>
+        <source>Sent to %1</source>
+        <translation>Terkirim ke %1</translation>
+    </message>
+    <message>
+        <source>SMS not sent</source>
+        <translation>SMS tidak terkirim</translation>
+    </message>
+    <message>
+        <source>SMS to %1 not sent</source>
+        <translation>SMS ke %1 tidak terkirim</translation>
+    </message>
+</context>
+<context>
     <name>NoPhoneHint</name>
     <message>
         <source>No phone at %1: choose one in Tools &gt; Settings</source>
@@ -2065,6 +2112,17 @@ Pertanyaan ini hanya diajukan sekali; port dapat diganti kapan saja di Alat &gt;
     <message>
         <source>The virtual phone (demo:) is the port now; choose your phone in Tools &gt; Settings</source>
         <translation>Telepon virtual (demo:) sekarang menjadi port; pilih telepon Anda di Alat &gt; Pengaturan</translation>
+    </message>
+</context>
+<context>
+    <name>NotificationActions</name>
+    <message>
+        <source>The reply was empty; nothing was sent.</source>
+        <translation>Balasan kosong; tidak ada yang dikirim.</translation>
+    </message>
+    <message>
+        <source>The reply waits in the Outbox.</source>
+        <translation>Balasan menunggu di Kotak Keluar.</translation>
     </message>
 </context>
 <context>
