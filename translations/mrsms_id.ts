@@ -389,6 +389,10 @@
         <source>Info</source>
         <translation>Info</translation>
     </message>
+    <message>
+        <source>seconds</source>
+        <translation>detik</translation>
+    </message>
 </context>
 <context>
     <name>CDlgContact</name>
@@ -854,6 +858,10 @@ RAD = Radio</translation>
         <source>Preview length in characters</source>
         <translation>Panjang pratinjau dalam karakter</translation>
     </message>
+    <message>
+        <source>characters</source>
+        <translation>karakter</translation>
+    </message>
 </context>
 <context>
     <name>CDlgPasswordOpt</name>
@@ -1080,7 +1088,7 @@ RAD = Radio</translation>
     </message>
     <message>
         <source>Cut the quoted SMS when more</source>
-        <translation>Potong SMS yang dikutip bila lebih dari</translation>
+        <translation>Potong SMS yang dikutip bila lebih</translation>
     </message>
     <message>
         <source>Cut the quoted SMS after characters</source>
@@ -1089,6 +1097,14 @@ RAD = Radio</translation>
     <message>
         <source>Add sender name when forwarding SMS</source>
         <translation>Tambahkan nama pengirim saat meneruskan SMS</translation>
+    </message>
+    <message>
+        <source>than</source>
+        <translation>dari</translation>
+    </message>
+    <message>
+        <source>character</source>
+        <translation>karakter</translation>
     </message>
 </context>
 <context>
@@ -1838,7 +1854,7 @@ RAD = Radio</translation>
     </message>
     <message>
         <source>Waiting in the Outbox</source>
-        <translation>Menunggu di Kotak Keluar</translation>
+        <translation>Di Kotak Keluar</translation>
     </message>
     <message>
         <source>Draft, not sent</source>
@@ -2126,6 +2142,33 @@ Pertanyaan ini hanya diajukan sekali; port dapat diganti kapan saja di Alat &gt;
     </message>
 </context>
 <context>
+    <name>OutboxSender</name>
+    <message>
+        <source>sending SMS from the Outbox</source>
+        <translation>mengirim SMS dari Kotak Keluar</translation>
+    </message>
+    <message>
+        <source>Sending sms no:%1</source>
+        <translation>Mengirim SMS ke-%1</translation>
+    </message>
+    <message>
+        <source>sending SMS from the Outbox cancelled; %1 of %2 SMS sent</source>
+        <translation>pengiriman SMS dari Kotak Keluar dibatalkan; %1 dari %2 SMS terkirim</translation>
+    </message>
+    <message>
+        <source>there&apos;s no SMS in outbox</source>
+        <translation>tidak ada SMS di Kotak Keluar</translation>
+    </message>
+    <message>
+        <source>SMS from the Outbox has been sent</source>
+        <translation>SMS dari Kotak Keluar telah terkirim</translation>
+    </message>
+    <message>
+        <source>%1 of %2 SMS from the Outbox could not be sent; they stay in the Outbox</source>
+        <translation>%1 dari %2 SMS dari Kotak Keluar tidak dapat dikirim; SMS tersebut tetap di Kotak Keluar</translation>
+    </message>
+</context>
+<context>
     <name>QGnomeTheme</name>
     <message>
         <source>&amp;OK</source>
@@ -2286,10 +2329,68 @@ Pertanyaan ini hanya diajukan sekali; port dapat diganti kapan saja di Alat &gt;
     </message>
 </context>
 <context>
+    <name>Retrieval</name>
+    <message>
+        <source>checking connection</source>
+        <translation>memeriksa koneksi</translation>
+    </message>
+    <message>
+        <source>checking mobilephone type</source>
+        <translation>memeriksa jenis ponsel</translation>
+    </message>
+    <message>
+        <source>setting SMS mode</source>
+        <translation>mengatur mode SMS</translation>
+    </message>
+    <message>
+        <source>setting SMS storage mode</source>
+        <translation>mengatur mode penyimpanan SMS</translation>
+    </message>
+    <message>
+        <source>receiving SMS from mobilephone</source>
+        <translation>menerima SMS dari ponsel</translation>
+    </message>
+    <message>
+        <source>there&apos;s ## new SMS</source>
+        <translation>ada ## SMS baru</translation>
+    </message>
+</context>
+<context>
     <name>SendOnWorker</name>
     <message>
         <source>Send</source>
         <translation>Kirim</translation>
+    </message>
+</context>
+<context>
+    <name>SendRoutine</name>
+    <message>
+        <source>sending SMS</source>
+        <translation>mengirim SMS</translation>
+    </message>
+    <message>
+        <source>Confirmation</source>
+        <translation>Konfirmasi</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Galat</translation>
+    </message>
+    <message>
+        <source>Please fill the &apos;TO&apos; field !</source>
+        <translation>Silakan isi kolom &apos;KEPADA&apos; !</translation>
+    </message>
+    <message>
+        <source>This sms doesn&apos;t have a message, are you sure you wan to send this sms  ?</source>
+        <translation>SMS ini tidak berisi pesan, anda yakin ingin mengirim SMS ini  ?</translation>
+    </message>
+    <message>
+        <source>SMS has been sent</source>
+        <translation>SMS telah terkirim</translation>
+    </message>
+    <message>
+        <source>sending SMS cancelled</source>
+        <translation>pengiriman SMS dibatalkan</translation>
     </message>
 </context>
 <context>
@@ -2331,6 +2432,41 @@ Pertanyaan ini hanya diajukan sekali; port dapat diganti kapan saja di Alat &gt;
     <message>
         <source>To</source>
         <translation>Kepada</translation>
+    </message>
+</context>
+<context>
+    <name>StoreMenuCommands</name>
+    <message>
+        <source>All SMS in Sent will be erased, do you want to continue ?</source>
+        <translation>Semua SMS di Terkirim akan dihapus, lanjutkan ?</translation>
+    </message>
+    <message>
+        <source>Inbox</source>
+        <translation>Kotak Masuk</translation>
+    </message>
+    <message>
+        <source>Outbox</source>
+        <translation>Kotak Keluar</translation>
+    </message>
+    <message>
+        <source>Drafts</source>
+        <translation>Draf</translation>
+    </message>
+    <message>
+        <source>All SMS in %1 folder will be erased, do you want to continue ?</source>
+        <translation>Semua SMS di folder %1 akan dihapus, lanjutkan ?</translation>
+    </message>
+    <message>
+        <source>Confirmation</source>
+        <translation>Konfirmasi</translation>
+    </message>
+    <message>
+        <source>This command will erase ALL YOUR SMS, are you sure you want to do this ?</source>
+        <translation>Perintah ini akan menghapus SEMUA SMS ANDA, anda yakin ingin melakukannya ?</translation>
+    </message>
+    <message>
+        <source>Do you really want to delete all sms ?</source>
+        <translation>Anda benar-benar ingin menghapus semua SMS ?</translation>
     </message>
 </context>
 <context>

@@ -1,17 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "desktop/Translations.h"
 #include "UiFixture.h"
+#include "app/StoreMenuCommands.h"
 #include "compose/CDlgComposeSms.h"
 #include "settings/CSettingsSheet.h"
 #include "transfer/CDlgExport.h"
 
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
+#include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QToolButton>
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -127,6 +132,97 @@ TEST_F(Language, QtsIndonesianFileIsUsedWhenInstalled) {
     EXPECT_TRUE(indonesian.HasQtTexts());
     EXPECT_FALSE(CancelOfQt().isEmpty());
     EXPECT_NE(CancelOfQt(), "Cancel");
+}
+
+// The core's questions reach the window translated, while the command line, which loads no
+// translation, prints them in English even in an Indonesian session: scripts read it.
+TEST_F(Language, CoreQuestionsAreTranslatedInTheWindowButTheCommandLineStaysEnglish) {
+    const QString english = "All SMS in Inbox folder will be erased, do you want to continue ?";
+    {
+        const Translations indonesian(kIndonesian);
+        RecordingUserInterface window;
+        window.defaultAnswer = MsgAnswer::No;
+        RecordingUserInterface quiet;
+        CMarvosa_smsDoc doc(profile.Paths(), quiet);
+        StoreMenuCommands(doc, window).DeleteFolder(Folder::Inbox());
+        EXPECT_EQ(window.BoxTexts(),
+                  QStringList{"Semua SMS di folder Kotak Masuk akan dihapus, lanjutkan ?"});
+    }
+    QProcess cli;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("LC_ALL"));
+    env.insert(QStringLiteral("LANG"), QStringLiteral("id_ID.UTF-8"));
+    env.insert(QStringLiteral("LC_MESSAGES"), QStringLiteral("id_ID.UTF-8"));
+    env.insert(QStringLiteral("LANGUAGE"), QStringLiteral("id"));
+    cli.setProcessEnvironment(env);
+    cli.start(QStringLiteral(MRSMS_CLI_BIN),
+              {QStringLiteral("--data-dir"), profile.Dir(), QStringLiteral("--no"),
+               QStringLiteral("delete-folder"), QStringLiteral("Inbox")});
+    ASSERT_TRUE(cli.waitForFinished(30000));
+    const QString err = QString::fromUtf8(cli.readAllStandardError());
+    EXPECT_TRUE(err.contains("Confirmation: " + english)) << err.toStdString();
+    EXPECT_FALSE(err.contains("Semua")) << err.toStdString();
+}
+
+struct Entry {
+    QString context;
+    QString source;
+    QString state; // "", "unfinished", "vanished" or "obsolete"
+    bool translated = false;
+};
+
+std::vector<Entry> ReadTs(const QString& path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    QXmlStreamReader xml(&file);
+    std::vector<Entry> entries;
+    QString context;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("name")) {
+            context = xml.readElementText();
+        } else if (xml.name() == QLatin1String("message")) {
+            entries.push_back({context, {}, {}, false});
+        } else if (xml.name() == QLatin1String("source") && !entries.empty()) {
+            entries.back().source = xml.readElementText();
+        } else if (xml.name() == QLatin1String("translation") && !entries.empty()) {
+            entries.back().state = xml.attributes().value(QLatin1String("type")).toString();
+            entries.back().translated =
+                !xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed().isEmpty();
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return entries;
+}
+
+// Every translated text of the shipped translation is still a text of the sources: an English
+// text changed without `cmake --build build --target update_translations` would silently show
+// English to an Indonesian user again. lupdate, run on a copy, marks such entries vanished.
+TEST(TranslationFile, EveryTranslatedTextIsStillInTheSources) {
+    const QString shipped = QStringLiteral(MRSMS_SOURCE_DIR "/translations/mrsms_id.ts");
+    for (const Entry& e : ReadTs(shipped))
+        EXPECT_TRUE(e.state.isEmpty() || e.state == QLatin1String("unfinished"))
+            << "entry left " << e.state.toStdString() << ": " << e.source.toStdString();
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("mrsms_id.ts"));
+    ASSERT_TRUE(QFile::copy(shipped, copy));
+    QProcess lupdate;
+    lupdate.start(QStringLiteral(MRSMS_LUPDATE_BIN),
+                  {QStringLiteral("-silent"), QStringLiteral("-locations"), QStringLiteral("none"),
+                   QStringLiteral(MRSMS_SOURCE_DIR "/src/ui"),
+                   QStringLiteral(MRSMS_SOURCE_DIR "/src/core"), QStringLiteral("-ts"), copy});
+    ASSERT_TRUE(lupdate.waitForFinished(120000));
+    ASSERT_EQ(lupdate.exitCode(), 0) << lupdate.readAllStandardError().toStdString();
+    QStringList lost;
+    for (const Entry& e : ReadTs(copy)) {
+        if (e.translated &&
+            (e.state == QLatin1String("vanished") || e.state == QLatin1String("obsolete")))
+            lost << e.context + QStringLiteral(": ") + e.source;
+    }
+    EXPECT_TRUE(lost.isEmpty()) << "translated texts no longer in the sources (run the "
+                                   "update_translations target and translate them anew):\n"
+                                << lost.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

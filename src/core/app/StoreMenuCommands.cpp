@@ -4,12 +4,30 @@
 #include "CMarvosa_smsDoc.h"
 #include "services/UserInterface.h"
 
+#include <QCoreApplication>
+
 namespace {
+// The window shows the questions translated; the command line, with no translation, in English.
+QString Tr(const char* text) {
+    return QCoreApplication::translate("StoreMenuCommands", text);
+}
+
 QString FolderQuestion(const QString& folder) {
     if (folder == Folder::Sent()) // this one has no "folder" in it
-        return QStringLiteral("All SMS in Sent will be erased, do you want to continue ?");
-    return QStringLiteral("All SMS in %1 folder will be erased, do you want to continue ?")
-        .arg(folder);
+        return Tr(QT_TRANSLATE_NOOP("StoreMenuCommands",
+                                    "All SMS in Sent will be erased, do you want to continue ?"));
+    // The folder as its tab names it.
+    static const char* const kShown[] = {QT_TRANSLATE_NOOP("StoreMenuCommands", "Inbox"),
+                                         QT_TRANSLATE_NOOP("StoreMenuCommands", "Outbox"),
+                                         QT_TRANSLATE_NOOP("StoreMenuCommands", "Drafts")};
+    QString shown = folder;
+    for (const char* name : kShown) {
+        if (folder == QLatin1String(name))
+            shown = Tr(name);
+    }
+    return Tr(QT_TRANSLATE_NOOP("StoreMenuCommands",
+                                "All SMS in %1 folder will be erased, do you want to continue ?"))
+        .arg(shown);
 }
 } // namespace
 
@@ -22,8 +40,8 @@ QString StoreMenuCommands::FolderName(const QString& text) {
 }
 
 bool StoreMenuCommands::Confirm(const QString& question) {
-    return m_ui.MessageBox(question, QStringLiteral("Confirmation"), MsgButtons::YesNo,
-                           MsgIcon::Warning) == MsgAnswer::Yes;
+    return m_ui.MessageBox(question, Tr(QT_TRANSLATE_NOOP("StoreMenuCommands", "Confirmation")),
+                           MsgButtons::YesNo, MsgIcon::Warning) == MsgAnswer::Yes;
 }
 
 int StoreMenuCommands::DeleteFolder(const QString& text) {
@@ -36,9 +54,11 @@ int StoreMenuCommands::DeleteFolder(const QString& text) {
 }
 
 bool StoreMenuCommands::ResetAll() {
-    if (!Confirm(QStringLiteral(
-            "This command will erase ALL YOUR SMS, are you sure you want to do this ?")) ||
-        !Confirm(QStringLiteral("Do you really want to delete all sms ?")))
+    if (!Confirm(Tr(QT_TRANSLATE_NOOP(
+            "StoreMenuCommands",
+            "This command will erase ALL YOUR SMS, are you sure you want to do this ?"))) ||
+        !Confirm(
+            Tr(QT_TRANSLATE_NOOP("StoreMenuCommands", "Do you really want to delete all sms ?"))))
         return false;
     m_ui.SetWaitCursor(true);
     m_doc.RemoveAllRecords();

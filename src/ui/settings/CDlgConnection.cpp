@@ -144,7 +144,7 @@ void CDlgConnection::Load() {
     auto* timeoutRow = new QHBoxLayout;
     timeoutRow->addWidget(new QLabel(tr("Timeout"), other));
     timeoutRow->addWidget(m_strTimeoutSec);
-    timeoutRow->addWidget(new QLabel(QStringLiteral("seconds"), other));
+    timeoutRow->addWidget(new QLabel(tr("seconds"), other));
     timeoutRow->addStretch(1);
     auto* otherColumn = new QVBoxLayout(other);
     otherColumn->addLayout(timeoutRow);

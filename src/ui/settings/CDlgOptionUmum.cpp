@@ -48,7 +48,7 @@ void CDlgOptionUmum::Load() {
     auto* limitRow = new QHBoxLayout;
     limitRow->addWidget(m_chkLimit);
     limitRow->addWidget(m_edtLimit);
-    limitRow->addWidget(new QLabel(QStringLiteral("characters"), this));
+    limitRow->addWidget(new QLabel(tr("characters"), this));
     limitRow->addStretch(1);
     auto* column = new QVBoxLayout(this);
     column->addWidget(m_chkGetWhenActive);

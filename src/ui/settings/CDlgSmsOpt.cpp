@@ -69,9 +69,9 @@ void CDlgSmsOpt::Load() {
     prefixRow->addWidget(m_edtPrefix, 1);
     auto* cutRow = new QHBoxLayout;
     cutRow->addSpacing(24);
-    cutRow->addWidget(new QLabel(QStringLiteral("than"), this));
+    cutRow->addWidget(new QLabel(tr("than"), this));
     cutRow->addWidget(m_edtCut);
-    cutRow->addWidget(new QLabel(QStringLiteral("character"), this));
+    cutRow->addWidget(new QLabel(tr("character"), this));
     cutRow->addStretch(1);
     auto* column = new QVBoxLayout(this);
     column->addWidget(signatureLabel);

@@ -12,6 +12,7 @@
 #include "services/UserInterface.h"
 #include "settings/CSetting.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace {
@@ -198,7 +199,7 @@ bool MmRetrieval::Run(CMarvosa_smsDoc& store, int* newCount) {
     } else if (deleting && listed) {
         DeleteSaved(session, filed.held);
     }
-    QString status = QStringLiteral("there's ## new SMS");
+    QString status = QCoreApplication::translate("Retrieval", "there's ## new SMS");
     status.replace(QLatin1String("##"), QString::number(filed.added));
     ui.SetStatus(status);
     if (filed.added > 0) {

@@ -7,6 +7,8 @@
 #include "services/OperationControl.h"
 #include "services/UserInterface.h"
 
+#include <QCoreApplication>
+
 #include <vector>
 
 OutboxSender::OutboxSender(CMarvosa_smsDoc& store, UserInterface& ui, Clock& clock,
@@ -23,7 +25,7 @@ OutboxSender::Result OutboxSender::SendOutbox() {
         m_startHook();
     }
     m_ui.SetWaitCursor(true);
-    m_ui.SetStatus(QStringLiteral("sending SMS from the Outbox"));
+    m_ui.SetStatus(QCoreApplication::translate("OutboxSender", "sending SMS from the Outbox"));
 
     // The send routine removes every record equal to the one it sent, which may be one further
     // down the list; so the Outbox is noted first and each record looked up again before use.
@@ -44,10 +46,12 @@ OutboxSender::Result OutboxSender::SendOutbox() {
             break;
         }
         ++result.tried;
-        m_ui.SetStatus(QStringLiteral("Sending sms no:%1").arg(result.tried));
+        m_ui.SetStatus(
+            QCoreApplication::translate("OutboxSender", "Sending sms no:%1").arg(result.tried));
         if (m_control) {
-            m_control->Progress(QStringLiteral("Sending sms no:%1").arg(result.tried),
-                                result.tried - 1, int(outbox.size()));
+            m_control->Progress(
+                QCoreApplication::translate("OutboxSender", "Sending sms no:%1").arg(result.tried),
+                result.tried - 1, int(outbox.size()));
         }
         if (!m_routine.SendSilent(*record)) {
             ++result.failed;
@@ -56,18 +60,23 @@ OutboxSender::Result OutboxSender::SendOutbox() {
     result.cancelled = result.cancelled || (m_control && m_control->Cancelled());
 
     if (result.cancelled) {
-        m_ui.SetStatus(QStringLiteral("sending SMS from the Outbox cancelled; %1 of %2 SMS sent")
-                           .arg(result.tried - result.failed)
-                           .arg(result.tried));
+        m_ui.SetStatus(
+            QCoreApplication::translate("OutboxSender",
+                                        "sending SMS from the Outbox cancelled; %1 of %2 SMS sent")
+                .arg(result.tried - result.failed)
+                .arg(result.tried));
     } else if (result.tried == 0) {
-        m_ui.SetStatus(QStringLiteral("there's no SMS in outbox"));
+        m_ui.SetStatus(QCoreApplication::translate("OutboxSender", "there's no SMS in outbox"));
     } else if (result.failed == 0) {
-        m_ui.SetStatus(QStringLiteral("SMS from the Outbox has been sent"));
+        m_ui.SetStatus(
+            QCoreApplication::translate("OutboxSender", "SMS from the Outbox has been sent"));
     } else {
-        m_ui.SetStatus(QStringLiteral("%1 of %2 SMS from the Outbox could not be sent; they stay "
-                                      "in the Outbox")
-                           .arg(result.failed)
-                           .arg(result.tried));
+        m_ui.SetStatus(
+            QCoreApplication::translate("OutboxSender",
+                                        "%1 of %2 SMS from the Outbox could not be sent; they stay "
+                                        "in the Outbox")
+                .arg(result.failed)
+                .arg(result.tried));
     }
     if (result.tried > 0) {
         m_ui.RefreshFolder();

@@ -14,6 +14,7 @@
 #include "services/UserInterface.h"
 #include "settings/CSetting.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHash>
 
@@ -80,24 +81,24 @@ bool Retrieval::Connect(CIrdaPort& port) {
     if (!m_link.OpenLink(port)) {
         return false;
     }
-    ui.SetStatus(QStringLiteral("checking connection"));
+    ui.SetStatus(QCoreApplication::translate("Retrieval", "checking connection"));
     m_link.WriteLog(QStringLiteral("Send AT Command"), true);
     if (!m_link.Exchange(port, QStringLiteral("AT"), nullptr, true)) {
         return false;
     }
-    ui.SetStatus(QStringLiteral("checking mobilephone type"));
+    ui.SetStatus(QCoreApplication::translate("Retrieval", "checking mobilephone type"));
     QString manufacturer;
     QString model;
     if (!m_link.DetectModel(port, manufacturer, model)) {
         return false;
     }
-    ui.SetStatus(QStringLiteral("setting SMS mode"));
+    ui.SetStatus(QCoreApplication::translate("Retrieval", "setting SMS mode"));
     m_link.SetMessageFormat(port, true);
     if (!port.IsOpen()) {
         // The exchange failed and said so; the storages cannot be read now.
         return false;
     }
-    ui.SetStatus(QStringLiteral("setting SMS storage mode"));
+    ui.SetStatus(QCoreApplication::translate("Retrieval", "setting SMS storage mode"));
     return true;
 }
 
@@ -356,7 +357,7 @@ QString Retrieval::Unreadable() const {
 }
 
 void Retrieval::Finish(int added) {
-    QString status = QStringLiteral("there's ## new SMS");
+    QString status = QCoreApplication::translate("Retrieval", "there's ## new SMS");
     status.replace(QLatin1String("##"), QString::number(added));
     m_link.Ui().SetStatus(status);
     // A message left unread is no success, whatever else went well.
@@ -386,7 +387,7 @@ bool Retrieval::Run(CMarvosa_smsDoc& store, int* newCount) {
     if (newCount) {
         *newCount = 0;
     }
-    ui.SetStatus(QStringLiteral("receiving SMS from mobilephone"));
+    ui.SetStatus(QCoreApplication::translate("Retrieval", "receiving SMS from mobilephone"));
     Call(m_notices.playRecSound);
     m_link.WriteLog(QStringLiteral("Open connection=") + m_link.DeviceName(), false);
 

@@ -15,18 +15,22 @@
 #include "services/UserInterface.h"
 #include "settings/CSetting.h"
 
+#include <QCoreApplication>
 #include <QRandomGenerator>
 
 namespace {
 
-const QString kSending = QStringLiteral("sending SMS");
-const QString kCaptionConfirm = QStringLiteral("Confirmation");
-const QString kCaptionError = QStringLiteral("Error");
-const QString kFillTo = QStringLiteral("Please fill the 'TO' field !");
-const QString kNoMessage =
-    QStringLiteral("This sms doesn't have a message, are you sure you wan to "
-                   "send this sms  ?");
-const QString kHasBeenSent = QStringLiteral("SMS has been sent");
+// The window shows these translated; the command line, which loads no translation, in English.
+QString Tr(const char* text) {
+    return QCoreApplication::translate("SendRoutine", text);
+}
+const char* const kSending = QT_TRANSLATE_NOOP("SendRoutine", "sending SMS");
+const char* const kCaptionConfirm = QT_TRANSLATE_NOOP("SendRoutine", "Confirmation");
+const char* const kCaptionError = QT_TRANSLATE_NOOP("SendRoutine", "Error");
+const char* const kFillTo = QT_TRANSLATE_NOOP("SendRoutine", "Please fill the 'TO' field !");
+const char* const kNoMessage = QT_TRANSLATE_NOOP(
+    "SendRoutine", "This sms doesn't have a message, are you sure you wan to send this sms  ?");
+const char* const kHasBeenSent = QT_TRANSLATE_NOOP("SendRoutine", "SMS has been sent");
 constexpr int kMaxHistoryEntry = 1000;
 
 bool IsKeptMode(const QString& mode) {
@@ -103,13 +107,14 @@ bool SendRoutine::SendInteractive(const Compose& compose) {
         run.source = *compose.source;
     }
     run.mode = compose.mode;
-    Progress(kSending);
+    Progress(Tr(kSending));
     if (QString(run.toText).remove(QLatin1Char('+')).trimmed().isEmpty()) {
-        m_ui.MessageBox(kFillTo, kCaptionConfirm, MsgButtons::Ok);
+        m_ui.MessageBox(Tr(kFillTo), Tr(kCaptionConfirm), MsgButtons::Ok);
         return false;
     }
-    if (run.text.isEmpty() && m_ui.MessageBox(kNoMessage, kCaptionConfirm, MsgButtons::YesNo,
-                                              MsgIcon::Warning) != MsgAnswer::Yes) {
+    if (run.text.isEmpty() &&
+        m_ui.MessageBox(Tr(kNoMessage), Tr(kCaptionConfirm), MsgButtons::YesNo, MsgIcon::Warning) !=
+            MsgAnswer::Yes) {
         m_ui.SetWaitCursor(false);
         return false;
     }
@@ -124,9 +129,9 @@ bool SendRoutine::SendSilent(const CSMS& source, const QString& mode) {
     run.text = source.m_strText;
     run.toText = BuildRecipientText(source.m_strToName, source.m_strToNumber);
     run.flash = source.m_bFlash != 0;
-    Progress(kSending);
+    Progress(Tr(kSending));
     if (ParseRecipients(run.toText).isEmpty()) {
-        m_ui.MessageBox(kFillTo, kCaptionConfirm, MsgButtons::Ok);
+        m_ui.MessageBox(Tr(kFillTo), Tr(kCaptionConfirm), MsgButtons::Ok);
         return false;
     }
     return Execute(run);
@@ -173,7 +178,7 @@ bool SendRoutine::Execute(const Run& run) {
         m_link.Close();
         m_ui.MessageBox(QStringLiteral("The SMS was not sent: the store could not be saved, so "
                                        "the message could not wait in the Outbox while it goes."),
-                        kCaptionError, MsgButtons::Ok, MsgIcon::Error);
+                        Tr(kCaptionError), MsgButtons::Ok, MsgIcon::Error);
         return false;
     }
     Progress(QStringLiteral("Log:sending sms"));
@@ -195,14 +200,14 @@ bool SendRoutine::Execute(const Run& run) {
                                        "out of the Outbox: the store could not be saved. Do not "
                                        "send it again to them from the Outbox.")
                             .arg(notFiled.join(QStringLiteral(", "))),
-                        kCaptionError, MsgButtons::Ok, MsgIcon::Error);
+                        Tr(kCaptionError), MsgButtons::Ok, MsgIcon::Error);
     }
     const QString deliveryProblem = NoteDelivery(run, reach, stamp);
     const bool allSent = reach.complete == addressees.size();
     if (!allSent) {
         m_link.Close();
         if (reach.last.cancelled) {
-            m_ui.SetStatus(QStringLiteral("sending SMS cancelled"));
+            m_ui.SetStatus(Tr(QT_TRANSLATE_NOOP("SendRoutine", "sending SMS cancelled")));
         }
         if (reach.anythingWent) {
             QStringList rest;
@@ -216,7 +221,7 @@ bool SendRoutine::Execute(const Run& run) {
     }
     Progress(QStringLiteral("Log:closing connection"));
     m_link.Close();
-    m_ui.SetStatus(kHasBeenSent);
+    m_ui.SetStatus(Tr(kHasBeenSent));
     if (!deliveryProblem.isEmpty()) {
         m_ui.SetStatus(deliveryProblem);
     }
@@ -337,14 +342,14 @@ bool SendRoutine::CheckRecipients(const QString& toText, QVector<Addressee>& out
         Addressee a{r.entry, r.name, QString()};
         QString reason;
         if (!NormalizeSendNumber(r.number, a.number, reason)) {
-            m_ui.MessageBox(SendRoutineRules::CannotSendTo(r.entry, reason), kCaptionError,
+            m_ui.MessageBox(SendRoutineRules::CannotSendTo(r.entry, reason), Tr(kCaptionError),
                             MsgButtons::Ok, MsgIcon::Error);
             return false;
         }
         out.append(a);
     }
     if (out.isEmpty()) {
-        m_ui.MessageBox(kFillTo, kCaptionConfirm, MsgButtons::Ok);
+        m_ui.MessageBox(Tr(kFillTo), Tr(kCaptionConfirm), MsgButtons::Ok);
         return false;
     }
     return true;
@@ -355,7 +360,7 @@ bool SendRoutine::SplitParts(const QString& text, QStringList& parts) {
     if (SendRoutineRules::SplitForSending(text, parts, error)) {
         return true;
     }
-    m_ui.MessageBox(error, kCaptionError, MsgButtons::Ok, MsgIcon::Error);
+    m_ui.MessageBox(error, Tr(kCaptionError), MsgButtons::Ok, MsgIcon::Error);
     return false;
 }
 
