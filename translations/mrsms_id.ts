@@ -2140,6 +2140,10 @@ Pertanyaan ini hanya diajukan sekali; port dapat diganti kapan saja di Alat &gt;
         <source>The reply waits in the Outbox.</source>
         <translation>Balasan menunggu di Kotak Keluar.</translation>
     </message>
+    <message>
+        <source>Send</source>
+        <translation>Kirim</translation>
+    </message>
 </context>
 <context>
     <name>OutboxSender</name>
@@ -2166,6 +2170,21 @@ Pertanyaan ini hanya diajukan sekali; port dapat diganti kapan saja di Alat &gt;
     <message>
         <source>%1 of %2 SMS from the Outbox could not be sent; they stay in the Outbox</source>
         <translation>%1 dari %2 SMS dari Kotak Keluar tidak dapat dikirim; SMS tersebut tetap di Kotak Keluar</translation>
+    </message>
+</context>
+<context>
+    <name>PortChoices</name>
+    <message>
+        <source>Bluetooth</source>
+        <translation>Bluetooth</translation>
+    </message>
+    <message>
+        <source>virtual phone</source>
+        <translation>telepon virtual</translation>
+    </message>
+    <message>
+        <source> (not present)</source>
+        <translation> (tidak ada)</translation>
     </message>
 </context>
 <context>

@@ -112,7 +112,7 @@ void NotificationActions::SendQueued() {
     DesktopSession& session = m_session;
     m_frame.View()->SetBusy(true);
     const bool started = m_session.Worker().Start(
-        QStringLiteral("Send"),
+        QCoreApplication::translate("NotificationActions", "Send"),
         [&session, reply, boxes](OperationControl& control) {
             // The outcome goes to a notification, not into boxes over whatever is in front.
             CollectingUserInterface ui(session.Ui());

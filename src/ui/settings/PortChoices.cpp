@@ -3,6 +3,7 @@
 
 #include "link/devices/DeviceNames.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 namespace {
@@ -22,11 +23,11 @@ QString PortChoices::DisplayFor(const Port& port) {
     QString description = port.description.trimmed();
     if (description.isEmpty()) {
         if (port.device.startsWith(QLatin1String("/dev/rfcomm"))) {
-            description = QStringLiteral("Bluetooth");
+            description = QCoreApplication::translate("PortChoices", "Bluetooth");
         } else if (port.device.startsWith(QLatin1String("/dev/ircomm"))) {
             description = QStringLiteral("InfraRed");
         } else if (port.device == QLatin1String("demo:")) {
-            description = QStringLiteral("virtual phone");
+            description = QCoreApplication::translate("PortChoices", "virtual phone");
         }
     }
     return description.isEmpty() ? port.device : port.device + QStringLiteral(" - ") + description;
@@ -55,7 +56,7 @@ PortChoices::PortChoices(const QList<Port>& ports, const QString& stored) {
         // Only a port of a kind the list shows can be missing from it; a typed device (a pty,
         // tcp:HOST:PORT) is never listed and is shown as it was typed.
         if (IsListedKind(mapped)) {
-            display += QStringLiteral(" (not present)");
+            display += QCoreApplication::translate("PortChoices", " (not present)");
         }
         m_entries.prepend(Entry{wanted, display, false});
         m_storedIndex = 0;
