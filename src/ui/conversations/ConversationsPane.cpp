@@ -389,6 +389,10 @@ void ConversationsPane::ApplyFont(const QFont& font) {
     QFont bold = font;
     bold.setBold(true);
     m_lblTitle->setFont(bold);
+    // Room for an international number beside the time of its newest message.
+    m_lstConversations->setMinimumWidth(
+        QFontMetrics(bold).horizontalAdvance(QStringLiteral("+6281234567890  00/00/00 00:00")) +
+        24);
     m_bubbles->ForgetAll();
     m_lstConversation->doItemsLayout();
 }
