@@ -2173,6 +2173,63 @@ Pertanyaan ini hanya diajukan sekali; port dapat diganti kapan saja di Alat &gt;
     </message>
 </context>
 <context>
+    <name>PhoneOperations</name>
+    <message>
+        <source>Timeout, there&apos;s no response from mobilephone</source>
+        <translation>Waktu habis, tidak ada tanggapan dari ponsel</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Galat</translation>
+    </message>
+    <message>
+        <source>connected to mobilephone, Type:%1 <byte value="xd"/>
+Model:%2</source>
+        <translation>terhubung dengan ponsel, Jenis:%1 <byte value="xd"/>
+Model:%2</translation>
+    </message>
+    <message>
+        <source>Success</source>
+        <translation>Berhasil</translation>
+    </message>
+    <message>
+        <source>Error : %1</source>
+        <translation>Galat : %1</translation>
+    </message>
+    <message>
+        <source>The phone did not tell its service centre number.</source>
+        <translation>Telepon tidak memberitahukan nomor pusat layanannya.</translation>
+    </message>
+    <message>
+        <source>SMSC : %1</source>
+        <translation>SMSC : %1</translation>
+    </message>
+    <message>
+        <source>service centre number you&apos;ve been entered is not valid</source>
+        <translation>nomor pusat layanan yang anda masukkan tidak sah</translation>
+    </message>
+    <message>
+        <source>Warning !, this command will write the SMSC number to your mobile phone permanently. Do you want to continue ?</source>
+        <translation>Peringatan !, perintah ini akan menulis nomor SMSC ke ponsel anda secara permanen. Lanjutkan ?</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Peringatan</translation>
+    </message>
+    <message>
+        <source>New SMSC : %1</source>
+        <translation>SMSC baru : %1</translation>
+    </message>
+    <message>
+        <source>Cannot dial: %1</source>
+        <translation>Tidak dapat memanggil: %1</translation>
+    </message>
+    <message>
+        <source>sorry your mobilephone do not support this feature</source>
+        <translation>maaf, ponsel anda tidak mendukung fitur ini</translation>
+    </message>
+</context>
+<context>
     <name>PortChoices</name>
     <message>
         <source>Bluetooth</source>
@@ -2425,6 +2482,68 @@ Pertanyaan ini hanya diajukan sekali; port dapat diganti kapan saja di Alat &gt;
     <message>
         <source>%1 cannot be decoded (%2)</source>
         <translation>%1 tidak dapat diurai (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>SmsExporter</name>
+    <message>
+        <source>Could not create the file!</source>
+        <translation>Berkas tidak dapat dibuat!</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Galat</translation>
+    </message>
+    <message>
+        <source>error,%1</source>
+        <translation>galat,%1</translation>
+    </message>
+    <message>
+        <source>Exporting SMS finished. ## messages has been processed.</source>
+        <translation>Ekspor SMS selesai. ## pesan telah diproses.</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Info</translation>
+    </message>
+</context>
+<context>
+    <name>SmsImporter</name>
+    <message>
+        <source>importing SMS finished. ## messages has been imported.</source>
+        <translation>impor SMS selesai. ## pesan telah diimpor.</translation>
+    </message>
+    <message>
+        <source>importing SMS cancelled after line %1/%2; what was read is kept.</source>
+        <translation>impor SMS dibatalkan setelah baris %1/%2; yang sudah terbaca disimpan.</translation>
+    </message>
+    <message>
+        <source>importing SMS line ##</source>
+        <translation>mengimpor SMS baris ##</translation>
+    </message>
+    <message>
+        <source>Please fill the import filename</source>
+        <translation>Silakan isi nama berkas yang diimpor</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>Nothing was imported: %1</source>
+        <translation>Tidak ada yang diimpor: %1</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Galat</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Peringatan</translation>
+    </message>
+    <message>
+        <source> (%1 added, %2 already stored, %3 unreadable)</source>
+        <translation> (%1 ditambahkan, %2 sudah tersimpan, %3 tidak terbaca)</translation>
     </message>
 </context>
 <context>

@@ -185,7 +185,8 @@ std::vector<Entry> ReadTs(const QString& path) {
         } else if (xml.name() == QLatin1String("message")) {
             entries.push_back({context, {}, {}, false});
         } else if (xml.name() == QLatin1String("source") && !entries.empty()) {
-            entries.back().source = xml.readElementText();
+            // A carriage return is a <byte> element inside the text.
+            entries.back().source = xml.readElementText(QXmlStreamReader::SkipChildElements);
         } else if (xml.name() == QLatin1String("translation") && !entries.empty()) {
             entries.back().state = xml.attributes().value(QLatin1String("type")).toString();
             entries.back().translated =

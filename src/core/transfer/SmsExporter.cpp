@@ -4,6 +4,7 @@
 #include "services/SecureFile.h"
 #include "services/UserInterface.h"
 
+#include <QCoreApplication>
 #include <QtEndian>
 
 namespace {
@@ -75,15 +76,19 @@ bool SmsExporter::Export(const std::list<CSMS>& records, const QString& path,
     QString error;
     if (lines > 0 && !SecureFile::WriteAtomic(path, bytes, &error, place)) {
         m_ui.SetWaitCursor(false);
-        m_ui.MessageBox(QStringLiteral("Could not create the file!"), QStringLiteral("Error"),
-                        MsgButtons::Ok, MsgIcon::Error);
-        m_ui.MessageBox(QStringLiteral("error,") + error, QStringLiteral("Error"), MsgButtons::Ok,
+        m_ui.MessageBox(QCoreApplication::translate("SmsExporter", "Could not create the file!"),
+                        QCoreApplication::translate("SmsExporter", "Error"), MsgButtons::Ok,
+                        MsgIcon::Error);
+        m_ui.MessageBox(QCoreApplication::translate("SmsExporter", "error,%1").arg(error),
+                        QCoreApplication::translate("SmsExporter", "Error"), MsgButtons::Ok,
                         MsgIcon::Error);
         return false;
     }
     m_ui.SetWaitCursor(false);
-    m_ui.MessageBox(QStringLiteral("Exporting SMS finished. ## messages has been processed.")
+    m_ui.MessageBox(QCoreApplication::translate(
+                        "SmsExporter", "Exporting SMS finished. ## messages has been processed.")
                         .replace(QStringLiteral("##"), QString::number(records.size())),
-                    QStringLiteral("Info"), MsgButtons::Ok, MsgIcon::Information);
+                    QCoreApplication::translate("SmsExporter", "Info"), MsgButtons::Ok,
+                    MsgIcon::Information);
     return true;
 }

@@ -6,6 +6,7 @@
 #include "services/Notifier.h"
 #include "services/UserInterface.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -96,18 +97,21 @@ SmsImporter::SmsImporter(CMarvosa_smsDoc& store, UserInterface& ui, NameLookup l
     : m_store(store), m_ui(ui), m_lookup(std::move(lookup)), m_notifier(notifier) {}
 
 QString SmsImporter::FinishedText(int lines) {
-    return QStringLiteral("importing SMS finished. ## messages has been imported.")
+    return QCoreApplication::translate("SmsImporter",
+                                       "importing SMS finished. ## messages has been imported.")
         .replace(QStringLiteral("##"), QString::number(lines));
 }
 
 QString SmsImporter::SummaryText(const Result& r) {
     const QString head =
-        r.cancelled ? QStringLiteral("importing SMS cancelled after line %1/%2; what was read is "
-                                     "kept.")
-                          .arg(r.linesRead)
-                          .arg(r.lines)
-                    : FinishedText(r.lines);
-    QStringList lines{head + QStringLiteral(" (%1 added, %2 already stored, %3 unreadable)")
+        r.cancelled
+            ? QCoreApplication::translate(
+                  "SmsImporter", "importing SMS cancelled after line %1/%2; what was read is kept.")
+                  .arg(r.linesRead)
+                  .arg(r.lines)
+            : FinishedText(r.lines);
+    QStringList lines{head + QCoreApplication::translate(
+                                 "SmsImporter", " (%1 added, %2 already stored, %3 unreadable)")
                                  .arg(r.added)
                                  .arg(r.duplicates)
                                  .arg(r.unreadable)};
@@ -166,7 +170,8 @@ SmsImporter::Result SmsImporter::AddLines(const QStringList& lines, ImportFormat
                                           const QList<qint64>* numbers) {
     Result result;
     result.lines = static_cast<int>(lines.size());
-    const QString progressText = QStringLiteral("importing SMS line ##");
+    const QString progressText =
+        QCoreApplication::translate("SmsImporter", "importing SMS line ##");
     // Kept aside until the end, so that the list takes them in one step; a line equal to an
     // earlier one of the same file is a duplicate as one already stored is.
     std::vector<CSMS> added;
@@ -212,8 +217,10 @@ SmsImporter::Result SmsImporter::AddLines(const QStringList& lines, ImportFormat
 bool SmsImporter::Import(const QString& path, ImportFormat format) {
     m_result = Result();
     if (path.isEmpty()) {
-        m_ui.MessageBox(QStringLiteral("Please fill the import filename"), QStringLiteral("Info"),
-                        MsgButtons::Ok, MsgIcon::Information);
+        m_ui.MessageBox(
+            QCoreApplication::translate("SmsImporter", "Please fill the import filename"),
+            QCoreApplication::translate("SmsImporter", "Info"), MsgButtons::Ok,
+            MsgIcon::Information);
         return false;
     }
     BusyScope busy(m_ui, m_notifier);
@@ -221,8 +228,9 @@ bool SmsImporter::Import(const QString& path, ImportFormat format) {
     QString error;
     if (!ReadFile(path, format, read, error)) {
         busy.End();
-        m_ui.MessageBox(QStringLiteral("Nothing was imported: ") + error, QStringLiteral("Error"),
-                        MsgButtons::Ok, MsgIcon::Error);
+        m_ui.MessageBox(
+            QCoreApplication::translate("SmsImporter", "Nothing was imported: %1").arg(error),
+            QCoreApplication::translate("SmsImporter", "Error"), MsgButtons::Ok, MsgIcon::Error);
         return false;
     }
     m_result = AddLines(read.lines, format, &read.numbers);
@@ -239,7 +247,8 @@ bool SmsImporter::Import(const QString& path, ImportFormat format) {
     if (!saved)
         return false;
     const QString summary = SummaryText(m_result);
-    m_ui.MessageBox(summary, QStringLiteral("Info"), MsgButtons::Ok, MsgIcon::Information);
+    m_ui.MessageBox(summary, QCoreApplication::translate("SmsImporter", "Info"), MsgButtons::Ok,
+                    MsgIcon::Information);
     m_ui.SetStatus(QString(summary).replace(u'\n', QStringLiteral("; ")));
     return !m_result.cancelled;
 }
@@ -258,5 +267,6 @@ void SmsImporter::TellUnreadable(const QString& path) const {
     if (m_result.halfCharacterAtEnd)
         parts.append(QStringLiteral("The file ends in the middle of a character; its last byte "
                                     "was not read."));
-    m_ui.MessageBox(parts.join(u' '), QStringLiteral("Warning"), MsgButtons::Ok, MsgIcon::Warning);
+    m_ui.MessageBox(parts.join(u' '), QCoreApplication::translate("SmsImporter", "Warning"),
+                    MsgButtons::Ok, MsgIcon::Warning);
 }

@@ -11,6 +11,7 @@
 #include "services/UserInterface.h"
 #include "settings/CSetting.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 namespace {
@@ -19,7 +20,10 @@ constexpr int kSmscWaitMs = 10000;
 // A phone that keeps talking without ever finishing is given up on after this many lines.
 constexpr int kMaxAnswerLines = 32;
 
-const QString kNoResponse = QStringLiteral("Timeout, there's no response from mobilephone");
+QString NoResponse() {
+    return QCoreApplication::translate("PhoneOperations",
+                                       "Timeout, there's no response from mobilephone");
+}
 
 // The text between the first and the second double quote.
 QString QuotedPart(const QString& line) {
@@ -74,7 +78,8 @@ bool PhoneOperations::TestConnection(const QString& device, const QString& displ
         m_ui.SetStatus(why);
         m_lastFailure = why;
         m_ui.SetWaitCursor(false);
-        m_ui.MessageBox(CSMSConnection::OpenFailedText(), QStringLiteral("Error"), MsgButtons::Ok,
+        m_ui.MessageBox(CSMSConnection::OpenFailedText(),
+                        QCoreApplication::translate("PhoneOperations", "Error"), MsgButtons::Ok,
                         MsgIcon::Warning);
         return false;
     }
@@ -85,9 +90,11 @@ bool PhoneOperations::TestConnection(const QString& device, const QString& displ
         QString model;
         ok = link.DetectModel(port, manufacturer, model);
         if (ok) {
-            m_ui.MessageBox(QStringLiteral("connected to mobilephone") + QStringLiteral(", Type:") +
-                                manufacturer + QStringLiteral(" \r\nModel:") + model,
-                            QStringLiteral("Success"), MsgButtons::Ok, MsgIcon::Information);
+            m_ui.MessageBox(QCoreApplication::translate(
+                                "PhoneOperations", "connected to mobilephone, Type:%1 \r\nModel:%2")
+                                .arg(manufacturer, model),
+                            QCoreApplication::translate("PhoneOperations", "Success"),
+                            MsgButtons::Ok, MsgIcon::Information);
             CSetting(m_paths).SetConnection(device);
         }
     }
@@ -110,16 +117,18 @@ bool PhoneOperations::ReadUntilFinal(CIrdaPort& port, CSMSConnection& link, QStr
             if (!link.ReportIfLost(port)) {
                 port.Close();
                 link.SetLastFailure(command + QStringLiteral(": no answer from the phone"));
-                m_ui.MessageBox(kNoResponse, QStringLiteral("Error"), MsgButtons::Ok,
-                                MsgIcon::Error);
+                m_ui.MessageBox(NoResponse(),
+                                QCoreApplication::translate("PhoneOperations", "Error"),
+                                MsgButtons::Ok, MsgIcon::Error);
             }
             return false;
         }
         if (AtReply::IsFinalError(reply.kind)) {
             port.Close();
             link.SetLastFailure(command + QStringLiteral(" refused: ") + AtError::Describe(line));
-            m_ui.MessageBox(QStringLiteral("Error : ") + line, QStringLiteral("Error"),
-                            MsgButtons::Ok, MsgIcon::Error);
+            m_ui.MessageBox(QCoreApplication::translate("PhoneOperations", "Error : %1").arg(line),
+                            QCoreApplication::translate("PhoneOperations", "Error"), MsgButtons::Ok,
+                            MsgIcon::Error);
             return false;
         }
         if (reply.kind == AtReply::Kind::Ok) {
@@ -131,7 +140,8 @@ bool PhoneOperations::ReadUntilFinal(CIrdaPort& port, CSMSConnection& link, QStr
     }
     port.Close();
     link.SetLastFailure(command + QStringLiteral(": an answer without end"));
-    m_ui.MessageBox(kNoResponse, QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Error);
+    m_ui.MessageBox(NoResponse(), QCoreApplication::translate("PhoneOperations", "Error"),
+                    MsgButtons::Ok, MsgIcon::Error);
     return false;
 }
 
@@ -167,8 +177,10 @@ bool PhoneOperations::ReadSmsc(QString& number) {
                                  : QStringLiteral(" (") +
                                        AtArgument::Printable(info.join(QStringLiteral(" | "))) +
                                        QLatin1Char(')')));
-        m_ui.MessageBox(QStringLiteral("The phone did not tell its service centre number."),
-                        QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Error);
+        m_ui.MessageBox(QCoreApplication::translate(
+                            "PhoneOperations", "The phone did not tell its service centre number."),
+                        QCoreApplication::translate("PhoneOperations", "Error"), MsgButtons::Ok,
+                        MsgIcon::Error);
     }
     m_lastFailure = link.LastFailure();
     if (ok) {
@@ -177,8 +189,9 @@ bool PhoneOperations::ReadSmsc(QString& number) {
             !number.startsWith(QLatin1Char('+'))) {
             number.prepend(QLatin1Char('+'));
         }
-        m_ui.MessageBox(QStringLiteral("SMSC : ") + number, QStringLiteral("Success"),
-                        MsgButtons::Ok, MsgIcon::Information);
+        m_ui.MessageBox(QCoreApplication::translate("PhoneOperations", "SMSC : %1").arg(number),
+                        QCoreApplication::translate("PhoneOperations", "Success"), MsgButtons::Ok,
+                        MsgIcon::Information);
     }
     m_ui.SetWaitCursor(false);
     return ok;
@@ -195,14 +208,19 @@ bool PhoneOperations::WriteSmsc(const QString& typed) {
     QString checked;
     if (digits.isEmpty() || !AtArgument::Number(digits, checked) ||
         checked.startsWith(QLatin1Char('+')) || checked != digits) {
-        m_ui.MessageBox(QStringLiteral("service centre number you've been entered is not valid"),
-                        QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Error);
+        m_ui.MessageBox(
+            QCoreApplication::translate("PhoneOperations",
+                                        "service centre number you've been entered is not valid"),
+            QCoreApplication::translate("PhoneOperations", "Error"), MsgButtons::Ok,
+            MsgIcon::Error);
         return false;
     }
-    const MsgAnswer answer =
-        m_ui.MessageBox(QStringLiteral("Warning !, this command will write the SMSC number to your "
-                                       "mobile phone permanently. Do you want to continue ?"),
-                        QStringLiteral("Warning"), MsgButtons::YesNo, MsgIcon::Warning);
+    const MsgAnswer answer = m_ui.MessageBox(
+        QCoreApplication::translate("PhoneOperations",
+                                    "Warning !, this command will write the SMSC number to your "
+                                    "mobile phone permanently. Do you want to continue ?"),
+        QCoreApplication::translate("PhoneOperations", "Warning"), MsgButtons::YesNo,
+        MsgIcon::Warning);
     if (answer != MsgAnswer::Yes) {
         return false;
     }
@@ -224,8 +242,9 @@ bool PhoneOperations::WriteSmsc(const QString& typed) {
     link.CloseLink(port);
     m_lastFailure = link.LastFailure();
     if (ok) {
-        m_ui.MessageBox(QStringLiteral("New SMSC : ") + digits, QStringLiteral("Success"),
-                        MsgButtons::Ok, MsgIcon::Information);
+        m_ui.MessageBox(QCoreApplication::translate("PhoneOperations", "New SMSC : %1").arg(digits),
+                        QCoreApplication::translate("PhoneOperations", "Success"), MsgButtons::Ok,
+                        MsgIcon::Information);
     }
     m_ui.SetWaitCursor(false);
     return ok;
@@ -238,8 +257,9 @@ bool PhoneOperations::Dial(const QString& number) {
     QString checked;
     QString why;
     if (!AtArgument::Number(number, checked, &why)) {
-        m_ui.MessageBox(QStringLiteral("Cannot dial: ") + why, QStringLiteral("Error"),
-                        MsgButtons::Ok, MsgIcon::Error);
+        m_ui.MessageBox(QCoreApplication::translate("PhoneOperations", "Cannot dial: %1").arg(why),
+                        QCoreApplication::translate("PhoneOperations", "Error"), MsgButtons::Ok,
+                        MsgIcon::Error);
         return false;
     }
     m_ui.SetWaitCursor(true);
@@ -260,8 +280,11 @@ bool PhoneOperations::Dial(const QString& number) {
         // Only a refusal says the phone cannot dial; a time-out, a lost link or a Stop
         // already said what happened.
         if (!ok && RefusesToDial(link.LastResponse())) {
-            m_ui.MessageBox(QStringLiteral("sorry your mobilephone do not support this feature"),
-                            QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Error);
+            m_ui.MessageBox(
+                QCoreApplication::translate("PhoneOperations",
+                                            "sorry your mobilephone do not support this feature"),
+                QCoreApplication::translate("PhoneOperations", "Error"), MsgButtons::Ok,
+                MsgIcon::Error);
         }
     }
     link.CloseLink(port);
