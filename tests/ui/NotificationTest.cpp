@@ -3,6 +3,7 @@
 // session bus: what it says and offers, and what its actions do in the real window.
 #include "PrivateSessionBus.h"
 #include "TestNotificationServer.h"
+#include "TestScreenSaver.h"
 #include "UiFixture.h"
 #include "VirtualPhone.h"
 #include "desktop/DesktopNotifier.h"
@@ -437,6 +438,54 @@ TEST_F(Notifications, AServerThatDoesNotAnswerHoldsNothingUp) {
     ASSERT_TRUE(WaitForCalls(1));
     EXPECT_EQ(server->calls[0].summary, QStringLiteral("1 new message from Budi"));
     EXPECT_EQ(balloons.size(), 1);
+}
+
+// Long work holds the screen saver off and gives it back when it ends, on the same bus and
+// without waiting for it: one that never answers holds nothing up.
+TEST_F(Notifications, TheScreenSaverIsHeldOffWithoutWaitingForIt) {
+    const struct {
+        const char* name;
+        bool hang;
+        QList<uint> inhibited;
+    } cases[] = {{"answers", false, {42}}, {"hangs", true, {}}};
+    Start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PrivateSessionBus own;
+        QString why;
+        ASSERT_TRUE(own.Start(&why)) << why.toStdString();
+        TestScreenSaver saver;
+        saver.hang = c.hang;
+        ASSERT_TRUE(saver.Register(own.Connect(QStringLiteral("saver"))));
+        Session().Notifier().UseBus(own.Connect(QStringLiteral("window-own")));
+        QElapsedTimer sinceTick;
+        qint64 longestGap = 0;
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout,
+                         [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
+        sinceTick.start();
+        tick.start(20);
+        std::atomic<bool> release{false};
+        ASSERT_TRUE(Session().Worker().Start(
+            QStringLiteral("Test work"),
+            [&release](OperationControl&) {
+                while (!release) {
+                    QThread::msleep(2);
+                }
+                return true;
+            },
+            &Session(), [](bool) {}));
+        WaitFor([&] { return Session().Notifier().IsInhibiting(); }, c.hang ? 500 : 5000);
+        EXPECT_EQ(Session().Notifier().IsInhibiting(), !c.hang);
+        release = true;
+        ASSERT_TRUE(WaitIdle());
+        WaitFor([&] { return !saver.released.isEmpty(); }, c.hang ? 4000 : 2000);
+        EXPECT_EQ(saver.inhibited, c.inhibited);
+        EXPECT_EQ(saver.released, c.inhibited);
+        EXPECT_FALSE(Session().Notifier().IsInhibiting());
+        EXPECT_LT(longestGap, 1500) << "the interface thread waited for the screen saver";
+        Session().Notifier().UseBus(QDBusConnection(QString()));
+    }
 }
 
 } // namespace

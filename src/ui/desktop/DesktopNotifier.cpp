@@ -5,8 +5,9 @@
 
 #include <QApplication>
 #include <QDBusConnection>
-#include <QDBusInterface>
-#include <QDBusReply>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QFileInfo>
 #include <QPixmap>
 #include <QSoundEffect>
@@ -18,6 +19,14 @@ namespace {
 constexpr int kBlinkMs = 600;
 const char* const kScreenSaverService = "org.freedesktop.ScreenSaver";
 const char* const kScreenSaverPath = "/org/freedesktop/ScreenSaver";
+// A screen saver that takes longer is taken as none: the window never waits for it.
+constexpr int kScreenSaverTimeoutMs = 3000;
+
+QDBusMessage ScreenSaverCall(const QString& method) {
+    const QString service = QString::fromLatin1(kScreenSaverService);
+    return QDBusMessage::createMethodCall(service, QString::fromLatin1(kScreenSaverPath), service,
+                                          method);
+}
 } // namespace
 
 DesktopNotifier::DesktopNotifier(QObject* parent) : QObject(parent) {
@@ -40,6 +49,14 @@ DesktopNotifier::~DesktopNotifier() {
 }
 
 void DesktopNotifier::UseBus(const QDBusConnection& bus) {
+    if (m_inhibitCookie != 0) {
+        // Given back where it was taken.
+        QDBusMessage m = ScreenSaverCall(QStringLiteral("UnInhibit"));
+        m << m_inhibitCookie;
+        m_bus.asyncCall(m, kScreenSaverTimeoutMs);
+        m_inhibitCookie = 0;
+    }
+    m_bus = bus;
     m_notice->SetServer(nullptr);
     delete m_server;
     m_server = new FreedesktopNotifications(bus, this);
@@ -147,23 +164,33 @@ void DesktopNotifier::KeepDisplayAwake(bool on) {
     if (Requeue([this, on] { KeepDisplayAwake(on); })) {
         return;
     }
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) {
-        return;
+    m_wantAwake = on;
+    FollowAwake();
+}
+
+void DesktopNotifier::FollowAwake() {
+    if (m_inhibitAsked || !m_bus.isConnected()) {
+        return; // the answer under way follows up
     }
-    const QString service = QString::fromLatin1(kScreenSaverService);
-    QDBusInterface saver(service, QString::fromLatin1(kScreenSaverPath), service, bus);
-    if (!saver.isValid()) {
-        return;
-    }
-    if (on && m_inhibitCookie == 0) {
-        QDBusReply<uint> reply = saver.call(QStringLiteral("Inhibit"), QStringLiteral("mrsms"),
-                                            tr("Talking to the phone"));
-        if (reply.isValid()) {
+    if (m_wantAwake && m_inhibitCookie == 0) {
+        QDBusMessage m = ScreenSaverCall(QStringLiteral("Inhibit"));
+        m << QStringLiteral("mrsms") << tr("Talking to the phone");
+        m_inhibitAsked = true;
+        auto* call = new QDBusPendingCallWatcher(m_bus.asyncCall(m, kScreenSaverTimeoutMs), this);
+        connect(call, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
+            w->deleteLater();
+            m_inhibitAsked = false;
+            QDBusPendingReply<uint> reply = *w;
+            if (reply.isError()) {
+                return; // no screen saver to hold off
+            }
             m_inhibitCookie = reply.value();
-        }
-    } else if (!on && m_inhibitCookie != 0) {
-        saver.call(QStringLiteral("UnInhibit"), m_inhibitCookie);
+            FollowAwake(); // the work may have ended meanwhile
+        });
+    } else if (!m_wantAwake && m_inhibitCookie != 0) {
+        QDBusMessage m = ScreenSaverCall(QStringLiteral("UnInhibit"));
+        m << m_inhibitCookie;
+        m_bus.asyncCall(m, kScreenSaverTimeoutMs);
         m_inhibitCookie = 0;
     }
 }

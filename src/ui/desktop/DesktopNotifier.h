@@ -4,6 +4,7 @@
 #include "desktop/NewMessageNotice.h"
 #include "services/Notifier.h"
 
+#include <QDBusConnection>
 #include <QIcon>
 #include <QObject>
 #include <QPointer>
@@ -11,7 +12,6 @@
 #include <functional>
 
 class FreedesktopNotifications;
-class QDBusConnection;
 class QSoundEffect;
 class QSystemTrayIcon;
 
@@ -40,7 +40,8 @@ public:
     QString LastNotification() const { return m_notice->LastText(); }
     // The notification of new messages and its actions.
     NewMessageNotice& Notice() { return *m_notice; }
-    // The session bus, or in tests a private one: its notification server is asked anew.
+    // The session bus, or in tests a private one: its notification server is asked anew, and
+    // its screen saver is held off there.
     void UseBus(const QDBusConnection& bus);
     // The tray's balloons go here instead of to the tray (tests stand in for a tray so).
     void SetBalloonSink(NewMessageNotice::Balloon sink) { m_balloonSink = std::move(sink); }
@@ -68,6 +69,8 @@ private:
     void BlinkStep();
     void EnsureTray();
     void ShowBalloon(const QString& title, const QString& text);
+    // Asks the screen saver for what m_wantAwake says, one call at a time, never waiting.
+    void FollowAwake();
 
     QSoundEffect* m_sound = nullptr;
     QSystemTrayIcon* m_tray = nullptr;
@@ -77,6 +80,9 @@ private:
     bool m_ledOn = false;
     bool m_blinkShown = true;
     uint m_inhibitCookie = 0;
+    bool m_wantAwake = false;
+    bool m_inhibitAsked = false;
+    QDBusConnection m_bus{QString()};
     QString m_toolTip = tr("Marvosa SMS");
     int m_soundsAsked = 0;
     FreedesktopNotifications* m_server = nullptr;
