@@ -171,4 +171,29 @@ TEST(ComposeRules, CounterShowsThePartsAlphabetAndRoomSendingMakes) {
     }
 }
 
+TEST(ComposeRules, CounterForModemManagerShowsItsOwnParts) {
+    const QString l = QString(QChar(0x201C));
+    const QString r = QString(QChar(0x201D));
+    const struct {
+        QString text;
+        QString counter;
+    } cases[] = {
+        {QString(160, 'a'), "160/1 SMS, GSM, 0 left"},
+        // ModemManager's parts hold 153 septets, not the 152 characters of our own.
+        {QString(161, 'a'), "161/2 SMS, GSM, 145 left"},
+        {QString(306, 'a'), "306/2 SMS, GSM, 0 left"},
+        {QString(81, QChar(0x20AC)), "81/2 SMS, GSM, 144 left"}, // 162 septets
+        {QString(71, QChar(0x0416)),
+         "71/2 SMS, Unicode for " + l + QChar(0x0416) + r + ", 63 left"},
+        {QString(135, QChar(0x0416)),
+         "135/3 SMS, Unicode for " + l + QChar(0x0416) + r + ", 66 left"},
+        {QString(255 * 153, 'a'), "39015/255 SMS, GSM, 0 left"},
+        {QString(255 * 153 + 1, 'a'), "39016/too long"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.counter.toStdString());
+        EXPECT_EQ(ComposeRules::CounterText(c.text, true), c.counter);
+    }
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 #include "compose/CChoiceComboBox.h"
 #include "desktop/DesktopSession.h"
 #include "desktop/WindowUserInterface.h"
+#include "link/mm/MmDeviceName.h"
 #include "main/IconFactory.h"
 #include "main/ListFont.h"
 #include "main/ThemeColour.h"
@@ -89,6 +90,7 @@ CDlgComposeSms::CDlgComposeSms(DesktopSession& session, const QString& mode, con
     if (source) {
         m_source = *source;
     }
+    m_modemManagerSplit = MmDeviceName::IsModemManager(m_session.Profile().Device());
     BuildControls();
     ApplyTheme();
     FillHistory();
@@ -393,7 +395,8 @@ void CDlgComposeSms::FillTemplates() {
 }
 
 void CDlgComposeSms::UpdateCounter() {
-    m_lblCounter->setText(ComposeRules::CounterText(m_edtMessage->toPlainText()));
+    m_lblCounter->setText(
+        ComposeRules::CounterText(m_edtMessage->toPlainText(), m_modemManagerSplit));
 }
 
 void CDlgComposeSms::InsertAtSelection(const QString& text) {

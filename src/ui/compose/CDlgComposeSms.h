@@ -81,6 +81,7 @@ private:
     QString m_strFocusBox;
     bool m_bSending = false;
     bool m_bEnding = false;
+    bool m_modemManagerSplit = false; // an mm: device: ModemManager cuts the parts
     ContactPicker m_picker;
     TemplateEditor m_templateEditor;
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "compose/ComposeRules.h"
 
+#include "link/mm/MmTextSplit.h"
 #include "link/operations/RecipientParser.h"
 #include "link/operations/SendRoutineRules.h"
 #include "pdu/MessageSplitter.h"
@@ -109,19 +110,31 @@ Split SplitRecipients(const QString& toText, const std::function<QString(const Q
     return {names.join(QLatin1Char(';')), numbers.join(QLatin1Char(';'))};
 }
 
-QString CounterText(const QString& text) {
-    const QStringList parts = SplitMessageText(text);
-    if (parts.size() > SendRoutineRules::kMaxParts) {
-        return QCoreApplication::translate("ComposeRules", "%1/too long").arg(text.size());
-    }
+QString CounterText(const QString& text, bool modemManager) {
     const bool ucs2 = NeedsUcs2(text);
-    const QString& last = parts.isEmpty() ? text : parts.last();
+    qsizetype partCount = 1;
     int left = 0;
-    if (!ucs2) {
-        left = parts.size() <= 1 ? 160 - GsmSeptetCount(text)
-                                 : qMin(152 - int(last.size()), 153 - GsmSeptetCount(last));
+    if (modemManager) {
+        // ModemManager cuts the text itself, in parts of its own size.
+        const MmTextSplit split = MmTextSplit::Of(text);
+        if (split.parts > SendRoutineRules::kMaxParts) {
+            return QCoreApplication::translate("ComposeRules", "%1/too long").arg(text.size());
+        }
+        partCount = split.parts;
+        left = split.left;
     } else {
-        left = (parts.size() <= 1 ? 70 : 67) - int(last.size());
+        const QStringList parts = SplitMessageText(text);
+        if (parts.size() > SendRoutineRules::kMaxParts) {
+            return QCoreApplication::translate("ComposeRules", "%1/too long").arg(text.size());
+        }
+        partCount = parts.size();
+        const QString& last = parts.isEmpty() ? text : parts.last();
+        if (!ucs2) {
+            left = parts.size() <= 1 ? 160 - GsmSeptetCount(text)
+                                     : qMin(152 - int(last.size()), 153 - GsmSeptetCount(last));
+        } else {
+            left = (parts.size() <= 1 ? 70 : 67) - int(last.size());
+        }
     }
     QString alphabet = QStringLiteral("GSM");
     if (ucs2) {
@@ -136,7 +149,7 @@ QString CounterText(const QString& text) {
     }
     return QCoreApplication::translate("ComposeRules", "%1/%2 SMS, %3, %4 left")
         .arg(text.size())
-        .arg(parts.size())
+        .arg(partCount)
         .arg(alphabet)
         .arg(qMax(0, left));
 }

@@ -55,8 +55,9 @@ Split SplitRecipients(const QString& toText, const std::function<QString(const Q
 // The counter: characters typed (UTF-16 units) and the parts the message goes out in, from the
 // splitter sending uses, the alphabet it goes in (naming what forces Unicode) and the
 // characters still free in the last part; past the most parts a message can have it says it
-// is too long.
-QString CounterText(const QString& text);
+// is too long. With modemManager the parts are those ModemManager cuts the text into (153
+// septets or 67 UCS2 units a part).
+QString CounterText(const QString& text, bool modemManager = false);
 // The characters of text that the GSM alphabet lacks, each once, in order.
 QStringList NotInGsm(const QString& text);
 

@@ -11,6 +11,7 @@
 #include "link/at/CSMSConnection.h"
 #include "link/devices/demo/DemoDevice.h"
 #include "link/operations/WakeUpRetrieval.h"
+#include "main/ArrivalRetrieval.h"
 #include "main/CMainFrame.h"
 #include "main/CMarvosa_smsView.h"
 #include "main/CSmsListCtrl.h"
@@ -107,6 +108,7 @@ CMarvosa_smsApp::Start CMarvosa_smsApp::StartUp(const QStringList& arguments) {
     m_session->Profile().Contacts();
     view->ArmScheduler();
     view->StartUpRetrieval();
+    (new ArrivalRetrieval(*m_session, *view, view))->Start();
 
     m_frame->show();
     m_frame->repaint();

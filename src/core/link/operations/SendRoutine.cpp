@@ -4,6 +4,7 @@
 #include "app/CMarvosa_smsDoc.h"
 #include "app/CTextFile.h"
 #include "link/at/AtArgument.h"
+#include "link/mm/MmTextSplit.h"
 #include "link/operations/DeliveryLog.h"
 #include "link/operations/RecipientParser.h"
 #include "link/operations/SendRoutineFiling.h"
@@ -159,11 +160,23 @@ bool SendRoutine::Execute(const Run& run) {
     const Stamp stamp = MakeStamp(m_clock.Now());
     QVector<Addressee> addressees;
     QStringList parts;
-    if (!CheckRecipients(run.toText, addressees) || !SplitParts(run.text, parts)) {
+    if (!CheckRecipients(run.toText, addressees)) {
         return false;
     }
     if (m_link.SplitsItself()) {
+        // Cut by the link, in parts of its own size: the whole text goes as one.
+        const int needed = MmTextSplit::Of(run.text).parts;
+        if (needed > SendRoutineRules::kMaxParts) {
+            m_ui.MessageBox(QStringLiteral("The message is too long: it would need %1 SMS, at "
+                                           "most %2 can be linked.")
+                                .arg(needed)
+                                .arg(SendRoutineRules::kMaxParts),
+                            kCaptionError, MsgButtons::Ok, MsgIcon::Error);
+            return false;
+        }
         parts = QStringList{run.text};
+    } else if (!SplitParts(run.text, parts)) {
+        return false;
     }
 
     Progress(QStringLiteral("Log:checking connection"));
