@@ -37,6 +37,20 @@ public:
         }
         return true;
     }
+    // Waits up to ms for standard error to hold text.
+    bool WaitForError(const QString& text, int ms) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!m_err.contains(text)) {
+            if (timer.elapsed() > ms || m_process.state() == QProcess::NotRunning) {
+                m_err += QString::fromUtf8(m_process.readAllStandardError());
+                return m_err.contains(text);
+            }
+            m_process.waitForReadyRead(50);
+            m_err += QString::fromUtf8(m_process.readAllStandardError());
+        }
+        return true;
+    }
     // SIGTERM, then the exit code (-1 when it did not end).
     int Stop() {
         ::kill(pid_t(m_process.processId()), SIGTERM);
@@ -46,11 +60,15 @@ public:
         return m_process.exitCode();
     }
     QString Out() const { return m_out; }
-    QString Err() { return QString::fromUtf8(m_process.readAllStandardError()); }
+    QString Err() {
+        m_err += QString::fromUtf8(m_process.readAllStandardError());
+        return m_err;
+    }
 
 private:
     QProcess m_process;
     QString m_out;
+    QString m_err;
 };
 
 using MmWatchTest = MmFixture;
@@ -91,8 +109,9 @@ TEST_F(MmWatchTest, WithoutModemManagerItSaysWhyAndEnds) {
     WatchProcess watch(profile, QStringLiteral("mm:"));
     EXPECT_TRUE(watch.WaitFor(QStringLiteral("watching mm:"), 10000));
     // The retrieval at its start fails and says so; it keeps listening for ModemManager.
+    EXPECT_TRUE(watch.WaitForError(QStringLiteral("ModemManager is not running"), 10000))
+        << watch.Err().toStdString();
     EXPECT_EQ(watch.Stop(), 0);
-    EXPECT_TRUE(watch.Err().contains(QStringLiteral("ModemManager is not running")));
 }
 
 TEST(WatchSerial, PollsASerialDeviceAtTheSchedulersPeriod) {

@@ -5,6 +5,8 @@
 #include "desktop/PhoneWorker.h"
 #include "desktop/WindowUserInterface.h"
 #include "link/devices/DeviceNames.h"
+#include "link/mm/MmClient.h"
+#include "link/mm/MmDeviceName.h"
 #include "link/operations/PhoneOperations.h"
 #include "main/ListFont.h"
 #include "profile/ProfileContext.h"
@@ -13,15 +15,18 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSerialPortInfo>
 #include <QStyle>
+#include <QThread>
 #include <QVBoxLayout>
 
 namespace {
@@ -102,7 +107,22 @@ void CDlgConnection::Load() {
         widest + m_cbPort->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
         m_cbPort->fontMetrics().horizontalAdvance(QLatin1Char('0')) + 16);
     auto* test = Button(connection, tr("Test Connection"), QStringLiteral("btnTestConnection"));
-    auto* portRow = new QHBoxLayout(connection);
+    m_lblHeld = new QLabel(connection);
+    m_lblHeld->setObjectName(QStringLiteral("lblHeldByModemManager"));
+    m_lblHeld->setWordWrap(true);
+    m_lblHeld->hide();
+    m_btnUseModemManager =
+        Button(connection, tr("Use ModemManager"), QStringLiteral("btnUseModemManager"));
+    m_btnUseModemManager->setToolTip(tr("Reach this modem through ModemManager instead of its "
+                                        "serial port"));
+    m_btnUseModemManager->hide();
+    auto* connectionColumn = new QVBoxLayout(connection);
+    auto* portRow = new QHBoxLayout;
+    connectionColumn->addLayout(portRow);
+    auto* heldRow = new QHBoxLayout;
+    heldRow->addWidget(m_lblHeld, 1);
+    heldRow->addWidget(m_btnUseModemManager);
+    connectionColumn->addLayout(heldRow);
     portRow->addWidget(m_cbPort, 1);
     portRow->addWidget(test);
     // The caption is drawn with the list font; what the box holds keeps the page's.
@@ -165,10 +185,90 @@ void CDlgConnection::Load() {
     connect(&m_session.Worker(), &PhoneWorker::busyChanged, this,
             [this](bool busy) { SetPhoneButtonsEnabled(!busy); });
     SetPhoneButtonsEnabled(!m_session.Worker().IsBusy());
+    connect(m_cbPort, &QComboBox::currentTextChanged, this, &CDlgConnection::UpdateHeldNote);
+    connect(m_btnUseModemManager, &QPushButton::clicked, this, [this] {
+        const int at = m_cbPort->findData(m_heldBy);
+        if (at >= 0) {
+            m_cbPort->setCurrentIndex(at);
+        }
+    });
+    ListModems();
+}
+
+void CDlgConnection::ListModems() {
+    QPointer<CDlgConnection> page(this);
+    QThread* lister = QThread::create([page] {
+        constexpr int kListMs = 5000;
+        MmClient client(kListMs);
+        QVector<MmModem> modems;
+        MmError error;
+        client.Modems(modems, error); // no ModemManager: no modems to list
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [page, modems] {
+                if (page) {
+                    page->ShowModems(modems);
+                }
+            },
+            Qt::QueuedConnection);
+    });
+    connect(lister, &QThread::finished, lister, &QObject::deleteLater);
+    lister->start();
+}
+
+void CDlgConnection::ShowModems(const QVector<MmModem>& modems) {
+    m_modems.clear();
+    for (const MmModem& modem : modems) {
+        if (!modem.messaging) {
+            continue;
+        }
+        m_modems.append(modem);
+        // The stored mm: connection was listed as typed: it gets the modem's name.
+        const int at = m_cbPort->findData(modem.DeviceName(), Qt::UserRole, Qt::MatchFixedString);
+        if (at >= 0) {
+            m_cbPort->setItemText(at, modem.Label());
+        } else {
+            m_cbPort->addItem(modem.Label(), modem.DeviceName());
+        }
+    }
+    UpdateHeldNote();
+}
+
+void CDlgConnection::UpdateHeldNote() {
+    const QString device = ChosenDevice();
+    m_heldBy.clear();
+    const MmModem* holder = nullptr;
+    if (!MmDeviceName::IsModemManager(device)) {
+        for (const MmModem& modem : std::as_const(m_modems)) {
+            if (modem.HoldsPort(DeviceNames::MapHandheldName(device))) {
+                holder = &modem;
+                break;
+            }
+        }
+    }
+    if (holder) {
+        m_heldBy = holder->DeviceName();
+        m_lblHeld->setText(tr("ModemManager holds %1 as a port of the modem %2: the program "
+                              "and ModemManager would fight over it. Use the modem through "
+                              "ModemManager (%3), or stop ModemManager to use the port.")
+                               .arg(device,
+                                    holder->Label().mid(QStringLiteral("ModemManager: ").size()),
+                                    m_heldBy));
+    }
+    m_lblHeld->setVisible(holder != nullptr);
+    m_btnUseModemManager->setVisible(holder != nullptr);
 }
 
 QString CDlgConnection::ChosenDevice() const {
-    return m_choices ? m_choices->DeviceFor(m_cbPort->currentText()) : QString();
+    if (!m_choices) {
+        return QString();
+    }
+    // ModemManager's modems are entries of the combo that the port choices do not know.
+    const int at = m_cbPort->findText(m_cbPort->currentText(), Qt::MatchExactly);
+    if (at >= 0 && MmDeviceName::IsModemManager(m_cbPort->itemData(at).toString())) {
+        return m_cbPort->itemData(at).toString();
+    }
+    return m_choices->DeviceFor(m_cbPort->currentText());
 }
 
 void CDlgConnection::SetPhoneButtonsEnabled(bool on) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "desktop/PhoneWorker.h"
+#include "link/mm/MmModem.h"
 #include "settings/CCePropertySheet.h"
 #include "settings/PortChoices.h"
 
@@ -11,6 +12,7 @@
 class DesktopSession;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -36,6 +38,8 @@ public:
 
     // The device the combo stands for now.
     QString ChosenDevice() const;
+    // The modems ModemManager holds, once listed (on a thread of its own, after Load).
+    const QVector<MmModem>& Modems() const { return m_modems; }
 
 private:
     void OnTest();
@@ -45,6 +49,12 @@ private:
     void SetPhoneButtonsEnabled(bool on);
     bool RunOnWorker(const QString& name, PhoneWorker::Work work, std::function<void(bool)> done);
     QString LinkDevice() const;
+    // ModemManager's modems go beside the serial ports: listed off the interface thread, as
+    // a call to ModemManager can wait for its time-out.
+    void ListModems();
+    void ShowModems(const QVector<MmModem>& modems);
+    // Says so when the chosen serial port is one that ModemManager holds for a modem.
+    void UpdateHeldNote();
 
     DesktopSession& m_session;
     PortLister m_ports;
@@ -56,5 +66,9 @@ private:
     QCheckBox* m_chkDelete = nullptr;
     QCheckBox* m_chkSaveToSent = nullptr;
     QList<QPushButton*> m_phoneButtons;
+    QLabel* m_lblHeld = nullptr;
+    QPushButton* m_btnUseModemManager = nullptr;
+    QVector<MmModem> m_modems;
+    QString m_heldBy;       // the mm: entry of the modem that holds the chosen port
     bool m_running = false; // a command of this page is on the worker
 };
