@@ -10,6 +10,7 @@
 #include "TempProfile.h"
 #include "desktop/DesktopSession.h"
 #include "desktop/PhoneWorker.h"
+#include "desktop/WindowUserInterface.h"
 #include "main/CMainFrame.h"
 #include "main/CMarvosa_smsApp.h"
 #include "main/CMarvosa_smsView.h"
@@ -316,6 +317,9 @@ inline void Retrieval(const TempProfile& source, bool withStore, const QString& 
     double windowCpu = 0;
     double windowWall = 0;
     int stored = 0;
+    int texts = 0;
+    int steps = 0;
+    int additions = 0;
     {
         TempProfile profile;
         CopyProfile(source, profile, withStore);
@@ -331,6 +335,11 @@ inline void Retrieval(const TempProfile& source, bool withStore, const QString& 
         bool started = false;
         QObject::connect(&session.Worker(), &PhoneWorker::busyChanged,
                          [&started](bool busy) { started = started || busy; });
+        // What reaches the interface thread from the worker meanwhile.
+        QObject::connect(&session.Ui(), &WindowUserInterface::statusChanged, [&texts] { ++texts; });
+        QObject::connect(&session.Worker(), &PhoneWorker::progressChanged, [&steps] { ++steps; });
+        QObject::connect(&session.Mirror(), &RecordMirror::rowsAdded,
+                         [&additions] { ++additions; });
         const double cpu0 = ProcessCpuSeconds();
         QElapsedTimer wall;
         wall.start();
@@ -350,11 +359,12 @@ inline void Retrieval(const TempProfile& source, bool withStore, const QString& 
     QTextStream(stdout) << "retrieval of " << kBenchPhoneMessages
                         << " messages at 115200 baud into " << size << " records: the window "
                         << windowWall << " s, CPU " << windowCpu << " s ("
-                        << 100.0 * windowCpu / windowWall << " %), " << stored
-                        << " stored; mrsms-cli receive " << run.wallSeconds << " s, CPU "
-                        << run.cpuSeconds << " s (" << 100.0 * run.cpuSeconds / run.wallSeconds
-                        << " %), exit " << run.exitCode << "; CPU window/cli "
-                        << windowCpu / run.cpuSeconds << "x\n";
+                        << 100.0 * windowCpu / windowWall << " %), " << stored << " stored ("
+                        << texts << " status texts, " << steps << " progress steps, " << additions
+                        << " additions reached the window); mrsms-cli receive " << run.wallSeconds
+                        << " s, CPU " << run.cpuSeconds << " s ("
+                        << 100.0 * run.cpuSeconds / run.wallSeconds << " %), exit " << run.exitCode
+                        << "; CPU window/cli " << windowCpu / run.cpuSeconds << "x\n";
 }
 
 } // namespace WindowFigures
