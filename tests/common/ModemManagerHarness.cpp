@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <csignal>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #ifndef MRSMS_MM_HARNESS
@@ -97,6 +99,7 @@ bool ModemManagerHarness::StartScript(int waitSecs) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("MM_HARNESS_WAIT"), QString::number(waitSecs));
     m_script->setProcessEnvironment(env);
+    m_script->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     m_script->start(QStringLiteral("bash"),
                     {QStringLiteral(MRSMS_MM_HARNESS), m_dir.path(), m_phone->Device()});
     // stdin stays open: its end (this process gone) is what ends the script otherwise.

@@ -28,6 +28,21 @@
 // script, which ends its daemons. A test process that dies closes the script's stdin, which
 // ends it within a second; the daemons also get SIGTERM when the script dies (pdeathsig).
 //
+// What ModemManager 1.20 does with this phone (its debug log, LogPath(), shows every command):
+// - the modem comes up "disabled": Modem.Enable first; it is "registered" (operator Telkomsel,
+//   51010) a second or two later. Its own number (+6281299990000 on the demo phone) and the
+//   SIM's ICCID are there before.
+// - Messaging.List gives the messages of ME and SM, linked parts joined; a message whose
+//   other parts have not come is listed with State "receiving".
+// - it sets AT+CNMI=2,1,2,1,0: a delivered message comes as +CMTI, is read (AT+CMGR) and
+//   announced with Messaging.Added within about 0.2 s. A +CMTI that comes while it still reads
+//   the one before is lost, so the phone hands messages over one a second.
+// - a status report (mrsms-phone --status-reports) comes as +CDS and becomes an SMS object of
+//   its own (PduType 3, the MessageReference of the part it reports on, its DeliveryState);
+//   the sent message's own DeliveryState is not changed.
+// - the pty is mounted once: a phone option that hangs up the line (--hangup-after) leaves
+//   ModemManager on the old terminal.
+//
 // Needs root, unshare, dbus-daemon, polkitd, ModemManager, mmcli (scripts/setup installs them)
 // and /dev/ttyS0 to mount over. WhyUnavailable() says what is missing; skip the test then.
 

@@ -34,6 +34,9 @@
 
 #include <memory>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 #ifndef MRSMS_PHONE_BIN
 #define MRSMS_PHONE_BIN ""
 #endif
@@ -97,6 +100,8 @@ public:
         m_process = std::make_unique<QProcess>();
         m_process->setProgram(QStringLiteral(MRSMS_PHONE_BIN));
         m_process->setArguments(QStringList{"--state", StatePath(), "--pty", Device()} + m_faults);
+        // A test that dies (a crash, a kill) takes its phone with it.
+        m_process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         m_process->start();
         QByteArray out;
         while (!out.contains('\n')) {

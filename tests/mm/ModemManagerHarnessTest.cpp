@@ -186,6 +186,8 @@ TEST_F(ModemManagerWithReports, StatusReportIsAMessageOfItsOwnWithTheReference) 
         Ask({"-s", sent}).value("sms").toObject().value("properties").toObject();
     EXPECT_EQ(own.value("state").toString().toStdString(), "sent");
     EXPECT_EQ(own.value("delivery-report").toString().toStdString(), "requested");
+    // ModemManager 1.20 leaves the sent message's delivery state unknown.
+    EXPECT_EQ(own.value("delivery-state").toString().toStdString(), "--");
 }
 
 // Parts of one linked message from +6281398765432, as the network brings them.

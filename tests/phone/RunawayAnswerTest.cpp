@@ -179,8 +179,11 @@ TEST(RunawayAnswer, TcpClientThatLeavesEndsTheStream) {
         // The phone may still be closing the last client; it takes one at a time.
         next.abort();
         next.connectToHost(QStringLiteral("127.0.0.1"), port);
-        if (!next.waitForConnected(5000) || (next.write("AT\r"), !next.waitForReadyRead(500)))
+        if (!next.waitForConnected(5000) || (next.write("AT\r"), !next.waitForReadyRead(500))) {
             next.abort();
+            // Turned away at once while the last client is still there: give it time to go.
+            QThread::msleep(100);
+        }
     }
     ASSERT_EQ(next.state(), QAbstractSocket::ConnectedState);
     QByteArray got = next.readAll();
