@@ -40,6 +40,9 @@
 // - a status report (mrsms-phone --status-reports) comes as +CDS and becomes an SMS object of
 //   its own (PduType 3, the MessageReference of the part it reports on, its DeliveryState);
 //   the sent message's own DeliveryState is not changed.
+// - Messaging.Delete of a joined message deletes its parts' indexes in the storage of the
+//   first part only: the demo phone's linked message (ME 3 and SM 1) takes ME 3 and ME 1 (an
+//   other message) and leaves SM 1.
 // - the pty is mounted once: a phone option that hangs up the line (--hangup-after) leaves
 //   ModemManager on the old terminal.
 //

@@ -73,6 +73,15 @@ protected:
         return paths;
     }
 
+    QString PathOf(const QString& textStart) {
+        for (const QString& path : SmsPaths()) {
+            const QJsonObject sms = Ask({"-s", path}).value("sms").toObject();
+            if (sms.value("content").toObject().value("text").toString().startsWith(textStart))
+                return path;
+        }
+        return {};
+    }
+
     ModemManagerHarness mm;
 };
 
@@ -118,32 +127,71 @@ TEST_F(ModemManagerPhone, ListsTheDemoMessagesOfBothMemories) {
                                "evening, so please bring the printed slides. Thanks, Rina"));
 }
 
-TEST_F(ModemManagerPhone, SentMessageReachesThePhoneInParts) {
+// ModemManager cuts a long text itself (153 septets a part) and sends UCS2 where the text
+// needs it; the phone's state shows each part as it took it.
+TEST_F(ModemManagerPhone, SentMessagesReachThePhoneInTheirParts) {
     ASSERT_NO_FATAL_FAILURE(Enable());
-    const QString text = QString(200, QLatin1Char('x'));
-    const ModemManagerHarness::Run created = mm.Mmcli(
-        {"-m", mm.ModemPath(),
-         QStringLiteral("--messaging-create-sms=text='%1',number='+6281234567'").arg(text)});
-    ASSERT_EQ(created.code, 0) << created.err.toStdString();
-    const QString sms = created.out.section(QLatin1Char(':'), 1).trimmed();
-    ASSERT_TRUE(sms.startsWith("/org/freedesktop/ModemManager1/SMS/")) << created.out.toStdString();
-    const ModemManagerHarness::Run sent = mm.Mmcli({"-s", sms, "--send"});
-    ASSERT_EQ(sent.code, 0) << sent.err.toStdString();
+    const struct {
+        const char* what;
+        QString text;
+        int parts;
+    } rows[] = {
+        {"plain", "See you at 7", 1},
+        {"long", QString(200, QLatin1Char('x')), 2},
+        {"UCS2", QString::fromUtf8("Selamat pagi \u2600 \u4F60\u597D"), 1},
+    };
+    for (const auto& row : rows) {
+        const int before = mm.Phone().SentPdus().size();
+        const ModemManagerHarness::Run created =
+            mm.Mmcli({"-m", mm.ModemPath(),
+                      QStringLiteral("--messaging-create-sms=text='%1',number='+6281234567'")
+                          .arg(row.text)});
+        ASSERT_EQ(created.code, 0) << row.what << ": " << created.err.toStdString();
+        const QString sms = created.out.section(QLatin1Char(':'), 1).trimmed();
+        const ModemManagerHarness::Run sent = mm.Mmcli({"-s", sms, "--send"});
+        ASSERT_EQ(sent.code, 0) << row.what << ": " << sent.err.toStdString();
 
-    const QStringList pdus = mm.Phone().SentPdus();
-    ASSERT_EQ(pdus.size(), 2);
-    QString joined;
-    for (const QString& pdu : pdus) {
-        CSMS record;
-        const DecodeResult result =
-            CSMSDecoder(NoLookup, QDateTime::currentDateTime()).DecodePdu(pdu, record);
-        ASSERT_TRUE(result.ok) << result.error.toStdString();
-        EXPECT_EQ(result.type, PduType::Submit);
-        EXPECT_EQ(result.linkTotal, 2);
-        EXPECT_EQ(record.m_strToNumber, "6281234567");
-        joined += record.m_strText;
+        const QStringList pdus = mm.Phone().SentPdus().mid(before);
+        ASSERT_EQ(pdus.size(), row.parts) << row.what;
+        QString joined;
+        for (const QString& pdu : pdus) {
+            CSMS record;
+            const DecodeResult result =
+                CSMSDecoder(NoLookup, QDateTime::currentDateTime()).DecodePdu(pdu, record);
+            ASSERT_TRUE(result.ok) << row.what << ": " << result.error.toStdString();
+            EXPECT_EQ(result.type, PduType::Submit) << row.what;
+            EXPECT_EQ(result.linkTotal, row.parts > 1 ? row.parts : 0) << row.what;
+            EXPECT_EQ(record.m_strToNumber.toStdString(), "6281234567") << row.what;
+            joined += record.m_strText;
+        }
+        EXPECT_EQ(joined.toStdString(), row.text.toStdString()) << row.what;
     }
-    EXPECT_EQ(joined, text);
+}
+
+TEST_F(ModemManagerPhone, DeletingAMessageTakesItOutOfItsMemory) {
+    ASSERT_NO_FATAL_FAILURE(Enable());
+    const QString path = PathOf("Pulsa anda"); // SM 2
+    ASSERT_FALSE(path.isEmpty());
+    const ModemManagerHarness::Run deleted =
+        mm.Mmcli({"-m", mm.ModemPath(), QStringLiteral("--messaging-delete-sms=%1").arg(path)});
+    ASSERT_EQ(deleted.code, 0) << deleted.err.toStdString();
+    EXPECT_EQ(mm.Phone().MessageIndexes("SM"), (QList<int>{1, 3}));
+    EXPECT_EQ(mm.Phone().MessageIndexes("ME"), (QList<int>{1, 2, 3, 5, 6}));
+    EXPECT_FALSE(SmsPaths().contains(path));
+}
+
+// ModemManager 1.20 keeps one storage for a message whose parts it joined: deleting the demo
+// phone's linked message (ME 3 and SM 1) deletes indexes 3 and 1 of ME, another message,
+// and leaves SM 1. A client that deletes through it must keep that in mind.
+TEST_F(ModemManagerPhone, LinkedPartsInTwoMemoriesAreDeletedFromTheFirstOnly) {
+    ASSERT_NO_FATAL_FAILURE(Enable());
+    const QString path = PathOf("The meeting");
+    ASSERT_FALSE(path.isEmpty());
+    const ModemManagerHarness::Run deleted =
+        mm.Mmcli({"-m", mm.ModemPath(), QStringLiteral("--messaging-delete-sms=%1").arg(path)});
+    ASSERT_EQ(deleted.code, 0) << deleted.err.toStdString();
+    EXPECT_EQ(mm.Phone().MessageIndexes("ME"), (QList<int>{2, 5, 6}));
+    EXPECT_EQ(mm.Phone().MessageIndexes("SM"), (QList<int>{1, 2, 3}));
 }
 
 // ModemManager asks for reports with +CNMI <ds> 1: the phone hands each over as +CDS, and
