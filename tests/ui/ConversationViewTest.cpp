@@ -172,6 +172,27 @@ TEST_F(ConversationView, ListsConversationsNewestFirstWithNamesAndUnreadCounts) 
     EXPECT_TRUE(Pane()->isVisible());
 }
 
+// A message deleted in its folder leaves its conversation; the last one takes the
+// conversation with it.
+TEST_F(ConversationView, DeletingInAFolderUpdatesTheConversations) {
+    SeedConversations();
+    Settings().SetIsConfirmDelSms(0);
+    Start();
+    OpenView();
+    ASSERT_EQ(Conversations()->model()->rowCount(), 2);
+    QTest::mouseClick(Find<QToolButton>("m_chkInbox"), Qt::LeftButton);
+    for (int row = 0; row < List()->model()->rowCount(); ++row) {
+        if (Text(row) == "Meeting moved") {
+            ClickRow(row);
+        }
+    }
+    ASSERT_EQ(View()->Model()->Item(List()->SelectedRow()).m_strText, "Meeting moved");
+    View()->DeleteSelected();
+    OpenView();
+    ASSERT_TRUE(WaitFor([&] { return Conversations()->model()->rowCount() == 1; }, 3000));
+    EXPECT_EQ(Conversations()->model()->index(0, 0).data().toString(), "Ann");
+}
+
 // The tool bar's filter narrows the conversations as one types (name, number or newest
 // message); the one open stays open and no other is opened, or read, meanwhile.
 TEST_F(ConversationView, TheFilterNarrowsTheConversationsAndLeavesTheOpenOneOpen) {

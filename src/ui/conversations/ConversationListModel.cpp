@@ -20,7 +20,9 @@ QString FirstLine(const QString& text) {
 ConversationListModel::ConversationListModel(RecordMirror& mirror, QObject* parent)
     : QAbstractListModel(parent), m_mirror(mirror) {
     m_refill.setSingleShot(true);
-    m_refill.setInterval(0);
+    // Changes a worker makes come one by one (a rebuild of names changes every record): one
+    // grouping after a burst of them.
+    m_refill.setInterval(100);
     connect(&m_refill, &QTimer::timeout, this, &ConversationListModel::Fill);
     connect(&mirror, &RecordMirror::rowsAdded, this, &ConversationListModel::OnRowsAdded);
     connect(&mirror, &RecordMirror::rowsRemoving, this, [this] {
@@ -100,6 +102,11 @@ void ConversationListModel::SetNames(PartyNames names) {
 void ConversationListModel::OnRowsAdded(const std::vector<RecordId>& ids) {
     if (!m_filled || m_refill.isActive()) {
         return; // the coming refill takes them
+    }
+    // A long run of records (an import) is grouped once rather than placed one by one.
+    if (ids.size() > 256) {
+        FillSoon();
+        return;
     }
     ConversationList::Message m;
     for (RecordId id : ids) {
