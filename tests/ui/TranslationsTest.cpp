@@ -81,13 +81,13 @@ TEST_F(Language, IndonesianDialogsTabsAndQtButtons) {
 // store's and is never translated.
 TEST_F(Language, IndonesianMainWindowMenusTabsAndColumns) {
     SeedStore({UiSms(Folder::Inbox(), "Ann", "masuk", "21", "10", 1),
-               UiSms(Folder::Sent(), "", "terkirim", "21", "10", 1)});
+               UiSms(Folder::Sent(), "", "terkirim", "21", "10", 0)});
     const Translations indonesian(kIndonesian);
     Start();
-    EXPECT_EQ(
-        MainWindowTexts(),
-        (QStringList{"&Berkas", "&Pesan", "&Sinkronisasi", "&Alat", "Kotak Masuk", "Kotak Keluar",
-                     "Terkirim", "Draf", "Terima", "Terima (F5)", "Tgl", "Jam", "Dari", "Pesan"}));
+    EXPECT_EQ(MainWindowTexts(),
+              (QStringList{"&Berkas", "&Pesan", "&Sinkronisasi", "&Alat", "Kotak Masuk",
+                           "Kotak Keluar", "Terkirim (1)", "Draf", "Terima", "Terima (F5)", "Tgl",
+                           "Jam", "Dari", "Pesan"}));
     QTest::mouseClick(Find<QToolButton>(QStringLiteral("m_chkSent")), Qt::LeftButton);
     EXPECT_EQ(View()->CurrentFolder(), Folder::Sent());
     ASSERT_EQ(View()->Model()->rowCount(), 1);
