@@ -347,6 +347,24 @@ INSTANTIATE_TEST_SUITE_P(
                                  "Outbox"}),
     [](const ::testing::TestParamInfo<InlineCase>& info) { return std::string(info.param.name); });
 
+// An empty reply sends nothing: no SMS, nothing filed, and the follow-up says why.
+TEST_F(Notifications, AnEmptyReplySendsNothing) {
+    VirtualPhone phone;
+    ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+    Serve({QStringLiteral("actions"), QStringLiteral("inline-reply")});
+    Open(phone.Device());
+    Arrive({UiSms(Folder::Inbox(), "Ann", "hello?")});
+    ASSERT_TRUE(WaitForCalls(1));
+    const int records = Session().Mirror().Count();
+    server->Reply(server->calls[0].id, QStringLiteral(" \n "));
+    ASSERT_TRUE(WaitForCalls(2));
+    EXPECT_EQ(server->calls[1].summary, QStringLiteral("SMS to Ann not sent"));
+    EXPECT_EQ(server->calls[1].body, QStringLiteral("The reply was empty; nothing was sent."));
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_TRUE(phone.SentPdus().isEmpty());
+    EXPECT_EQ(Session().Mirror().Count(), records);
+}
+
 // While the password lock is on the notification names nobody, shows no text and offers
 // nothing, and signals for it do nothing.
 TEST_F(Notifications, WhileLockedItNamesNobodyAndOffersNothing) {
