@@ -48,6 +48,23 @@ TEST_F(MmRetrievalTest, DeletesOnlyWhatTheStoreHoldsWhenAskedTo) {
     EXPECT_TRUE(mm->Calls().contains(QStringLiteral("Messaging.Delete ") + modem));
 }
 
+TEST_F(MmRetrievalTest, AMessageOfAnotherKindStaysOnThePhoneAndIsNamed) {
+    StartModemManager();
+    QVariantMap cdma = RecordedSms(QStringLiteral("deliver-international"));
+    cdma[QStringLiteral("PduType")] = 32u;
+    const QString odd = mm->AddSms(modem, cdma);
+    mm->AddSms(modem, RecordedSms(QStringLiteral("deliver-national-contact")));
+    CSetting(profile.Paths()).SetIsHapus(1);
+    int added = 0;
+    EXPECT_FALSE(Receive(QStringLiteral("mm:"), &added));
+    EXPECT_EQ(added, 1);
+    EXPECT_EQ(failure, QStringLiteral("1 message(s) could not be read and stay on the phone: %1 "
+                                      "(ModemManager gives it as PDU type 32, which is no GSM "
+                                      "message)")
+                           .arg(odd));
+    EXPECT_EQ(mm->SmsPaths(modem), QStringList{odd});
+}
+
 TEST_F(MmRetrievalTest, EnablesADisabledModemFirstAndSaysSo) {
     StartModemManager(3);
     mm->AddSms(modem, RecordedSms(QStringLiteral("deliver-class0-flash")));

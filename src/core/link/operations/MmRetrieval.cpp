@@ -190,6 +190,18 @@ bool MmRetrieval::Run(CMarvosa_smsDoc& store, int* newCount) {
     RetrievalFiling filing(store, noParts);
     RetrievalFiling::Result filed = filing.File(m_read);
     filing.FileLinked(filed);
+    QStringList unreadable;
+    for (const ListedMessage& m : m_read) {
+        if (!m.decode.ok) {
+            unreadable.append(QStringLiteral("%1 (%2)").arg(m.index, m.decode.error));
+        }
+    }
+    if (!unreadable.isEmpty()) {
+        // A message left unread is no success, as on a serial line.
+        Fail(QStringLiteral("%1 message(s) could not be read and stay on the phone: %2")
+                 .arg(unreadable.size())
+                 .arg(unreadable.join(QStringLiteral(", "))));
+    }
     if (newCount) {
         *newCount = filed.added;
     }
