@@ -393,6 +393,18 @@
         <source>seconds</source>
         <translation>detik</translation>
     </message>
+    <message>
+        <source>Use ModemManager</source>
+        <translation>Pakai ModemManager</translation>
+    </message>
+    <message>
+        <source>Reach this modem through ModemManager instead of its serial port</source>
+        <translation>Akses modem ini melalui ModemManager, bukan melalui port serialnya</translation>
+    </message>
+    <message>
+        <source>ModemManager holds %1 as a port of the modem %2: the program and ModemManager would fight over it. Use the modem through ModemManager (%3), or stop ModemManager to use the port.</source>
+        <translation>ModemManager memegang %1 sebagai port modem %2: program ini dan ModemManager akan saling berebut. Pakai modem melalui ModemManager (%3), atau hentikan ModemManager untuk memakai port itu.</translation>
+    </message>
 </context>
 <context>
     <name>CDlgContact</name>
