@@ -7,9 +7,11 @@
 #include "pdu/CSMSDecoder.h"
 #include "settings/CSetting.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <csignal>
 #include <gtest/gtest.h>
 
 namespace {
@@ -125,6 +127,32 @@ TEST_F(MmEndToEnd, SendsPlainLongAndUcs2TextsThatReachThePhoneInModemManagersPar
     EXPECT_EQ(joined, longText);
     const CliRun sent = Cli({"list", "--folder", "Sent", "--json"});
     EXPECT_EQ(QJsonDocument::fromJson(sent.out.toUtf8()).array().size(), 3);
+}
+
+TEST_F(MmEndToEnd, WatchStoresWhatModemManagerHoldsAndEndsOnSigterm) {
+    QProcess watch;
+    watch.setProcessEnvironment(mm.Environment());
+    watch.start(QStringLiteral(MRSMS_CLI_BIN),
+                {"--data-dir", profile.Dir(), "--device", "mm:", "watch"});
+    ASSERT_TRUE(watch.waitForStarted());
+    QString out;
+    QElapsedTimer t;
+    t.start();
+    while (!out.contains(QStringLiteral("7 new SMS")) && t.elapsed() < 90000 &&
+           watch.state() == QProcess::Running) {
+        watch.waitForReadyRead(50);
+        out += QString::fromUtf8(watch.readAllStandardOutput());
+    }
+    EXPECT_TRUE(out.startsWith(QStringLiteral("watching mm: through ModemManager")))
+        << out.toStdString();
+    ASSERT_TRUE(out.contains(QStringLiteral("7 new SMS")))
+        << out.toStdString() << watch.readAllStandardError().toStdString();
+    ::kill(pid_t(watch.processId()), SIGTERM);
+    ASSERT_TRUE(watch.waitForFinished(20000));
+    EXPECT_EQ(watch.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(watch.exitCode(), 0);
+    const CliRun list = Cli({"list", "--json"});
+    EXPECT_EQ(QJsonDocument::fromJson(list.out.toUtf8()).array().size(), 7);
 }
 
 // The demo phone with the second part of its linked message moved from the SIM to the phone
