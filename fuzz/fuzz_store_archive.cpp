@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the store archive reader. Besides not crashing: a refused file names
 // its reason and adds no record, the chunked reader agrees with the whole-buffer one, and what
-// was read writes back to bytes that read as the same records and write back identically.
+// was read writes back to bytes that read as the same records and write back identically; the
+// store's packed table reads the same records and writes the same bytes.
+#include "app/RecordTable.h"
+#include "app/SlotChains.h"
 #include "app/StoreArchive.h"
+#include "app/StoreRecords.h"
 
 #include <QBuffer>
 #include <cstdint>
@@ -53,6 +57,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     Require(SameRecords(records, chunked), "the chunked reader reads the same records");
+
+    buffer.seek(0);
+    RecordTable table;
+    SlotChains identities;
+    Require(StoreArchive::Read(buffer, bytes.size(), table, &identities, 1, &chunkedError),
+            "the packed table reads what the list reads");
+    const StoreRecords packed(table);
+    Require(
+        SameRecords(packed.ToList(), std::list<CSMS>(std::next(records.begin()), records.end())),
+        "the packed table reads the same records");
     records.pop_front();
     for (const CSMS& r : records)
         Require(r.m_strKey == r.MakeKey(), "every record read has its key");
@@ -62,5 +76,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(StoreArchive::Read(once, back, &error), "what was written reads");
     Require(SameRecords(back, records), "what was written reads as the same records");
     Require(StoreArchive::Encode(back) == once, "writing again gives the same bytes");
+    Require(StoreArchive::Encode(packed) == once, "the packed table writes the same bytes");
     return 0;
 }

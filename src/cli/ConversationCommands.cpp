@@ -68,7 +68,7 @@ int RunConversations(CliContext& ctx, const QStringList& argv) {
     QJsonArray all;
     for (int index : list.NewestFirst()) {
         const ConversationList::Conversation& c = list.At(index);
-        const CSMS* last = store->Record(c.last);
+        const std::optional<CSMS> last = store->Record(c.last);
         if (!last)
             continue;
         const QString name = names.Name(c.key);
@@ -139,7 +139,8 @@ int RunConversation(CliContext& ctx, const QStringList& argv) {
         ctx.Out() << '[';
     }
     for (size_t i = 0; i < ordered.size(); ++i) {
-        const CSMS& r = *store->Record(ordered[i].second);
+        const std::optional<CSMS> found = store->Record(ordered[i].second);
+        const CSMS& r = *found;
         if (!json) {
             ctx.Out() << RecordPrinter::Line(r) << "\n";
             continue;

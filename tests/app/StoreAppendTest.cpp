@@ -45,7 +45,7 @@ protected:
     std::list<CSMS> Reloaded() {
         CMarvosa_smsDoc again(profile.Paths(), ui);
         EXPECT_TRUE(again.LoadStore());
-        return again.Records();
+        return again.Records().ToList();
     }
 
     TempProfile profile;

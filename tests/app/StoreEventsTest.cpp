@@ -96,12 +96,11 @@ TEST_F(StoreEvents, RemovingTellsTheIdsAndUnknownRecordsTellNothing) {
     EXPECT_TRUE(doc.RemoveRecord(2));
     EXPECT_EQ(observer.Take(), (QStringList{"about to remove 2", "removed 2"}));
     EXPECT_FALSE(doc.RemoveRecord(2));
-    const CSMS outside = doc.Records().front(); // a copy carrying a stored id
-    EXPECT_FALSE(doc.RemoveRecord(&outside));
+    EXPECT_FALSE(doc.RemoveRecord(99));
     EXPECT_TRUE(observer.Take().isEmpty());
     EXPECT_EQ(Texts(), (QStringList{"one", "three"}));
 
-    EXPECT_TRUE(doc.RemoveRecord(&doc.Records().back()));
+    EXPECT_TRUE(doc.RemoveRecord(doc.Records().back().m_nId));
     EXPECT_EQ(observer.Take(), (QStringList{"about to remove 3", "removed 3"}));
 }
 
@@ -151,7 +150,7 @@ TEST_F(StoreEvents, EmptyingLoadingAndSettingTheStoreAreResets) {
     EXPECT_EQ(observer.Take(), (QStringList{"about to reset", "reset"}));
     EXPECT_EQ(doc.Records().front().m_nId, 7u);
     EXPECT_EQ(doc.Record(7)->m_strText, "five");
-    EXPECT_EQ(doc.Record(4), nullptr);
+    EXPECT_FALSE(doc.Record(4));
 }
 
 TEST_F(StoreEvents, ChangesInPlaceTellTheNewValueAndWhatChanged) {
@@ -217,11 +216,17 @@ TEST_F(StoreEvents, LookupsFollowEveryOperation) {
         CSMS r = RecordBuilder(pick(senders), pick(texts), pick(folders))
                      .Time("10", "30", pick(seconds))
                      .To(pick(senders));
-        if (random() % 2)
+        switch (random() % 3) {
+        case 0:
             r.SetKey();
+            break;
+        case 1:
+            r.m_strKey = QStringLiteral("key %1").arg(random() % 3); // one given by hand
+            break;
+        }
         return r;
     };
-    auto linearFirst = [&](Rule rule, const CSMS& shown) -> const CSMS* {
+    auto linearFirst = [&](Rule rule, const CSMS& shown) -> RecordId {
         for (const CSMS& s : doc.Records()) {
             const bool time = s.m_strHour == shown.m_strHour &&
                               s.m_strMinute == shown.m_strMinute &&
@@ -232,9 +237,9 @@ TEST_F(StoreEvents, LookupsFollowEveryOperation) {
                                    ? same && time && to
                                    : same && (shown.IsInFolder(Folder::Sent()) ? to : time);
             if (match)
-                return &s;
+                return s.m_nId;
         }
-        return nullptr;
+        return 0;
     };
     auto anyId = [&]() -> RecordId {
         if (doc.Count() == 0)
@@ -271,7 +276,8 @@ TEST_F(StoreEvents, LookupsFollowEveryOperation) {
         }
         const CSMS probe = make();
         for (Rule rule : {Rule::MessageAndTime, Rule::AlreadyStored})
-            ASSERT_EQ(doc.FindRecord(rule, probe), linearFirst(rule, probe)) << "step " << step;
+            ASSERT_EQ(doc.FindRecord(rule, probe).value_or(CSMS()).m_nId, linearFirst(rule, probe))
+                << "step " << step;
         bool hasKey = false;
         for (const CSMS& s : doc.Records())
             hasKey |= s.m_strKey == probe.m_strKey;

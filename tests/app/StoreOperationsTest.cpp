@@ -17,10 +17,10 @@ protected:
     StoreOperations() : doc(profile.Paths(), ui) {}
 
     // Position of a stored record from the head, -1 for none.
-    int IndexOf(const CSMS* found) const {
+    int IndexOf(const std::optional<CSMS>& found) const {
         int i = 0;
         for (const CSMS& r : doc.Records()) {
-            if (&r == found)
+            if (found && r.m_nId == found->m_nId)
                 return i;
             ++i;
         }
@@ -61,7 +61,7 @@ TEST_F(StoreOperations, FindRecordRulesOnLookAlikes) {
     EXPECT_TRUE(doc.IsAlreadyStored(sent));
 
     CSMS stranger = RecordBuilder("Bob", "hello").To("+4911");
-    EXPECT_EQ(doc.FindRecord(Rule::SenderAndTime, stranger), nullptr);
+    EXPECT_FALSE(doc.FindRecord(Rule::SenderAndTime, stranger));
     EXPECT_FALSE(doc.IsAlreadyStored(stranger));
 }
 
@@ -81,10 +81,10 @@ TEST_F(StoreOperations, AlreadyStoredIgnoresTheStoredRecordsFolderAndDate) {
 TEST_F(StoreOperations, TwoDraftsInTheSameSecondResolveToTheOlder) {
     doc.AddRecord(RecordBuilder("", "first draft", Folder::Drafts()));
     doc.AddRecord(RecordBuilder("", "second draft", Folder::Drafts()));
-    CSMS shown = doc.Records().back();
-    shown.m_pOriginal = &doc.Records().back();
-    const CSMS* found = doc.FindRecord(Rule::SenderAndTime, shown);
-    ASSERT_TRUE(doc.RemoveRecord(found));
+    const CSMS shown = doc.Records().back();
+    const std::optional<CSMS> found = doc.FindRecord(Rule::SenderAndTime, shown);
+    ASSERT_TRUE(found);
+    ASSERT_TRUE(doc.RemoveRecord(found->m_nId));
     EXPECT_EQ(Texts(), QStringList{"second draft"});
 }
 
@@ -93,20 +93,48 @@ TEST_F(StoreOperations, AddRecordAppendsAtTheTailAsAnOwnedRecord) {
     CSMS copy = RecordBuilder("Ann", "two");
     copy.m_pOriginal = &head;
     doc.AddRecord(head);
-    const CSMS& added = doc.AddRecord(copy);
-    EXPECT_EQ(&added, &doc.Records().back());
+    const CSMS added = doc.AddRecord(copy);
+    EXPECT_EQ(added.m_nId, doc.Records().back().m_nId);
     EXPECT_EQ(added.m_pOriginal, nullptr);
+    EXPECT_EQ(doc.Records().back().m_pOriginal, nullptr);
     EXPECT_EQ(Texts(), (QStringList{"one", "two"}));
 }
 
 TEST_F(StoreOperations, RemoveRecordOnlyRemovesStoredRecords) {
     doc.AddRecord(RecordBuilder("Ann", "one"));
     const CSMS outside = RecordBuilder("Ann", "one");
-    EXPECT_FALSE(doc.RemoveRecord(&outside));
-    EXPECT_FALSE(doc.RemoveRecord(nullptr));
+    EXPECT_FALSE(doc.RemoveRecord(outside.m_nId));
+    EXPECT_FALSE(doc.RemoveRecord(99));
     EXPECT_EQ(doc.Count(), 1);
-    EXPECT_TRUE(doc.RemoveRecord(&doc.Records().front()));
+    EXPECT_TRUE(doc.RemoveRecord(doc.Records().front().m_nId));
     EXPECT_EQ(doc.Count(), 0);
+}
+
+// A record keeps the key it was stored with, whichever it is, until it is replaced; the
+// import's lookup finds exactly those keys.
+TEST_F(StoreOperations, RecordsKeepTheKeyTheyWereGiven) {
+    CSMS made = RecordBuilder("Ann", "made key");
+    made.SetKey();
+    CSMS none = RecordBuilder("Ann", "no key");
+    CSMS other = RecordBuilder("Ann", "other key");
+    other.m_strKey = QStringLiteral("given by hand");
+    CSMS stale = RecordBuilder("Ann", "stale key");
+    stale.SetKey();
+    stale.m_strText = QStringLiteral("changed after its key was made");
+    for (const CSMS& r : {made, none, other, stale}) {
+        const CSMS added = doc.AddRecord(r);
+        EXPECT_EQ(added.m_strKey, r.m_strKey) << r.m_strText.toStdString();
+        EXPECT_EQ(doc.Record(added.m_nId)->m_strKey, r.m_strKey);
+        EXPECT_TRUE(doc.HasKey(r.m_strKey)) << r.m_strText.toStdString();
+    }
+    EXPECT_FALSE(doc.HasKey(stale.MakeKey())); // kept as given, not made anew
+    EXPECT_FALSE(doc.HasKey(QStringLiteral("given by han")));
+    const RecordId id = doc.Records().begin().Id();
+    ASSERT_TRUE(doc.SetNames(id, QStringLiteral("Bo"), QString()));
+    EXPECT_EQ(doc.Record(id)->m_strKey, made.m_strKey);
+    ASSERT_TRUE(doc.ReplaceRecord(id, other));
+    EXPECT_EQ(doc.Record(id)->m_strKey, other.m_strKey);
+    EXPECT_FALSE(doc.HasKey(made.m_strKey));
 }
 
 TEST_F(StoreOperations, RemoveFolderMatchesAnyCaseAndKeepsTheRestInOrder) {

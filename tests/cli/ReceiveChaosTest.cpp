@@ -192,7 +192,7 @@ protected:
         ASSERT_FALSE(store.LoadFailed()) << "round " << round;
         static const QRegularExpression token(QStringLiteral("m(\\d+)p(\\d+);"));
         QMap<QString, int> inStore;
-        QMap<int, const CSMS*> recordOf;
+        QMap<int, RecordId> recordOf;
         for (const CSMS& r : store.Records()) {
             int lastSeq = 0;
             int id = -1;
@@ -211,9 +211,9 @@ protected:
             }
             EXPECT_TRUE(rest.isEmpty()) << "round " << round << ": " << r.m_strText.toStdString();
             if (id >= 0) {
-                EXPECT_FALSE(recordOf.contains(id) && recordOf.value(id) != &r)
+                EXPECT_FALSE(recordOf.contains(id) && recordOf.value(id) != r.m_nId)
                     << "round " << round << ": message " << id << " in two records";
-                recordOf.insert(id, &r);
+                recordOf.insert(id, r.m_nId);
             }
         }
         QSet<QString> phoneTokens;

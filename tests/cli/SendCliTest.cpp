@@ -22,7 +22,7 @@ std::list<CSMS> StoredRecords(const TempProfile& profile) {
     RecordingUserInterface ui;
     CMarvosa_smsDoc store(profile.Paths(), ui);
     store.LoadStore();
-    return store.Records();
+    return store.Records().ToList();
 }
 
 CSMS Queued(const QString& number, const QString& text, const QString& second) {

@@ -339,7 +339,7 @@ std::list<CSMS> OnDisk(const TempProfile& profile) {
     RecordingUserInterface ui;
     CMarvosa_smsDoc saved(profile.Paths(), ui);
     saved.LoadStore();
-    return saved.Records();
+    return saved.Records().ToList();
 }
 
 struct OutcomeCase {
@@ -378,7 +378,7 @@ TEST_P(SendRoutineOutcome, OutboxHoldsTheMessageUntilEachRecipientHasItAll) {
         EXPECT_EQ(onDiskDuringSend[call], call < 3 ? "Outbox:0811;0812" : "Outbox:0812|Sent:0811")
             << "part call " << call + 1;
     }
-    EXPECT_EQ(Filed(store.Records()), c.filed);
+    EXPECT_EQ(Filed(store.Records().ToList()), c.filed);
     EXPECT_EQ(Filed(OnDisk(profile)), c.filed) << "saved when the send ended";
     for (const CSMS& r : store.Records()) {
         if (r.IsInFolder(Folder::Outbox())) {
@@ -463,7 +463,7 @@ TEST_F(SendRoutineTest, ResentMessageWaitsInTheOutboxAndGoesBackWhenNothingWent)
     link.refuseCall = 1;
     EXPECT_FALSE(routine.SendSilent(store.Records().front()));
     EXPECT_EQ(onDisk, QStringList{"Outbox:0811"});
-    EXPECT_EQ(Filed(store.Records()), QStringList{"Sent:0811"});
+    EXPECT_EQ(Filed(store.Records().ToList()), QStringList{"Sent:0811"});
     EXPECT_EQ(Filed(OnDisk(profile)), QStringList{"Sent:0811"});
     EXPECT_EQ(store.Records().front().m_strHour, "08") << "untouched";
 
@@ -488,7 +488,7 @@ TEST_F(SendRoutineTest, NothingIsSentWhenTheMessageCannotBeRecordedFirst) {
     int saves = 0;
     routine.SetStoreSaver([&] { return ++saves == 1; });
     EXPECT_TRUE(SendNew("0811", "x"));
-    EXPECT_EQ(Filed(store.Records()), QStringList{"Sent:0811"});
+    EXPECT_EQ(Filed(store.Records().ToList()), QStringList{"Sent:0811"});
     EXPECT_TRUE(routine.UnsavedChanges());
     routine.SetStoreSaver(nullptr);
     EXPECT_TRUE(SendNew("0812", "y"));
@@ -571,7 +571,7 @@ TEST_F(SendRoutineTest, CancelStopsBeforeTheNextPartAndFilesWhatWent) {
     EXPECT_FALSE(SendNew("Ann<0811>;0812;0813", QString(200, 'c')));
     ASSERT_EQ(link.sent.size(), 3);
     EXPECT_EQ(link.sent[2].number, "0812");
-    EXPECT_EQ(Filed(store.Records()), QStringList({"Outbox:0812;0813", "Sent:0811"}));
+    EXPECT_EQ(Filed(store.Records().ToList()), QStringList({"Outbox:0812;0813", "Sent:0811"}));
     EXPECT_TRUE(ui.statuses.contains("sending SMS cancelled"));
     EXPECT_EQ(ui.BoxTexts(),
               QStringList({"0812 got 1 of 2 parts of the message. It was sent to Ann. It stays in "
@@ -600,7 +600,7 @@ TEST_F(SendRoutineTest, CancelStopsBeforeTheNextPartAndFilesWhatWent) {
     link.onPart = nullptr;
     EXPECT_FALSE(SendNew("0814", "never"));
     EXPECT_TRUE(link.sent.isEmpty());
-    EXPECT_EQ(Filed(store.Records()),
+    EXPECT_EQ(Filed(store.Records().ToList()),
               QStringList({"Outbox:0812;0813", "Sent:0811", "Outbox:0815"}));
     EXPECT_TRUE(ui.boxes.isEmpty()) << ui.BoxTexts().join('|').toStdString();
 }
@@ -715,7 +715,8 @@ TEST_F(OutboxTest, CancelEndsTheRunBeforeTheNextMessage) {
     EXPECT_FALSE(outbox.SendAndReceive([&] { return received = true; }));
     EXPECT_FALSE(received);
     EXPECT_EQ(link.sent.size(), 2);
-    EXPECT_EQ(Filed(store.Records()), QStringList({"Sent:0811", "Sent:0812", "Outbox:0813"}));
+    EXPECT_EQ(Filed(store.Records().ToList()),
+              QStringList({"Sent:0811", "Sent:0812", "Outbox:0813"}));
     EXPECT_EQ(steps, QStringList({"Sending sms no:1 [0/3]", "Sending sms no:2 [1/3]"}));
     EXPECT_EQ(ui.statuses.last(), "sending SMS from the Outbox cancelled; 2 of 2 SMS sent");
 }
@@ -739,9 +740,9 @@ TEST_F(SendRoutineTest, TheRecordNamedByItsIdIsTheOneFiled) {
     const RecordId first = store.AddRecord(OutboxRecord("Ann", "+6281234567890", "same")).m_nId;
     const RecordId second = store.AddRecord(OutboxRecord("Ann", "+6281234567890", "same")).m_nId;
     ASSERT_TRUE(routine.SendSilent(*store.Record(second)));
-    ASSERT_NE(store.Record(first), nullptr);
+    ASSERT_TRUE(store.Record(first));
     EXPECT_TRUE(store.Record(first)->IsInFolder(Folder::Outbox()));
-    ASSERT_NE(store.Record(second), nullptr);
+    ASSERT_TRUE(store.Record(second));
     EXPECT_TRUE(store.Record(second)->IsInFolder(Folder::Sent()));
     EXPECT_EQ(store.Count(), 2);
 }

@@ -166,7 +166,7 @@ protected:
     QStringList OnDisk() {
         CMarvosa_smsDoc check(profile.Paths(), ui);
         EXPECT_TRUE(check.LoadStore());
-        return Texts(check.Records());
+        return Texts(check.Records().ToList());
     }
 
     TempProfile profile;
@@ -188,7 +188,7 @@ TEST_F(TwoPrograms, SaveMergesWhatTheOtherWroteMeanwhile) {
     gui.AddRecord(Sms("Me", "sent here", Folder::Sent(), 1));
     ASSERT_TRUE(gui.SaveStore());
     EXPECT_EQ(OnDisk(), (QStringList{"b(read)", "from cron", "sent here(read)"}));
-    EXPECT_EQ(Texts(gui.Records()), OnDisk());
+    EXPECT_EQ(Texts(gui.Records().ToList()), OnDisk());
     EXPECT_FALSE(shared.FileChanged());
 }
 
@@ -204,7 +204,7 @@ TEST_F(TwoPrograms, BothOnlyAddingKeepEachOthersRecords) {
     gui.AddRecord(Sms("Me", "here again")); // now the file is as this program last wrote it
     ASSERT_TRUE(gui.SaveStore());
     EXPECT_EQ(OnDisk(), (QStringList{"a", "cron 1", "cron 2", "here", "here again"}));
-    EXPECT_EQ(Texts(gui.Records()), OnDisk());
+    EXPECT_EQ(Texts(gui.Records().ToList()), OnDisk());
     EXPECT_TRUE(ui.boxes.isEmpty());
 }
 
@@ -215,7 +215,7 @@ TEST_F(TwoPrograms, AStoreFileDeletedMeanwhileLosesNoRecord) {
     ASSERT_TRUE(QFile::remove(gui.m_strStorePath));
     EXPECT_TRUE(shared.FileChanged());
     shared.Reload(0);
-    EXPECT_EQ(Texts(gui.Records()), (QStringList{"a", "b"}));
+    EXPECT_EQ(Texts(gui.Records().ToList()), (QStringList{"a", "b"}));
     gui.AddRecord(Sms("Cy", "c"));
     ASSERT_TRUE(gui.SaveStore());
     EXPECT_EQ(OnDisk(), (QStringList{"a", "b", "c"}));
@@ -227,7 +227,7 @@ TEST_F(TwoPrograms, ReloadTakesTheirRecordsAndKeepsOurUnsavedChange) {
     gui.MarkRead(gui.Records().front().m_nId); // not saved yet
     OtherProgram([](CMarvosa_smsDoc& cli) { cli.AddRecord(Sms("Cron", "new")); });
     ASSERT_TRUE(shared.Reload(0));
-    EXPECT_EQ(Texts(gui.Records()), (QStringList{"a(read)", "new"}));
+    EXPECT_EQ(Texts(gui.Records().ToList()), (QStringList{"a(read)", "new"}));
     // The read mark is still a change of ours: the next save writes it.
     ASSERT_TRUE(gui.SaveStore());
     EXPECT_EQ(OnDisk(), (QStringList{"a(read)", "new"}));
@@ -240,7 +240,7 @@ TEST_F(TwoPrograms, ADeleteHereOutlivesAReloadAndTheirNextSave) {
     gui.RemoveRecord(gui.Records().front().m_nId);
     OtherProgram([](CMarvosa_smsDoc& cli) { cli.AddRecord(Sms("Cron", "cron 1")); });
     ASSERT_TRUE(shared.Reload(0));
-    EXPECT_EQ(Texts(gui.Records()), (QStringList{"b", "cron 1"}));
+    EXPECT_EQ(Texts(gui.Records().ToList()), (QStringList{"b", "cron 1"}));
     OtherProgram([](CMarvosa_smsDoc& cli) { cli.AddRecord(Sms("Cron", "cron 2")); });
     ASSERT_TRUE(gui.SaveStore());
     EXPECT_EQ(OnDisk(), (QStringList{"b", "cron 1", "cron 2"}));

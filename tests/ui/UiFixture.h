@@ -169,7 +169,7 @@ protected:
         RecordingUserInterface quiet;
         CMarvosa_smsDoc doc(profile.Paths(), quiet);
         doc.LoadStore();
-        return doc.Records();
+        return doc.Records().ToList();
     }
 
     TempProfile profile;

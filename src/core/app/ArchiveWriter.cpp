@@ -37,27 +37,53 @@ void ArchiveWriter::Count(quint32 n) {
     }
 }
 
-void ArchiveWriter::WideString(const QString& s) {
-    const quint32 n = static_cast<quint32>(s.size());
-    uchar head[10];
-    int h = 0;
-    head[h++] = 0xFF;
-    qToLittleEndian<quint16>(0xFFFE, head + h);
-    h += 2;
+char* ArchiveWriter::RoomAfterFlush(qsizetype size) {
+    Flush();
+    return m_ok && size <= m_capacity ? m_buffer.get() : nullptr;
+}
+
+char* ArchiveWriter::PutWideHead(char* out, qsizetype n) {
+    *out++ = char(0xFF);
+    out = PutU16(out, 0xFFFE);
     if (n < 0xFF) {
-        head[h++] = static_cast<uchar>(n);
+        *out++ = char(n);
     } else if (n < 0xFFFE) {
-        head[h++] = 0xFF;
-        qToLittleEndian<quint16>(static_cast<quint16>(n), head + h);
-        h += 2;
+        *out++ = char(0xFF);
+        out = PutU16(out, quint16(n));
     } else {
-        head[h++] = 0xFF;
-        qToLittleEndian<quint16>(0xFFFF, head + h);
-        h += 2;
-        qToLittleEndian<quint32>(n, head + h);
-        h += 4;
+        *out++ = char(0xFF);
+        out = PutU16(out, 0xFFFF);
+        qToLittleEndian(quint32(n), out);
+        out += 4;
     }
-    Raw(head, h);
+    return out;
+}
+
+char* ArchiveWriter::PutWide(char* out, QStringView s) {
+    out = PutWideHead(out, s.size());
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    if (!s.isEmpty())
+        std::memcpy(out, s.utf16(), size_t(s.size()) * 2);
+    return out + 2 * s.size();
+#else
+    for (QChar c : s)
+        out = PutU16(out, c.unicode());
+    return out;
+#endif
+}
+
+void ArchiveWriter::WideString(QStringView s) {
+    const qsizetype size = WideSize(s.size());
+    if (char* out = Room(size)) {
+        PutWide(out, s);
+        Used(size);
+        return;
+    }
+    if (!m_ok)
+        return;
+    // Longer than the buffer: the head, then the units straight from the string.
+    char head[10];
+    Raw(head, PutWideHead(head, s.size()) - head);
 #if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
     Raw(s.utf16(), s.size() * 2);
 #else

@@ -38,21 +38,21 @@ template <typename Call> void CMarvosa_smsDoc::Tell(Call call) {
         call(*o);
 }
 
-const CSMS* CMarvosa_smsDoc::Record(RecordId id) const {
+std::optional<CSMS> CMarvosa_smsDoc::Record(RecordId id) const {
     Touched();
-    const auto it = m_index.Find(id);
-    return it == m_smsStore.end() ? nullptr : &*it;
+    size_t slot = 0;
+    if (!m_table.Find(id, slot))
+        return std::nullopt;
+    return m_table.Value(slot);
 }
 
-const CSMS& CMarvosa_smsDoc::AddRecord(const CSMS& record) {
+CSMS CMarvosa_smsDoc::AddRecord(const CSMS& record) {
     Touched();
     const int row = Count();
     Tell([row](StoreObserver& o) { o.RecordsAboutToBeAdded(row, 1); });
-    m_smsStore.push_back(record);
-    CSMS& added = m_smsStore.back();
-    added.m_pOriginal = nullptr;
-    added.m_nId = ++m_lastId;
-    m_index.Added(std::prev(m_smsStore.end()));
+    m_table.Append(record, ++m_lastId);
+    m_index.Added(m_table.Slots() - 1);
+    CSMS added = m_table.Value(m_table.Slots() - 1);
     if (!m_observers.empty()) {
         const std::vector<StoredRecord> values{{added.m_nId, added}};
         Tell([row, &values](StoreObserver& o) { o.RecordsAdded(row, values); });
@@ -71,59 +71,80 @@ void CMarvosa_smsDoc::AddRecords(const std::vector<CSMS>& records) {
     if (!m_observers.empty())
         values.reserve(records.size());
     for (const CSMS& record : records) {
-        m_smsStore.push_back(record);
-        CSMS& added = m_smsStore.back();
-        added.m_pOriginal = nullptr;
-        added.m_nId = ++m_lastId;
-        m_index.Added(std::prev(m_smsStore.end()));
+        m_table.Append(record, ++m_lastId);
+        m_index.Added(m_table.Slots() - 1);
         if (!m_observers.empty())
-            values.push_back({added.m_nId, added});
+            values.push_back({m_lastId, m_table.Value(m_table.Slots() - 1)});
     }
     if (!m_observers.empty())
         Tell([row, &values](StoreObserver& o) { o.RecordsAdded(row, values); });
 }
 
-void CMarvosa_smsDoc::TakeRecords(std::list<CSMS>& records, bool replace) {
+void CMarvosa_smsDoc::TakeTable(RecordTable&& table, SlotChains* identities) {
     Tell([](StoreObserver& o) { o.StoreAboutToBeReset(); });
-    if (replace)
-        m_smsStore.clear();
-    m_smsStore.splice(m_smsStore.end(), records);
-    m_index.Clear();
+    m_table = std::move(table);
+    if (identities)
+        m_index.TakeIdentities(std::move(*identities));
+    else
+        m_index.Rebuild();
+    m_fileSync.Forget();
+    Tell([](StoreObserver& o) { o.StoreReset(); });
+}
+
+void CMarvosa_smsDoc::AppendTable(const RecordTable& table) {
+    Tell([](StoreObserver& o) { o.StoreAboutToBeReset(); });
+    m_table.Reserve(m_table.Slots() + size_t(table.Count()));
+    for (size_t slot = 0; slot < table.Slots(); ++slot) {
+        if (!table.Alive(slot))
+            continue;
+        const CSMS r = table.Value(slot);
+        m_table.Append(r, r.m_nId);
+        m_index.Added(m_table.Slots() - 1);
+    }
     m_fileSync.Forget();
     Tell([](StoreObserver& o) { o.StoreReset(); });
 }
 
 void CMarvosa_smsDoc::SetRecords(std::list<CSMS> records) {
     Touched();
-    for (CSMS& r : records) {
-        r.m_pOriginal = nullptr;
-        r.m_nId = ++m_lastId;
-    }
-    TakeRecords(records, true);
+    RecordTable table;
+    table.Reserve(records.size());
+    for (const CSMS& r : records)
+        table.Append(r, ++m_lastId);
+    TakeTable(std::move(table), nullptr);
 }
 
 namespace {
-bool SameTime(const CSMS& a, const CSMS& b) {
-    return a.m_strHour == b.m_strHour && a.m_strMinute == b.m_strMinute &&
-           a.m_strSecond == b.m_strSecond;
+
+using Field = PackedRecord::Field;
+
+// A shown record's fields as the store's pool numbers them (kAbsent: no record holds it).
+struct ShownFields {
+    ShownFields(const StringPool& pool, const CSMS& shown)
+        : hour(pool.Lookup(shown.m_strHour)), minute(pool.Lookup(shown.m_strMinute)),
+          second(pool.Lookup(shown.m_strSecond)), toNumber(pool.Lookup(shown.m_strToNumber)) {}
+    StringPool::Index hour, minute, second, toNumber;
+};
+
+bool SameTime(const PackedRecord& stored, const ShownFields& shown) {
+    return stored.fields[Field::Hour] == shown.hour &&
+           stored.fields[Field::Minute] == shown.minute &&
+           stored.fields[Field::Second] == shown.second;
 }
 
-bool Matches(CMarvosa_smsDoc::FindRule rule, const CSMS& stored, const CSMS& shown) {
-    if (stored.m_strFrom != shown.m_strFrom)
-        return false;
+// The rules past the same sender and text, which the index has checked.
+bool Matches(CMarvosa_smsDoc::FindRule rule, const PackedRecord& stored, const ShownFields& fields,
+             const CSMS& shown) {
     switch (rule) {
     case CMarvosa_smsDoc::FindRule::SenderAndTime:
-        return SameTime(stored, shown);
+        return SameTime(stored, fields);
     case CMarvosa_smsDoc::FindRule::MessageAndTime:
-        return SameTime(stored, shown) && stored.m_strToNumber == shown.m_strToNumber &&
-               stored.m_strText == shown.m_strText;
+        return SameTime(stored, fields) && stored.fields[Field::ToNumber] == fields.toNumber;
     case CMarvosa_smsDoc::FindRule::AlreadyStored:
         // The incoming record's folder decides; a sent message found again in the phone has
         // the time of decoding, so its time cannot take part.
-        if (stored.m_strText != shown.m_strText)
-            return false;
-        return shown.IsInFolder(Folder::Sent()) ? stored.m_strToNumber == shown.m_strToNumber
-                                                : SameTime(stored, shown);
+        return shown.IsInFolder(Folder::Sent()) ? stored.fields[Field::ToNumber] == fields.toNumber
+                                                : SameTime(stored, fields);
     }
     return false;
 }
@@ -140,28 +161,37 @@ private:
 };
 } // namespace
 
-const CSMS* CMarvosa_smsDoc::FindRecord(FindRule rule, const CSMS& shown) const {
+std::optional<CSMS> CMarvosa_smsDoc::FindRecord(FindRule rule, const CSMS& shown) const {
     Touched();
+    const ShownFields fields(m_table.Pool(), shown);
     if (rule == FindRule::SenderAndTime) {
-        for (const CSMS& stored : m_smsStore) {
-            if (Matches(rule, stored, shown))
-                return &stored;
+        const StringPool::Index from = m_table.Pool().Lookup(shown.m_strFrom);
+        for (size_t slot = 0; slot < m_table.Slots() && from != StringPool::kAbsent; ++slot) {
+            const PackedRecord& r = m_table.At(slot);
+            if (r.alive && r.fields[Field::From] == from && Matches(rule, r, fields, shown))
+                return m_table.Value(slot);
         }
-        return nullptr;
+        return std::nullopt;
     }
-    // The other rules need the same sender and text, which the index finds; ids grow from the
-    // head, so the first matching record is the one with the lowest id.
-    const CSMS* first = nullptr;
-    m_index.ForEachLike(shown, [&](const CSMS& stored) {
-        if ((!first || stored.m_nId < first->m_nId) && Matches(rule, stored, shown))
-            first = &stored;
+    // The other rules need the same sender and text, which the index finds; slots follow the
+    // ids, so the first matching record is the one in the lowest slot.
+    std::optional<size_t> first;
+    m_index.AnyLike(shown.m_strFrom, shown.m_strText, [&](size_t slot) {
+        if ((!first || slot < *first) && Matches(rule, m_table.At(slot), fields, shown))
+            first = slot;
+        return false;
     });
-    return first;
+    if (!first)
+        return std::nullopt;
+    return m_table.Value(*first);
 }
 
 bool CMarvosa_smsDoc::IsAlreadyStored(const CSMS& candidate) const {
     Touched();
-    return FindRecord(FindRule::AlreadyStored, candidate) != nullptr;
+    const ShownFields fields(m_table.Pool(), candidate);
+    return m_index.AnyLike(candidate.m_strFrom, candidate.m_strText, [&](size_t slot) {
+        return Matches(FindRule::AlreadyStored, m_table.At(slot), fields, candidate);
+    });
 }
 
 bool CMarvosa_smsDoc::HasKey(const QString& key) const {
@@ -169,24 +199,23 @@ bool CMarvosa_smsDoc::HasKey(const QString& key) const {
     return m_index.HasKey(key);
 }
 
-bool CMarvosa_smsDoc::RemoveRecord(const CSMS* stored) {
-    Touched();
-    const auto it = stored ? m_index.Find(stored->m_nId) : m_smsStore.end();
-    if (it == m_smsStore.end() || &*it != stored)
-        return false;
-    return RemoveRecord(stored->m_nId);
+void CMarvosa_smsDoc::Removed() {
+    m_fileSync.Forget();
+    // Only once the file no longer counts on the slots: compacting moves them.
+    if (m_table.CompactIfSparse())
+        m_index.Rebuild();
 }
 
 bool CMarvosa_smsDoc::RemoveRecord(RecordId id) {
     Touched();
-    const auto it = m_index.Find(id);
-    if (it == m_smsStore.end())
+    size_t slot = 0;
+    if (!m_table.Find(id, slot))
         return false;
     const std::vector<RecordId> ids{id};
     Tell([&ids](StoreObserver& o) { o.RecordsAboutToBeRemoved(ids); });
-    m_index.Removing(*it);
-    m_smsStore.erase(it);
-    m_fileSync.Forget();
+    m_index.Removing(slot);
+    m_table.Erase(slot);
+    Removed();
     Tell([&ids](StoreObserver& o) { o.RecordsRemoved(ids); });
     return true;
 }
@@ -195,8 +224,9 @@ int CMarvosa_smsDoc::RemoveRecords(const std::vector<RecordId>& ids) {
     Touched();
     std::vector<RecordId> present;
     present.reserve(ids.size());
+    size_t slot = 0;
     for (RecordId id : ids) {
-        if (m_index.Find(id) != m_smsStore.end())
+        if (m_table.Find(id, slot))
             present.push_back(id);
     }
     // Ids grow from head to tail: sorted, they are in the store's order.
@@ -206,11 +236,11 @@ int CMarvosa_smsDoc::RemoveRecords(const std::vector<RecordId>& ids) {
         return 0;
     Tell([&present](StoreObserver& o) { o.RecordsAboutToBeRemoved(present); });
     for (RecordId id : present) {
-        const auto it = m_index.Find(id);
-        m_index.Removing(*it);
-        m_smsStore.erase(it);
+        m_table.Find(id, slot);
+        m_index.Removing(slot);
+        m_table.Erase(slot);
     }
-    m_fileSync.Forget();
+    Removed();
     Tell([&present](StoreObserver& o) { o.RecordsRemoved(present); });
     return static_cast<int>(present.size());
 }
@@ -218,88 +248,89 @@ int CMarvosa_smsDoc::RemoveRecords(const std::vector<RecordId>& ids) {
 int CMarvosa_smsDoc::RemoveFolder(const QString& folder) {
     Touched();
     std::vector<RecordId> ids;
-    for (const CSMS& r : m_smsStore) {
-        if (r.IsInFolder(folder))
-            ids.push_back(r.m_nId);
+    std::vector<size_t> slots;
+    for (size_t slot = 0; slot < m_table.Slots(); ++slot) {
+        const PackedRecord& r = m_table.At(slot);
+        if (r.alive && Folder::Same(m_table.Text(r, Field::Folder), folder)) {
+            ids.push_back(r.id);
+            slots.push_back(slot);
+        }
     }
     if (ids.empty())
         return 0;
     Tell([&ids](StoreObserver& o) { o.RecordsAboutToBeRemoved(ids); });
-    for (auto it = m_smsStore.begin(); it != m_smsStore.end();) {
-        if (it->IsInFolder(folder)) {
-            m_index.Removing(*it);
-            it = m_smsStore.erase(it);
-        } else {
-            ++it;
-        }
+    for (const size_t slot : slots) {
+        m_index.Removing(slot);
+        m_table.Erase(slot);
     }
-    m_fileSync.Forget();
+    Removed();
     Tell([&ids](StoreObserver& o) { o.RecordsRemoved(ids); });
     return static_cast<int>(ids.size());
 }
 
 void CMarvosa_smsDoc::RemoveAllRecords() {
     Touched();
-    if (m_smsStore.empty())
+    if (m_table.Count() == 0)
         return;
-    std::list<CSMS> none;
-    TakeRecords(none, true);
+    TakeTable(RecordTable(), nullptr);
 }
 
 bool CMarvosa_smsDoc::ChangeRecord(RecordId id, int changes,
-                                   const std::function<bool(CSMS&)>& change) {
+                                   const std::function<bool(size_t)>& change) {
     Touched();
-    const auto it = m_index.Find(id);
-    if (it == m_smsStore.end())
+    size_t slot = 0;
+    if (!m_table.Find(id, slot))
         return false;
+    if (!m_observers.empty()) {
+        const CSMS before = m_table.Value(slot);
+        Tell([&before](StoreObserver& o) { o.RecordAboutToChange(before); });
+    }
     const bool identity = (changes & (RecordChange::Names | RecordChange::Whole)) != 0;
     if (identity)
-        m_index.Changing(*it);
-    const CSMS& before = *it;
-    Tell([&before](StoreObserver& o) { o.RecordAboutToChange(before); });
-    const bool changed = change(*it);
-    it->m_nId = id;
-    it->m_pOriginal = nullptr;
+        m_index.Changing(slot);
+    const bool changed = change(slot);
     if (identity)
-        m_index.Changed(*it);
+        m_index.Changed(slot);
     if (changed)
         m_fileSync.Forget();
     if (changed && !m_observers.empty()) {
-        const StoredRecord now{id, *it};
+        const StoredRecord now{id, m_table.Value(slot)};
         Tell([&now, changes](StoreObserver& o) { o.RecordChanged(now, changes); });
     }
     return true;
 }
 
 bool CMarvosa_smsDoc::MarkRead(RecordId id, bool read) {
-    return ChangeRecord(id, RecordChange::Read, [read](CSMS& r) {
+    return ChangeRecord(id, RecordChange::Read, [this, read](size_t slot) {
         const qint32 flag = read ? 1 : 0;
-        const bool changed = r.m_bRead != flag;
-        r.m_bRead = flag;
+        const bool changed = m_table.At(slot).read != flag;
+        m_table.SetRead(slot, flag);
         return changed;
     });
 }
 
 bool CMarvosa_smsDoc::SetNames(RecordId id, const QString& from, const QString& toName) {
-    return ChangeRecord(id, RecordChange::Names, [&](CSMS& r) {
-        const bool changed = r.m_strFrom != from || r.m_strToName != toName;
-        r.m_strFrom = from;
-        r.m_strToName = toName;
+    return ChangeRecord(id, RecordChange::Names, [&](size_t slot) {
+        const PackedRecord& r = m_table.At(slot);
+        const bool changed =
+            m_table.Text(r, Field::From) != from || m_table.Text(r, Field::ToName) != toName;
+        m_table.SetField(slot, Field::From, from);
+        m_table.SetField(slot, Field::ToName, toName);
         return changed;
     });
 }
 
 bool CMarvosa_smsDoc::MoveToFolder(RecordId id, const QString& folder) {
-    return ChangeRecord(id, RecordChange::Folder, [&](CSMS& r) {
-        const bool changed = r.m_strFolder != folder;
-        r.m_strFolder = folder;
+    return ChangeRecord(id, RecordChange::Folder, [&](size_t slot) {
+        const bool changed = m_table.Text(m_table.At(slot), Field::Folder) != folder;
+        m_table.SetField(slot, Field::Folder, folder);
         return changed;
     });
 }
 
 bool CMarvosa_smsDoc::ReplaceRecord(RecordId id, const CSMS& record) {
-    return ChangeRecord(id, RecordChange::Whole, [&](CSMS& r) {
-        r = record;
+    return ChangeRecord(id, RecordChange::Whole, [&](size_t slot) {
+        m_table.Assign(slot, record);
         return true;
     });
 }
@@ -309,7 +340,8 @@ struct CMarvosa_smsDoc::FileRead {
     enum class Outcome { Missing, CannotOpen, Damaged, Unreadable, Read };
     Outcome outcome = Outcome::Missing;
     QString why; // CannotOpen, Damaged, Unreadable: what was wrong
-    std::list<CSMS> records;
+    RecordTable records;
+    SlotChains identities; // of records
     StoreArchive::Layout layout;
     StoreFileSync::Stamp stamp;
     bool stamped = false;
@@ -333,8 +365,8 @@ CMarvosa_smsDoc::ReadFile(const QString& path, RecordId firstId,
     }
     read->stamped = StoreFileSync::StampOf(file.handle(), read->stamp);
     QString error;
-    const bool ok =
-        StoreArchive::Read(file, file.size(), read->records, &error, firstId, &read->layout);
+    const bool ok = StoreArchive::Read(file, file.size(), read->records, &read->identities, firstId,
+                                       &error, &read->layout);
     const bool ioError = file.error() != QFileDevice::NoError;
     if (ok) {
         read->outcome = FileRead::Outcome::Read;
@@ -346,8 +378,12 @@ CMarvosa_smsDoc::ReadFile(const QString& path, RecordId firstId,
 }
 
 bool CMarvosa_smsDoc::LoadStore() {
-    StartLoad();
-    return FinishLoad();
+    if (m_loading.valid())
+        return FinishLoad();
+    Touched();
+    // The caller waits anyway: read on its own thread.
+    const std::unique_ptr<FileRead> read = ReadFile(m_strStorePath, m_lastId + 1, m_loadHook);
+    return TakeFile(*read);
 }
 
 void CMarvosa_smsDoc::StartLoad() {
@@ -390,11 +426,14 @@ bool CMarvosa_smsDoc::TakeFile(FileRead& read) {
     case FileRead::Outcome::Read:
         break;
     }
-    m_lastId += RecordId(read.records.size());
-    const bool wasEmpty = m_smsStore.empty();
-    TakeRecords(read.records, false);
-    if (wasEmpty && read.stamped)
-        m_fileSync.Matched(read.layout, read.stamp);
+    m_lastId += RecordId(read.records.Count());
+    if (m_table.Count() != 0) {
+        AppendTable(read.records);
+        return true;
+    }
+    TakeTable(std::move(read.records), &read.identities);
+    if (read.stamped)
+        m_fileSync.Matched(read.layout, read.stamp, m_table.Slots());
     return true;
 }
 
@@ -458,7 +497,7 @@ bool CMarvosa_smsDoc::WriteStoreFile() {
         m_saveRefused = false; // the unread file is gone from its place: nothing to overwrite
     }
     QString why;
-    switch (m_fileSync.Append(m_strStorePath, m_smsStore, m_saveFilter, &why)) {
+    switch (m_fileSync.Append(m_strStorePath, m_table, m_saveFilter, &why)) {
     case StoreFileSync::Outcome::Appended:
         return true;
     case StoreFileSync::Outcome::Failed:
@@ -480,7 +519,7 @@ bool CMarvosa_smsDoc::WriteStoreFile() {
     FileSink fileSink(file);
     std::unique_ptr<ByteSink> filter = m_saveFilter ? m_saveFilter(fileSink) : nullptr;
     StoreArchive::Layout layout;
-    const bool written = StoreArchive::Write(m_smsStore, filter ? *filter : fileSink, &layout);
+    const bool written = StoreArchive::Write(m_table, filter ? *filter : fileSink, &layout);
     if (!written || !file.Commit()) {
         file.Cancel();
         SaveFailed(file.Error().isEmpty() ? m_strStorePath + QStringLiteral(": write failed")
@@ -489,7 +528,7 @@ bool CMarvosa_smsDoc::WriteStoreFile() {
     }
     StoreFileSync::Stamp stamp;
     if (StoreFileSync::StampOf(m_strStorePath, stamp))
-        m_fileSync.Matched(layout, stamp);
+        m_fileSync.Matched(layout, stamp, m_table.Slots());
     else
         m_fileSync.Forget(); // written through a link: the next save writes it whole again
     return true;
@@ -500,7 +539,7 @@ bool CMarvosa_smsDoc::WriteCopy(const QString& path, QString* why) const {
     bool ok = file.Open();
     if (ok) {
         FileSink sink(file);
-        ok = StoreArchive::Write(m_smsStore, sink) && file.Commit();
+        ok = StoreArchive::Write(m_table, sink) && file.Commit();
     }
     if (!ok) {
         file.Cancel();

@@ -4,8 +4,10 @@
 #include "ByteSink.h"
 #include "CSMS.h"
 #include "RecordIndex.h"
+#include "RecordTable.h"
 #include "StoreFileSync.h"
 #include "StoreObserver.h"
+#include "StoreRecords.h"
 #include "services/DataPaths.h"
 
 #include <QString>
@@ -13,6 +15,7 @@
 #include <future>
 #include <list>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class UserInterface;
@@ -21,6 +24,10 @@ class UserInterface;
 // Every change goes through the operations below, which tell the observers what changed;
 // operations change memory only, SaveStore writes the file. One thread at a time: even the
 // const lookups build their index when first asked.
+//
+// The records are held packed (RecordTable: short texts shared through a pool, about 100 bytes
+// and one heap block a record) and handed out as CSMS values; the duplicate index is kept with
+// them from the load on.
 class CMarvosa_smsDoc {
 public:
     enum class FindRule {
@@ -38,16 +45,17 @@ public:
     CMarvosa_smsDoc(const CMarvosa_smsDoc&) = delete;
     CMarvosa_smsDoc& operator=(const CMarvosa_smsDoc&) = delete;
 
-    const std::list<CSMS>& Records() const {
+    // A view of the records as they are now, made into CSMS values one by one (StoreRecords).
+    StoreRecords Records() const {
         Touched();
-        return m_smsStore;
+        return StoreRecords(m_table);
     }
     int Count() const {
         Touched();
-        return static_cast<int>(m_smsStore.size());
+        return m_table.Count();
     }
-    // The stored record with this id, or nullptr.
-    const CSMS* Record(RecordId id) const;
+    // The stored record with this id, or none.
+    std::optional<CSMS> Record(RecordId id) const;
 
     // Called on every read and change of the records: a program that hands the store to
     // another thread for a while checks there that nobody else reaches it meanwhile.
@@ -57,21 +65,20 @@ public:
     void RemoveObserver(StoreObserver* observer);
 
     // Appends a copy at the tail, with an id of its own, and gives the stored record.
-    const CSMS& AddRecord(const CSMS& record);
+    CSMS AddRecord(const CSMS& record);
     // Appends copies at the tail in this order, each with an id of its own; the observers hear
     // of them once, as one run of rows.
     void AddRecords(const std::vector<CSMS>& records);
     // Replaces every record by these (as loading does), each given a new id.
     void SetRecords(std::list<CSMS> records);
-    // First stored record (from the head) matching shown under the rule, or nullptr.
-    const CSMS* FindRecord(FindRule rule, const CSMS& shown) const;
+    // First stored record (from the head) matching shown under the rule, or none.
+    std::optional<CSMS> FindRecord(FindRule rule, const CSMS& shown) const;
     // Whether a record like this one is stored already (the retrieval's duplicate rule).
     bool IsAlreadyStored(const CSMS& candidate) const;
     // Whether a stored record has this m_strKey (the import's duplicate rule). Records made
     // since the store was loaded hold the key they were given, often none.
     bool HasKey(const QString& key) const;
-    // Unlinks and destroys a stored record; false when it is not in the store.
-    bool RemoveRecord(const CSMS* stored);
+    // Removes a stored record; false when no record has the id.
     bool RemoveRecord(RecordId id);
     // Removes the stored records among ids (others are passed over) as one change the
     // observers hear of once; gives how many went.
@@ -146,14 +153,19 @@ public:
 private:
     DataPaths m_paths;
     UserInterface& m_ui;
-    std::list<CSMS> m_smsStore;
-    mutable RecordIndex m_index{m_smsStore};
-    StoreFileSync m_fileSync; // what the file holds of m_smsStore
+    RecordTable m_table;
+    mutable RecordIndex m_index{m_table};
+    StoreFileSync m_fileSync; // what the file holds of m_table
     std::vector<StoreObserver*> m_observers;
     RecordId m_lastId = 0;
 
-    void TakeRecords(std::list<CSMS>& records, bool replace); // numbered already; one reset
-    bool ChangeRecord(RecordId id, int changes, const std::function<bool(CSMS&)>& change);
+    // Replaces the records (one reset); the identities, when given, are those of table.
+    void TakeTable(RecordTable&& table, SlotChains* identities);
+    // Appends loaded records (numbered already) to those held; one reset.
+    void AppendTable(const RecordTable& table);
+    // change(slot) makes the change in the table and says whether it changed anything.
+    bool ChangeRecord(RecordId id, int changes, const std::function<bool(size_t slot)>& change);
+    void Removed(); // after records were removed: the file must be written whole
     template <typename Call> void Tell(Call call);
     bool SetAside(const QString& problem);
     void SaveFailed(const QString& why);

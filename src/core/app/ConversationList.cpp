@@ -88,14 +88,28 @@ QStringList ConversationList::PartiesOf(const Message& m) {
     return parties;
 }
 
-ConversationList ConversationList::Of(const std::list<CSMS>& records) {
-    ConversationList list;
-    Message m;
+namespace {
+template <typename Records, typename List, typename Message>
+void AddAll(const Records& records, List& list, Message& m) {
     for (const CSMS& r : records) {
-        if (MessageOf(r, m)) {
+        if (List::MessageOf(r, m)) {
             list.Add(m);
         }
     }
+}
+} // namespace
+
+ConversationList ConversationList::Of(const std::list<CSMS>& records) {
+    ConversationList list;
+    Message m;
+    AddAll(records, list, m);
+    return list;
+}
+
+ConversationList ConversationList::Of(const StoreRecords& records) {
+    ConversationList list;
+    Message m;
+    AddAll(records, list, m);
     return list;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/CSMS.h"
+#include "app/StoreRecords.h"
 
 #include <QHash>
 #include <QString>
@@ -51,6 +52,7 @@ public:
 
     // Every conversation of the records, in store order.
     static ConversationList Of(const std::list<CSMS>& records);
+    static ConversationList Of(const StoreRecords& records);
 
     // Adds a message to the conversation of each of its parties (a new one when needed), as the
     // newest of the store. Gives the indexes of the conversations it joined.

@@ -1,100 +1,97 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RecordIndex.h"
 
-void RecordIndex::Clear() {
-    m_idsBuilt = m_identityBuilt = m_keysBuilt = false;
-    m_byId.clear();
-    m_byIdentity.clear();
-    m_keyCounts.clear();
+#include <QHashFunctions>
+
+namespace {
+
+// FNV-1a over the units of one or more pieces in turn, so that a made key is hashed from its
+// pieces as it would be whole.
+struct UnitHash {
+    quint32 h = 2166136261u;
+    void Add(QStringView s) {
+        for (const QChar c : s)
+            h = (h ^ c.unicode()) * 16777619u;
+    }
+    quint32 Value() const { return h ^ (h >> 15); }
+};
+
+} // namespace
+
+quint32 RecordIndex::IdentityHash(StringPool::Index from, QStringView text) {
+    quint64 h = qHash(text, 0);
+    h ^= quint64(from) * 0x9E3779B97F4A7C15ull;
+    return quint32(h ^ (h >> 32));
 }
 
-size_t RecordIndex::IdentityHash(const CSMS& r) {
-    return qHashMulti(0, r.m_strFrom, r.m_strText);
+void RecordIndex::AddIdentity(size_t slot) {
+    const PackedRecord& r = m_records.At(slot);
+    m_identities.Insert(IdentityHash(r.fields[PackedRecord::From], r.text), quint32(slot));
 }
 
-void RecordIndex::Added(Iter it) {
-    if (m_idsBuilt)
-        m_byId.insert(it->m_nId, it);
-    if (m_identityBuilt)
-        AddIdentity(*it);
+quint32 RecordIndex::KeyHash(const PackedRecord& r) const {
+    UnitHash h;
+    if (r.key == PackedRecord::Key::Made)
+        ForEachKeyPiece(m_records, r, [&h](QStringView piece) { h.Add(piece); });
+    else if (r.key == PackedRecord::Key::Other)
+        h.Add(m_records.KeyOf(r));
+    return h.Value();
+}
+
+void RecordIndex::Rebuild() {
+    m_identities.Clear();
+    m_keys.Clear();
+    m_keysBuilt = false;
+    m_identities.Reserve(m_records.Slots());
+    for (size_t slot = 0; slot < m_records.Slots(); ++slot) {
+        if (m_records.Alive(slot))
+            AddIdentity(slot);
+    }
+}
+
+void RecordIndex::TakeIdentities(SlotChains&& identities) {
+    m_identities = std::move(identities);
+    m_keys.Clear();
+    m_keysBuilt = false;
+}
+
+void RecordIndex::Added(size_t slot) {
+    Changed(slot);
+}
+
+void RecordIndex::Removing(size_t slot) {
+    Changing(slot);
+}
+
+void RecordIndex::Changing(size_t slot) {
+    const PackedRecord& r = m_records.At(slot);
+    m_identities.Remove(IdentityHash(r.fields[PackedRecord::From], r.text), quint32(slot));
     if (m_keysBuilt)
-        ++m_keyCounts[it->m_strKey];
+        m_keys.Remove(KeyHash(r), quint32(slot));
 }
 
-void RecordIndex::Removing(const CSMS& record) {
-    if (m_idsBuilt)
-        m_byId.remove(record.m_nId);
-    Changing(record);
-}
-
-void RecordIndex::Changing(const CSMS& record) {
-    if (m_identityBuilt)
-        RemoveIdentity(record);
+void RecordIndex::Changed(size_t slot) {
+    AddIdentity(slot);
     if (m_keysBuilt)
-        RemoveKey(record.m_strKey);
-}
-
-void RecordIndex::Changed(const CSMS& record) {
-    if (m_identityBuilt)
-        AddIdentity(record);
-    if (m_keysBuilt)
-        ++m_keyCounts[record.m_strKey];
-}
-
-RecordIndex::Iter RecordIndex::Find(RecordId id) {
-    BuildIds();
-    const auto it = m_byId.constFind(id);
-    return it == m_byId.constEnd() ? m_records.end() : it.value();
-}
-
-bool RecordIndex::HasKey(const QString& key) {
-    BuildKeys();
-    return m_keyCounts.contains(key);
-}
-
-void RecordIndex::BuildIds() {
-    if (m_idsBuilt)
-        return;
-    m_byId.reserve(qsizetype(m_records.size()));
-    for (Iter it = m_records.begin(); it != m_records.end(); ++it)
-        m_byId.insert(it->m_nId, it);
-    m_idsBuilt = true;
-}
-
-void RecordIndex::BuildIdentity() {
-    if (m_identityBuilt)
-        return;
-    m_byIdentity.reserve(m_records.size());
-    for (const CSMS& r : m_records)
-        AddIdentity(r);
-    m_identityBuilt = true;
+        m_keys.Insert(KeyHash(m_records.At(slot)), quint32(slot));
 }
 
 void RecordIndex::BuildKeys() {
     if (m_keysBuilt)
         return;
-    m_keyCounts.reserve(qsizetype(m_records.size()));
-    for (const CSMS& r : m_records)
-        ++m_keyCounts[r.m_strKey];
+    m_keys.Reserve(m_records.Slots());
+    for (size_t slot = 0; slot < m_records.Slots(); ++slot) {
+        if (m_records.Alive(slot))
+            m_keys.Insert(KeyHash(m_records.At(slot)), quint32(slot));
+    }
     m_keysBuilt = true;
 }
 
-void RecordIndex::AddIdentity(const CSMS& r) {
-    m_byIdentity.emplace(IdentityHash(r), &r);
-}
-
-void RecordIndex::RemoveIdentity(const CSMS& r) {
-    const auto range = m_byIdentity.equal_range(IdentityHash(r));
-    for (auto it = range.first; it != range.second; ++it) {
-        if (it->second == &r) {
-            m_byIdentity.erase(it);
-            return;
-        }
-    }
-}
-
-void RecordIndex::RemoveKey(const QString& key) {
-    const auto it = m_keyCounts.find(key);
-    if (it != m_keyCounts.end() && --it.value() == 0)
-        m_keyCounts.erase(it);
+bool RecordIndex::HasKey(QStringView key) {
+    BuildKeys();
+    UnitHash h;
+    h.Add(key);
+    return m_keys.Any(h.Value(), [&](quint32 slot) {
+        return m_records.Alive(slot) && m_records.KeyEquals(m_records.At(slot), key);
+    });
 }

@@ -1,58 +1,56 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "CSMS.h"
+#include "RecordTable.h"
+#include "SlotChains.h"
 
-#include <QHash>
-#include <QString>
-#include <list>
-#include <unordered_map>
+#include <QStringView>
 
-// The store's lookups over its records: by id, by identity (sender and text: the retrieval's
-// duplicate test and the search for a shown record) and by key (the import's duplicate test).
-// Each is built when first asked and then kept up to date by the store, so that a run that never
-// asks pays nothing for it and one that does pays once, not per question.
+// The store's lookups over its records besides the one by id (the table's own): by identity
+// (sender and text: the retrieval's duplicate test and the search for a shown record), kept
+// with the store from its load on, and by key (the import's duplicate test), built when first
+// asked and then kept up to date. Both hold slots under a hash; a candidate is checked against
+// its record, so a hash shared by chance finds nothing false. Slots move only when the table is
+// compacted, after which Rebuild is called.
 class RecordIndex {
 public:
-    using Iter = std::list<CSMS>::iterator;
+    explicit RecordIndex(const RecordTable& records) : m_records(records) {}
 
-    explicit RecordIndex(std::list<CSMS>& records) : m_records(records) {}
+    // The hash a record's identity is kept under: its sender's pool index and its text.
+    static quint32 IdentityHash(StringPool::Index from, QStringView text);
 
-    // Every record may have changed: the indexes are dropped and built again when next asked.
-    void Clear();
-    void Added(Iter it);
-    void Removing(const CSMS& record);
+    // Every record may have changed: the identities are built again now, the keys when next
+    // asked.
+    void Rebuild();
+    // Identities read with the records of a load (the table holds exactly those).
+    void TakeIdentities(SlotChains&& identities);
+    void Added(size_t slot);
+    void Removing(size_t slot);
     // A record's sender, text or key is about to change / has changed.
-    void Changing(const CSMS& record);
-    void Changed(const CSMS& record);
+    void Changing(size_t slot);
+    void Changed(size_t slot);
 
-    // The record with this id, or end() of the records.
-    Iter Find(RecordId id);
-    // Calls visit for every record whose sender and text equal those of like, in no order.
-    template <typename Visit> void ForEachLike(const CSMS& like, Visit visit) {
-        BuildIdentity();
-        const auto range = m_byIdentity.equal_range(IdentityHash(like));
-        for (auto it = range.first; it != range.second; ++it) {
-            if (it->second->m_strFrom == like.m_strFrom && it->second->m_strText == like.m_strText)
-                visit(*it->second);
-        }
+    // Calls visit(slot) for each live record whose sender and text are these, in no order,
+    // until it gives true; gives whether it did.
+    template <typename Visit> bool AnyLike(QStringView from, QStringView text, Visit visit) const {
+        const StringPool::Index sender = m_records.Pool().Lookup(from);
+        if (sender == StringPool::kAbsent)
+            return false; // no record has this sender
+        return m_identities.Any(IdentityHash(sender, text), [&](quint32 slot) {
+            const PackedRecord& r = m_records.At(slot);
+            return r.alive && r.fields[PackedRecord::From] == sender && r.text == text &&
+                   visit(size_t(slot));
+        });
     }
-    bool HasKey(const QString& key);
+    bool HasKey(QStringView key);
 
 private:
-    static size_t IdentityHash(const CSMS& r);
-    void BuildIds();
-    void BuildIdentity();
+    void AddIdentity(size_t slot);
     void BuildKeys();
-    void AddIdentity(const CSMS& r);
-    void RemoveIdentity(const CSMS& r);
-    void RemoveKey(const QString& key);
+    quint32 KeyHash(const PackedRecord& r) const;
 
-    std::list<CSMS>& m_records;
-    bool m_idsBuilt = false;
-    bool m_identityBuilt = false;
+    const RecordTable& m_records;
+    SlotChains m_identities;
+    SlotChains m_keys;
     bool m_keysBuilt = false;
-    QHash<RecordId, Iter> m_byId;
-    std::unordered_multimap<size_t, const CSMS*> m_byIdentity;
-    QHash<QString, int> m_keyCounts; // records holding each key
 };

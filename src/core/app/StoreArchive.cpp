@@ -4,9 +4,15 @@
 #include "ArchiveReader.h"
 #include "ArchiveWriter.h"
 #include "Cp1252.h"
+#include "RecordIndex.h"
+#include "RecordTable.h"
+#include "SlotChains.h"
+#include "StoreRecords.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -182,36 +188,30 @@ private:
     std::vector<ClassEntry> m_classes;
 };
 
+// Reads the archive's structure and hands each record's fields, as they are read, to a target:
+// Begin(), Wide(field, units, count) or Narrow(field, bytes, size) for each of the twelve
+// strings in file order (the pointers last until the next read), Int(field, value) for each
+// number, End().
 class StoreReader {
 public:
-    explicit StoreReader(ArchiveReader&& in) : m_in(std::move(in)) {
-        // The four folders share the program's own names and cost no allocation at all.
-        for (int i = 0; i < kStringCount; ++i) {
-            if (kStrings[i].member != &CSMS::m_strFolder)
-                continue;
-            for (const QString& folder :
-                 {Folder::Inbox(), Folder::Outbox(), Folder::Sent(), Folder::Drafts()})
-                m_shared[i].Seed(folder);
-        }
-    }
+    explicit StoreReader(ArchiveReader&& in) : m_in(std::move(in)) {}
 
-    // next() gives the record to read into, each time a fresh one.
-    template <typename Next>
-    bool ReadAll(Next next, quint32& count, QString* error, StoreArchive::Layout* layout = nullptr);
+    template <typename Target>
+    bool ReadAll(Target& target, quint32& count, QString* error,
+                 StoreArchive::Layout* layout = nullptr);
 
 private:
     bool ReadCount(quint32& count);
     bool ReadClassTag(int& schema);
     bool ReadNewClass(int& schema);
     bool ReadLength(quint32& length, bool& wide, const char* what);
-    bool ReadString(QString& out, int field);
-    bool ReadRecord(CSMS& r);
+    template <typename Target> bool ReadString(Target& target, int field);
+    template <typename Target> bool ReadRecord(Target& target);
     QString Where() const { return QStringLiteral("record %1: ").arg(m_record); }
 
     ArchiveReader m_in;
     LoadTable m_table;
     quint32 m_record = 0;
-    ShortStringTable m_shared[kStringCount];
 };
 
 bool StoreReader::ReadCount(quint32& count) {
@@ -318,7 +318,7 @@ bool StoreReader::ReadLength(quint32& length, bool& wide, const char* what) {
     return m_in.U32(length, what);
 }
 
-bool StoreReader::ReadString(QString& out, int field) {
+template <typename Target> bool StoreReader::ReadString(Target& target, int field) {
     const char* what = kStrings[field].name;
     quint32 length = 0;
     bool wide = false;
@@ -335,40 +335,44 @@ bool StoreReader::ReadString(QString& out, int field) {
     const uchar* p = m_in.Take(bytes, what);
     if (!p)
         return false; // checked above; a device that delivers less than it holds ends here
-    if (!wide) {
-        out = Cp1252::ToUnicode(reinterpret_cast<const char*>(p), bytes);
-        return true;
-    }
-    out = m_shared[field].Find(p, length);
+    if (wide)
+        target.Wide(field, p, qsizetype(length));
+    else
+        target.Narrow(field, reinterpret_cast<const char*>(p), qsizetype(bytes));
     return true;
 }
 
-bool StoreReader::ReadRecord(CSMS& r) {
+template <typename Target> bool StoreReader::ReadRecord(Target& target) {
     int schema = 0;
     if (!ReadClassTag(schema))
         return false;
     m_table.AddObject(); // the record itself takes an index
+    target.Begin();
     for (int i = 0; i < kStringCount; ++i) {
-        if (!ReadString(r.*kStrings[i].member, i))
+        if (!ReadString(target, i))
             return false;
     }
     const int ints = schema >= 2 ? kIntCount : kIntCount - 1;
     for (int i = 0; i < ints; ++i) {
-        if (!m_in.I32(r.*kInts[i].member, kInts[i].name))
+        qint32 value = 0;
+        if (!m_in.I32(value, kInts[i].name))
             return false;
+        target.Int(i, value);
     }
-    r.SetKey();
+    target.End();
     return true;
 }
 
-template <typename Next>
-bool StoreReader::ReadAll(Next next, quint32& count, QString* error, StoreArchive::Layout* layout) {
+template <typename Target>
+bool StoreReader::ReadAll(Target& target, quint32& count, QString* error,
+                          StoreArchive::Layout* layout) {
     count = 0;
     qint64 countBytes = 0;
     if (ReadCount(count)) {
         countBytes = m_in.Offset();
+        target.Reserve(count);
         for (m_record = 1; m_record <= count; ++m_record) {
-            if (!ReadRecord(next()))
+            if (!ReadRecord(target))
                 break;
         }
     }
@@ -377,6 +381,7 @@ bool StoreReader::ReadAll(Next next, quint32& count, QString* error, StoreArchiv
             *error = (m_record >= 1 && m_record <= count ? Where() : QString()) + m_in.Error();
         return false;
     }
+    target.Finish();
     if (layout) {
         layout->count = count;
         layout->countBytes = countBytes;
@@ -386,19 +391,139 @@ bool StoreReader::ReadAll(Next next, quint32& count, QString* error, StoreArchiv
     return true;
 }
 
+// Records as CSMS values in a list, with their keys set; equal short strings shared.
+class ListTarget {
+public:
+    ListTarget(std::list<CSMS>& records, RecordId firstId) : m_records(records), m_id(firstId) {
+        // The four folders share the program's own names and cost no allocation at all.
+        for (int i = 0; i < kStringCount; ++i) {
+            if (kStrings[i].member != &CSMS::m_strFolder)
+                continue;
+            for (const QString& folder :
+                 {Folder::Inbox(), Folder::Outbox(), Folder::Sent(), Folder::Drafts()})
+                m_shared[i].Seed(folder);
+        }
+    }
+    void Reserve(quint32) {}
+    void Begin() {
+        m_current = &m_records.emplace_back();
+        // Numbered while the record is still in the cache.
+        if (m_id)
+            m_current->m_nId = m_id++;
+    }
+    void Wide(int field, const uchar* p, qsizetype units) {
+        m_current->*kStrings[field].member = m_shared[field].Find(p, units);
+    }
+    void Narrow(int field, const char* p, qsizetype size) {
+        m_current->*kStrings[field].member = Cp1252::ToUnicode(p, size);
+    }
+    void Int(int field, qint32 value) { m_current->*kInts[field].member = value; }
+    void End() { m_current->SetKey(); }
+    void Finish() {}
+
+private:
+    std::list<CSMS>& m_records;
+    RecordId m_id;
+    CSMS* m_current = nullptr;
+    ShortStringTable m_shared[kStringCount];
+};
+
+// Keeps nothing: for the check of a file.
+struct NoTarget {
+    void Reserve(quint32) {}
+    void Begin() {}
+    void Wide(int, const uchar*, qsizetype) {}
+    void Narrow(int, const char*, qsizetype) {}
+    void Int(int, qint32) {}
+    void End() {}
+    void Finish() {}
+};
+
+// Packed records into a table, each short string interned straight from the file's bytes, and
+// the identity of each into the duplicate index as it is read.
+class TableTarget {
+public:
+    TableTarget(RecordTable& table, SlotChains* identity, RecordId firstId)
+        : m_table(table), m_identity(identity), m_id(firstId) {}
+    void Reserve(quint32 count) {
+        m_table.Reserve(m_table.Slots() + count);
+        if (m_identity)
+            m_identity->Reserve(m_table.Slots() + count);
+    }
+    void Begin() { m_current = &m_table.AppendBlank(); }
+    void Wide(int field, const uchar* p, qsizetype units) {
+        if (field == kTextField) {
+            m_current->text = WideText(p, units);
+        } else {
+            const int f = PackedField(field);
+            m_current->fields[f] = m_table.Pool().InternUnits(p, units, m_last[f]);
+        }
+    }
+    void Narrow(int field, const char* p, qsizetype size) {
+        QString text = Cp1252::ToUnicode(p, size);
+        if (field == kTextField)
+            m_current->text = std::move(text);
+        else
+            m_current->fields[PackedField(field)] = m_table.Pool().Intern(text);
+    }
+    void Int(int field, qint32 value) { m_current->*kPackedInts[field] = value; }
+    void End() {
+        m_current->id = m_id++;
+        m_current->key = PackedRecord::Key::Made;
+        if (m_identity)
+            Index(RecordIndex::IdentityHash(m_current->fields[PackedRecord::From], m_current->text),
+                  quint32(m_table.Slots() - 1));
+    }
+    void Finish() {
+        for (; m_waiting > 0; --m_waiting) {
+            const Pending& p = m_pending[(m_next + kPending - m_waiting) % kPending];
+            m_identity->Insert(p.hash, p.slot);
+        }
+    }
+
+private:
+    // Each identity goes into the index a few records after its place there was asked for,
+    // so that the index (larger than the caches) is not waited for record by record.
+    void Index(quint32 hash, quint32 slot) {
+        m_identity->Prefetch(hash);
+        Pending& p = m_pending[m_next];
+        if (m_waiting == kPending)
+            m_identity->Insert(p.hash, p.slot);
+        else
+            ++m_waiting;
+        p = Pending{hash, slot};
+        m_next = (m_next + 1) % kPending;
+    }
+
+    static constexpr int kTextField = 7;
+    // File order to the packed fields, which hold the text apart.
+    static int PackedField(int field) { return field < kTextField ? field : field - 1; }
+    static constexpr qint32 PackedRecord::*kPackedInts[kIntCount] = {
+        &PackedRecord::read, &PackedRecord::linkRef, &PackedRecord::linked, &PackedRecord::linkSeq,
+        &PackedRecord::flash};
+
+    struct Pending {
+        quint32 hash;
+        quint32 slot;
+    };
+    static constexpr int kPending = 16;
+
+    RecordTable& m_table;
+    SlotChains* m_identity;
+    RecordId m_id;
+    PackedRecord* m_current = nullptr;                    // the table's last, being read
+    StringPool::Index m_last[PackedRecord::kFields] = {}; // each field's text of the record before
+    Pending m_pending[kPending] = {};
+    int m_next = 0;    // where the next one goes
+    int m_waiting = 0; // how many wait, the oldest at m_next - m_waiting
+};
+
 bool ReadList(StoreReader&& reader, std::list<CSMS>& out, QString* error, RecordId firstId,
               StoreArchive::Layout* layout = nullptr) {
     std::list<CSMS> records;
+    ListTarget target(records, firstId);
     quint32 count = 0;
-    // Numbered while each record is still in the cache.
-    RecordId id = firstId;
-    const auto next = [&records, &id, firstId]() -> CSMS& {
-        CSMS& r = records.emplace_back();
-        if (firstId)
-            r.m_nId = id++;
-        return r;
-    };
-    if (!reader.ReadAll(next, count, error, layout))
+    if (!reader.ReadAll(target, count, error, layout))
         return false;
     out.splice(out.end(), records);
     return true;
@@ -415,63 +540,157 @@ bool StoreArchive::Read(QIODevice& device, qint64 size, std::list<CSMS>& records
     return ReadList(StoreReader(ArchiveReader(device, size)), records, error, firstId, layout);
 }
 
+bool StoreArchive::Read(QIODevice& device, qint64 size, RecordTable& table, SlotChains* identity,
+                        RecordId firstId, QString* error, Layout* layout) {
+    TableTarget target(table, identity, firstId);
+    quint32 count = 0;
+    return StoreReader(ArchiveReader(device, size)).ReadAll(target, count, error, layout);
+}
+
 bool StoreArchive::Check(QIODevice& device, qint64 size, quint32& count, QString* error,
                          Layout* layout) {
-    CSMS scratch;
-    const auto next = [&scratch]() -> CSMS& {
-        scratch = CSMS();
-        return scratch;
-    };
-    return StoreReader(ArchiveReader(device, size)).ReadAll(next, count, error, layout);
+    NoTarget target;
+    return StoreReader(ArchiveReader(device, size)).ReadAll(target, count, error, layout);
 }
 
 namespace {
-void WriteBody(ArchiveWriter& out, const CSMS& r) {
-    for (const StringField& f : kStrings)
-        out.WideString(r.*f.member);
-    for (const IntField& f : kInts)
-        out.I32(r.*f.member);
+
+// The twelve strings and five numbers of one record, in file order.
+struct Body {
+    QStringView strings[kStringCount];
+    qint32 ints[kIntCount];
+};
+
+Body BodyOf(const CSMS& r) {
+    Body b;
+    for (int i = 0; i < kStringCount; ++i)
+        b.strings[i] = r.*kStrings[i].member;
+    for (int i = 0; i < kIntCount; ++i)
+        b.ints[i] = r.*kInts[i].member;
+    return b;
 }
 
-// Every record after the first names the class the first one declared (index 1).
-bool WriteFollowingRecords(ArchiveWriter& out, std::list<CSMS>::const_iterator first,
-                           std::list<CSMS>::const_iterator last) {
-    for (auto it = first; it != last; ++it) {
-        out.U16(kClassTag | 1);
-        WriteBody(out, *it);
+Body BodyOf(const RecordTable& t, const PackedRecord& r) {
+    using F = PackedRecord::Field;
+    return Body{{t.Text(r, F::Day), t.Text(r, F::Month), t.Text(r, F::Year), t.Text(r, F::Hour),
+                 t.Text(r, F::Minute), t.Text(r, F::Second), t.Text(r, F::From), r.text,
+                 t.Text(r, F::Folder), t.Text(r, F::FromNumber), t.Text(r, F::ToNumber),
+                 t.Text(r, F::ToName)},
+                {r.read, r.linkRef, r.linked, r.linkSeq, r.flash}};
+}
+
+// The class tag (head: the declaration of the class first), then the body, straight into the
+// writer's buffer.
+void WriteRecord(ArchiveWriter& out, const Body& b, bool declare) {
+    qsizetype size = declare ? 6 + qsizetype(sizeof(kClassName) - 1) : 2;
+    for (const QStringView& s : b.strings)
+        size += ArchiveWriter::WideSize(s.size());
+    size += 4 * kIntCount;
+    char* p = out.Room(size);
+    if (!p) {
+        // Larger than the buffer (a text of many thousand characters): item by item.
+        if (declare) {
+            out.U16(kNewClassTag);
+            out.U16(StoreArchive::kSchema);
+            out.U16(sizeof(kClassName) - 1);
+            for (const char* c = kClassName; *c; ++c)
+                out.U8(static_cast<quint8>(*c));
+        } else {
+            out.U16(kClassTag | 1);
+        }
+        for (const QStringView& s : b.strings)
+            out.WideString(s);
+        for (const qint32 v : b.ints)
+            out.I32(v);
+        return;
+    }
+    if (declare) {
+        p = ArchiveWriter::PutU16(p, kNewClassTag);
+        p = ArchiveWriter::PutU16(p, StoreArchive::kSchema);
+        p = ArchiveWriter::PutU16(p, sizeof(kClassName) - 1);
+        std::memcpy(p, kClassName, sizeof(kClassName) - 1);
+        p += sizeof(kClassName) - 1;
+    } else {
+        // Every record after the first names the class the first one declared (index 1).
+        p = ArchiveWriter::PutU16(p, kClassTag | 1);
+    }
+    for (const QStringView& s : b.strings)
+        p = ArchiveWriter::PutWide(p, s);
+    for (const qint32 v : b.ints)
+        p = ArchiveWriter::PutI32(p, v);
+    out.Used(size);
+}
+
+bool WriteAll(const std::list<CSMS>& records, ArchiveWriter& out) {
+    bool first = true;
+    for (const CSMS& r : records) {
+        WriteRecord(out, BodyOf(r), first);
+        first = false;
         if (!out.Ok())
             return false;
     }
     return out.Finish();
 }
-} // namespace
 
-bool StoreArchive::Write(const std::list<CSMS>& records, ByteSink& sink, Layout* layout) {
-    ArchiveWriter out(sink);
-    const quint32 count = static_cast<quint32>(records.size());
+bool WriteSlots(const RecordTable& table, size_t from, bool declareFirst, ArchiveWriter& out) {
+    bool declare = declareFirst;
+    for (size_t slot = from; slot < table.Slots(); ++slot) {
+        const PackedRecord& r = table.At(slot);
+        if (!r.alive)
+            continue;
+        WriteRecord(out, BodyOf(table, r), declare);
+        declare = false;
+        if (!out.Ok())
+            return false;
+    }
+    return out.Finish();
+}
+
+template <typename Records>
+bool WriteWhole(const Records& records, quint32 count, ByteSink& sink,
+                StoreArchive::Layout* layout) {
+    // Large writes: a whole store is hundreds of megabytes, and each write costs a call.
+    ArchiveWriter out(sink, 1024 * 1024);
     out.Count(count);
     const qint64 countBytes = out.Written();
-    if (!records.empty()) {
-        out.U16(kNewClassTag);
-        out.U16(kSchema);
-        out.U16(sizeof(kClassName) - 1);
-        for (const char* c = kClassName; *c; ++c)
-            out.U8(static_cast<quint8>(*c));
-        WriteBody(out, records.front());
-    }
-    const auto following = std::next(records.begin(), records.empty() ? 0 : 1);
-    if (!WriteFollowingRecords(out, following, records.end()))
+    bool written;
+    if constexpr (std::is_same_v<Records, RecordTable>)
+        written = WriteSlots(records, 0, true, out);
+    else
+        written = WriteAll(records, out);
+    if (!written)
         return false;
     if (layout)
-        *layout = Layout{count, countBytes, records.empty() ? -1 : int(kSchema), out.Written()};
+        *layout = StoreArchive::Layout{count, countBytes,
+                                       count == 0 ? -1 : int(StoreArchive::kSchema), out.Written()};
     return true;
 }
 
-bool StoreArchive::WriteFollowing(std::list<CSMS>::const_iterator first,
-                                  std::list<CSMS>::const_iterator last, ByteSink& sink,
+// Room enough for every record of these sizes, so that the bytes are never moved.
+template <typename Sizes> qsizetype EncodedSize(Sizes forEachRecord) {
+    qsizetype size = 6 + 10;
+    forEachRecord([&size](const Body& b) {
+        size += 2 + 4 * kIntCount;
+        for (const QStringView& s : b.strings)
+            size += ArchiveWriter::WideSize(s.size());
+    });
+    return size;
+}
+
+} // namespace
+
+bool StoreArchive::Write(const std::list<CSMS>& records, ByteSink& sink, Layout* layout) {
+    return WriteWhole(records, quint32(records.size()), sink, layout);
+}
+
+bool StoreArchive::Write(const RecordTable& table, ByteSink& sink, Layout* layout) {
+    return WriteWhole(table, quint32(table.Count()), sink, layout);
+}
+
+bool StoreArchive::WriteFollowing(const RecordTable& table, size_t fromSlot, ByteSink& sink,
                                   qint64* written) {
     ArchiveWriter out(sink);
-    if (!WriteFollowingRecords(out, first, last))
+    if (!WriteSlots(table, fromSlot, false, out))
         return false;
     if (written)
         *written = out.Written();
@@ -487,14 +706,24 @@ QByteArray StoreArchive::CountBytes(quint32 count) {
 }
 
 QByteArray StoreArchive::Encode(const std::list<CSMS>& records) {
-    qsizetype size = 6 + 10;
-    for (const CSMS& r : records) {
-        size += 2 + 20;
-        for (const StringField& f : kStrings)
-            size += 10 + (r.*f.member).size() * 2;
-    }
     ByteArraySink sink;
-    sink.Reserve(size);
+    sink.Reserve(EncodedSize([&records](auto visit) {
+        for (const CSMS& r : records)
+            visit(BodyOf(r));
+    }));
     Write(records, sink);
+    return sink.Bytes();
+}
+
+QByteArray StoreArchive::EncodeRecords(const StoreRecords& records) {
+    const RecordTable& table = records.Table();
+    ByteArraySink sink;
+    sink.Reserve(EncodedSize([&table](auto visit) {
+        for (size_t slot = 0; slot < table.Slots(); ++slot) {
+            if (table.Alive(slot))
+                visit(BodyOf(table, table.At(slot)));
+        }
+    }));
+    Write(table, sink);
     return sink.Bytes();
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "StoreFileSync.h"
 
+#include "RecordTable.h"
 #include "services/SecureFile.h"
 
 #include <QFile>
@@ -101,18 +102,20 @@ bool StoreFileSync::StampOf(const QString& path, Stamp& stamp) {
     return true;
 }
 
-void StoreFileSync::Matched(const StoreArchive::Layout& layout, const Stamp& stamp) {
+void StoreFileSync::Matched(const StoreArchive::Layout& layout, const Stamp& stamp, size_t slots) {
     m_known = true;
     m_layout = layout;
     m_stamp = stamp;
+    m_slots = slots;
 }
 
 // Only a file this program's writer could have written: one class of its schema declared by
 // the first record, nothing after the last record, and a count that keeps its width.
-bool StoreFileSync::CanFollow(const std::list<CSMS>& records) const {
+bool StoreFileSync::CanFollow(const RecordTable& records) const {
     return m_known && m_layout.count >= 1 && m_layout.schema == StoreArchive::kSchema &&
-           m_layout.recordsEnd == m_stamp.size && records.size() >= m_layout.count &&
-           StoreArchive::CountBytes(quint32(records.size())).size() == m_layout.countBytes;
+           m_layout.recordsEnd == m_stamp.size && quint32(records.Count()) >= m_layout.count &&
+           records.Slots() >= m_slots &&
+           StoreArchive::CountBytes(quint32(records.Count())).size() == m_layout.countBytes;
 }
 
 void StoreFileSync::Restore(int fd) const {
@@ -123,7 +126,7 @@ void StoreFileSync::Restore(int fd) const {
     Sync(fd);
 }
 
-StoreFileSync::Outcome StoreFileSync::Append(const QString& path, const std::list<CSMS>& records,
+StoreFileSync::Outcome StoreFileSync::Append(const QString& path, const RecordTable& records,
                                              const SinkFilter& filter, QString* why) {
     if (!CanFollow(records))
         return Outcome::Rewrite;
@@ -134,7 +137,7 @@ StoreFileSync::Outcome StoreFileSync::Append(const QString& path, const std::lis
     Stamp now;
     if (!StampOf(fd, now) || !(now == m_stamp))
         return Outcome::Rewrite; // someone else changed the file
-    if (records.size() == m_layout.count)
+    if (quint32(records.Count()) == m_layout.count)
         return Outcome::Appended;
     // A file written whole is made 0600; one appended to becomes so too, whatever it was.
     if ((now.mode & 07777) != 0600 && ::fchmod(fd, 0600) != 0) {
@@ -145,11 +148,10 @@ StoreFileSync::Outcome StoreFileSync::Append(const QString& path, const std::lis
 
     FdSink file(fd, m_stamp.size);
     const std::unique_ptr<ByteSink> filtered = filter ? filter(file) : nullptr;
-    const QByteArray count = StoreArchive::CountBytes(quint32(records.size()));
+    const QByteArray count = StoreArchive::CountBytes(quint32(records.Count()));
     qint64 added = 0;
     int error = 0;
-    bool ok = StoreArchive::WriteFollowing(std::next(records.begin(), m_layout.count),
-                                           records.end(), filtered ? *filtered : file, &added);
+    bool ok = StoreArchive::WriteFollowing(records, m_slots, filtered ? *filtered : file, &added);
     error = file.Error();
     // The records are on disk before the count names them.
     if (ok && !(Sync(fd) && WriteAllAt(fd, count.constData(), count.size(), 0) && Sync(fd) &&
@@ -165,8 +167,9 @@ StoreFileSync::Outcome StoreFileSync::Append(const QString& path, const std::lis
             *why = QStringLiteral("%1: %2").arg(path, ErrorText(error));
         return Outcome::Failed;
     }
-    m_layout.count = quint32(records.size());
+    m_layout.count = quint32(records.Count());
     m_layout.recordsEnd += added;
     m_stamp = now;
+    m_slots = records.Slots();
     return Outcome::Appended;
 }

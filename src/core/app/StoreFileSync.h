@@ -7,8 +7,9 @@
 
 #include <QString>
 #include <functional>
-#include <list>
 #include <memory>
+
+class RecordTable;
 
 // What the store file holds of the records in memory, and the file as it was then, so that a
 // save after records were only added at the tail appends them instead of writing the whole
@@ -37,9 +38,9 @@ public:
     static bool StampOf(int fd, Stamp& stamp);
     static bool StampOf(const QString& path, Stamp& stamp); // the path itself, not a link's target
 
-    // After a load or a save: the file, as stamped, holds the first records of memory in
-    // this layout.
-    void Matched(const StoreArchive::Layout& layout, const Stamp& stamp);
+    // After a load or a save: the file, as stamped, holds the live records of the table's
+    // first slots (up to slots) in this layout.
+    void Matched(const StoreArchive::Layout& layout, const Stamp& stamp, size_t slots);
     // Memory changed otherwise than by adding records at the tail.
     void Forget() { m_known = false; }
 
@@ -48,14 +49,17 @@ public:
         Rewrite,  // an append cannot do it: write the whole file
         Failed,   // the append failed; the file is as it was, why says what went wrong
     };
-    Outcome Append(const QString& path, const std::list<CSMS>& records, const SinkFilter& filter,
+    // Writes the records of the slots after those the file holds; no record before them may
+    // have changed since (Forget otherwise).
+    Outcome Append(const QString& path, const RecordTable& records, const SinkFilter& filter,
                    QString* why);
 
 private:
-    bool CanFollow(const std::list<CSMS>& records) const;
+    bool CanFollow(const RecordTable& records) const;
     void Restore(int fd) const;
 
     bool m_known = false;
     StoreArchive::Layout m_layout;
     Stamp m_stamp;
+    size_t m_slots = 0; // the table's slots the file holds
 };

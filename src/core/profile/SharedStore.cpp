@@ -57,7 +57,7 @@ bool SharedStore::MergeFromDisk() {
     if (disk.LoadFailed()) {
         return true; // the damaged file was set aside (the user was told): ours is written
     }
-    m_journal.Apply(m_journal.Replay(disk.Records()));
+    m_journal.Apply(m_journal.Replay(disk.Records().ToList()));
     m_stamp = ReadStamp();
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include <QHash>
 
+#include <deque>
 #include <unordered_map>
 #include <vector>
 
@@ -19,7 +20,7 @@ StoreJournal::~StoreJournal() {
 
 void StoreJournal::Synced() {
     m_before.clear();
-    const std::list<CSMS>& records = m_store.Records();
+    const StoreRecords records = m_store.Records();
     if (!records.empty()) {
         m_lastInFile = records.back().m_nId;
     }
@@ -39,7 +40,7 @@ void StoreJournal::RecordAboutToChange(const CSMS& before) {
 void StoreJournal::RecordsAboutToBeRemoved(const std::vector<RecordId>& ids) {
     for (RecordId id : ids) {
         if (id <= m_lastInFile && m_before.find(id) == m_before.end()) {
-            if (const CSMS* record = m_store.Record(id)) {
+            if (const std::optional<CSMS> record = m_store.Record(id)) {
                 Remember(*record);
             }
         }
@@ -88,8 +89,9 @@ struct Pending {
 } // namespace
 
 StoreJournal::Replayed StoreJournal::Replay(const std::list<CSMS>& onDisk) const {
-    const std::list<CSMS>& current = m_store.Records();
-    // Our records as they are now, for those the journal holds and those added here.
+    // Our records as they are now, for those the journal holds and those added here (values,
+    // since the store hands out no references; a deque keeps their places).
+    std::deque<CSMS> current;
     std::vector<Pending> pending;
     pending.reserve(m_before.size());
     std::unordered_map<RecordId, size_t> slotOf;
@@ -98,11 +100,12 @@ StoreJournal::Replayed StoreJournal::Replay(const std::list<CSMS>& onDisk) const
         pending.push_back(Pending{id, &before, nullptr, {}});
     }
     std::vector<const CSMS*> added;
-    for (const CSMS& r : current) {
-        if (r.m_nId > m_lastInFile) {
-            added.push_back(&r);
-        } else if (const auto slot = slotOf.find(r.m_nId); slot != slotOf.end()) {
-            pending[slot->second].now = &r;
+    const StoreRecords records = m_store.Records();
+    for (auto it = records.begin(); it != records.end(); ++it) {
+        if (it.Id() > m_lastInFile) {
+            added.push_back(&current.emplace_back(*it));
+        } else if (const auto slot = slotOf.find(it.Id()); slot != slotOf.end()) {
+            pending[slot->second].now = &current.emplace_back(*it);
         }
     }
     // Changed back to what the file holds: nothing to make again.
@@ -165,17 +168,17 @@ void StoreJournal::Apply(Replayed replayed) {
     m_applying = false;
     // Their file still holds what we removed, and the file's versions of what we changed.
     m_before = std::move(replayed.removedThere);
-    const std::list<CSMS>& stored = m_store.Records();
-    m_lastInFile = stored.empty() ? m_lastInFile : stored.front().m_nId - 1;
+    const StoreRecords stored = m_store.Records();
+    m_lastInFile = stored.empty() ? m_lastInFile : stored.begin().Id() - 1;
     auto m = replayed.records.begin();
     for (auto s = stored.begin(); s != stored.end() && m != replayed.records.end(); ++s, ++m) {
         if (!m->inFile) {
             continue;
         }
-        m_lastInFile = s->m_nId;
+        m_lastInFile = s.Id();
         if (!SameStoredFields(m->record, m->fileVersion)) {
             CSMS before = m->fileVersion;
-            before.m_nId = s->m_nId;
+            before.m_nId = s.Id();
             m_before.emplace(before.m_nId, before);
         }
     }

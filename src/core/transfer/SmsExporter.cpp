@@ -52,7 +52,7 @@ QString SmsExporter::ExportPath(const QString& folder, const QString& name) {
     return folder + (needsSeparator ? QStringLiteral("/") : QString()) + WithTxtExtension(name);
 }
 
-QByteArray SmsExporter::FileBytes(const std::list<CSMS>& records, int* lines) {
+template <typename Records> QByteArray SmsExporter::BytesOf(const Records& records, int* lines) {
     QByteArray bytes("\xFF\xFE", 2);
     int count = 0;
     for (const CSMS& r : records) {
@@ -66,6 +66,14 @@ QByteArray SmsExporter::FileBytes(const std::list<CSMS>& records, int* lines) {
     return bytes;
 }
 
+QByteArray SmsExporter::FileBytes(const std::list<CSMS>& records, int* lines) {
+    return BytesOf(records, lines);
+}
+
+QByteArray SmsExporter::FileBytes(const StoreRecords& records, int* lines) {
+    return BytesOf(records, lines);
+}
+
 bool SmsExporter::Export(const std::list<CSMS>& records, const QString& path,
                          SecureFile::Place place) {
     if (path.isEmpty())
@@ -73,6 +81,21 @@ bool SmsExporter::Export(const std::list<CSMS>& records, const QString& path,
     m_ui.SetWaitCursor(true);
     int lines = 0;
     const QByteArray bytes = FileBytes(records, &lines);
+    return Write(bytes, lines, records.size(), path, place);
+}
+
+bool SmsExporter::Export(const StoreRecords& records, const QString& path,
+                         SecureFile::Place place) {
+    if (path.isEmpty())
+        return false;
+    m_ui.SetWaitCursor(true);
+    int lines = 0;
+    const QByteArray bytes = FileBytes(records, &lines);
+    return Write(bytes, lines, records.size(), path, place);
+}
+
+bool SmsExporter::Write(const QByteArray& bytes, int lines, size_t records, const QString& path,
+                        SecureFile::Place place) {
     QString error;
     if (lines > 0 && !SecureFile::WriteAtomic(path, bytes, &error, place)) {
         m_ui.SetWaitCursor(false);
@@ -87,7 +110,7 @@ bool SmsExporter::Export(const std::list<CSMS>& records, const QString& path,
     m_ui.SetWaitCursor(false);
     m_ui.MessageBox(QCoreApplication::translate(
                         "SmsExporter", "Exporting SMS finished. ## messages has been processed.")
-                        .replace(QStringLiteral("##"), QString::number(records.size())),
+                        .replace(QStringLiteral("##"), QString::number(records)),
                     QCoreApplication::translate("SmsExporter", "Info"), MsgButtons::Ok,
                     MsgIcon::Information);
     return true;

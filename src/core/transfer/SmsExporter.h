@@ -4,6 +4,7 @@
 #include "services/SecureFile.h"
 
 #include "app/CSMS.h"
+#include "app/StoreRecords.h"
 
 #include <QByteArray>
 #include <QString>
@@ -29,6 +30,7 @@ public:
     static QString ExportPath(const QString& folder, const QString& name);
     // The file's bytes for these records, and how many lines they hold.
     static QByteArray FileBytes(const std::list<CSMS>& records, int* lines = nullptr);
+    static QByteArray FileBytes(const StoreRecords& records, int* lines = nullptr);
 
     // Writes the file once, replacing an old one only when the new one is complete, and tells
     // the user the store's record count. With no line to write no file is made. False when
@@ -36,7 +38,13 @@ public:
     // says whether path is a file of the profile's folders (see SecureFile).
     bool Export(const std::list<CSMS>& records, const QString& path,
                 SecureFile::Place place = SecureFile::Place::Profile);
+    bool Export(const StoreRecords& records, const QString& path,
+                SecureFile::Place place = SecureFile::Place::Profile);
 
 private:
+    template <typename Records> static QByteArray BytesOf(const Records& records, int* lines);
+    bool Write(const QByteArray& bytes, int lines, size_t records, const QString& path,
+               SecureFile::Place place);
+
     UserInterface& m_ui;
 };

@@ -521,7 +521,7 @@ void CDlgComposeSms::SaveToFolder(const QString& folder, int result) {
     // A modified message replaces exactly the record it was opened on; one that was removed
     // meanwhile is kept as a new record rather than lost.
     const bool modify = m_hasSource && IsModifyMode(m_strMode) && m_source.m_nId != 0 &&
-                        store.Record(m_source.m_nId) != nullptr;
+                        store.Record(m_source.m_nId).has_value();
     if (modify) {
         store.ReplaceRecord(m_source.m_nId, r);
     } else {

@@ -105,9 +105,8 @@ bool DesktopSession::LoadStore() {
     });
     m_events = std::make_unique<StoreEventRelay>(*m_store);
     FollowStore();
-    // The store finds a record by its id through an index made when first asked: made here
-    // beside the window, the first message read does not wait for it.
-    m_saver->Start([this] { return m_store->Record(0) == nullptr; }, this,
+    // The store's first lookup of a record by its id, made here beside the window.
+    m_saver->Start([this] { return !m_store->Record(0).has_value(); }, this,
                    [this](bool) { AfterSaver(); });
     connect(m_events.get(), &StoreEventRelay::recordsAdded, this,
             [this](const std::vector<StoredRecord>& added) {

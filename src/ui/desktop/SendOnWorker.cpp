@@ -33,7 +33,7 @@ bool Start(DesktopSession& session, const SendRoutine::Compose& compose,
             SendRoutine::Compose c = compose;
             c.source = source ? &*source : nullptr;
             const bool ok = routine.SendInteractive(c);
-            if (const CSMS* kept = session.Store().Record(routine.KeptInOutbox());
+            if (const std::optional<CSMS> kept = session.Store().Record(routine.KeptInOutbox());
                 !ok && kept && routine.KeptInOutbox() != 0) {
                 outcome->kept = true;
                 outcome->keptRecord = *kept;

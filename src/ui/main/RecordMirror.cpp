@@ -33,6 +33,14 @@ void RecordMirror::CountUnread(const MirrorRow& row, int sign) {
 }
 
 void RecordMirror::Load(const std::list<CSMS>& records) {
+    LoadFrom(records);
+}
+
+void RecordMirror::Load(const StoreRecords& records) {
+    LoadFrom(records);
+}
+
+template <typename Records> void RecordMirror::LoadFrom(const Records& records) {
     std::vector<MirrorRow> rows;
     rows.reserve(records.size());
     for (const CSMS& r : records) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/StoreObserver.h"
+#include "app/StoreRecords.h"
 #include "main/MirrorRow.h"
 
 #include <QObject>
@@ -21,6 +22,7 @@ public:
 
     // Every record anew (read while the store is free: after loading it, after an operation).
     void Load(const std::list<CSMS>& records);
+    void Load(const StoreRecords& records);
     void Add(const std::vector<StoredRecord>& added);
     void Remove(const std::vector<RecordId>& ids);
     void Change(const StoredRecord& now);
@@ -54,6 +56,7 @@ Q_SIGNALS:
     void unreadChanged();
 
 private:
+    template <typename Records> void LoadFrom(const Records& records);
     // The slot of id (a removed row stays as a gap, keeping its id, until gaps are many).
     int Slot(RecordId id) const;
     void CloseGaps();

@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QTextStream>
 #include <QToolButton>
+#include <optional>
 
 namespace {
 
@@ -48,13 +49,13 @@ void SetTime(CSMS& r, const QDateTime& t) {
 }
 
 // The newest received message that has a number: its sender is the one talked with.
-const CSMS* NewestSender(const CMarvosa_smsDoc& store) {
-    const CSMS* newest = nullptr;
+std::optional<CSMS> NewestSender(const CMarvosa_smsDoc& store) {
+    std::optional<CSMS> newest;
     for (const CSMS& r : store.Records()) {
         if (r.IsInFolder(Folder::Inbox()) && !r.m_strFromNumber.isEmpty() &&
             !ConversationList::IsStatusReport(r.m_strText) &&
             (!newest || ConversationList::StampOf(r) >= ConversationList::StampOf(*newest))) {
-            newest = &r;
+            newest = r;
         }
     }
     return newest;
@@ -64,7 +65,7 @@ const CSMS* NewestSender(const CMarvosa_smsDoc& store) {
 
 int SaveConversations(CMainFrame* frame, DesktopSession& session, const QString& outDir) {
     CMarvosa_smsDoc& store = session.Store();
-    const CSMS* sender = NewestSender(store);
+    const std::optional<CSMS> sender = NewestSender(store);
     if (!sender) {
         QTextStream(stderr) << "no received message to talk about in the conversation pictures\n";
         return 1;

@@ -57,6 +57,7 @@
 #include <QThread>
 #include <QToolButton>
 #include <atomic>
+#include <optional>
 
 namespace {
 
@@ -137,10 +138,10 @@ void SaveComposeDialogs(CMainFrame* frame, DesktopSession& session) {
     settings.SetSignature(QStringLiteral("-- sent from my desk"));
     settings.SetIsSmsPrefix(1);
     settings.SetSmsPrefix(QStringLiteral("Hi! "));
-    const CSMS* inbox = nullptr;
+    std::optional<CSMS> inbox;
     for (const CSMS& r : session.Store().Records()) {
         if (r.IsInFolder(Folder::Inbox()) && !inbox) {
-            inbox = &r;
+            inbox = r;
         }
     }
     if (inbox) {

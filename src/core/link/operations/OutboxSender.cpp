@@ -37,7 +37,7 @@ OutboxSender::Result OutboxSender::SendOutbox() {
     }
     Result result;
     for (const RecordId id : outbox) {
-        const CSMS* record = m_store.Record(id);
+        const std::optional<CSMS> record = m_store.Record(id);
         if (!record || !record->IsInFolder(Folder::Outbox())) {
             continue;
         }

@@ -116,7 +116,7 @@ CSMS RetrievalFiling::JoinedRecord(int group, const CSMS& base) const {
 void RetrievalFiling::FileGroup(int group, const CSMS& base, Result& result) {
     CSMS joined = JoinedRecord(group, base);
     const RecordId id = m_records.at(group);
-    if (const CSMS* stored = id ? m_store.Record(id) : nullptr) {
+    if (const std::optional<CSMS> stored = id ? m_store.Record(id) : std::nullopt) {
         if (stored->m_strText == joined.m_strText) {
             return; // every part read is in it already
         }

@@ -12,7 +12,7 @@ bool SendRoutineFiling::Begin(const CSMS* source, const CSMS& outbox) {
     m_progressSaveFailed = false;
     m_servedOnDisk = 0;
     m_hasSource = false;
-    const CSMS* stored = nullptr;
+    std::optional<CSMS> stored;
     if (source) {
         m_source = *source;
         // A record the caller names by its id is that record, never its look-alike.
@@ -69,12 +69,12 @@ bool SendRoutineFiling::End(const Outcome& outcome) {
         // Copies equal to the message go with it, as they always did when it was sent.
         m_store.RemoveRecord(m_id);
         while (m_hasSource) {
-            const CSMS* copy =
+            const std::optional<CSMS> copy =
                 m_store.FindRecord(CMarvosa_smsDoc::FindRule::MessageAndTime, m_source);
             if (!copy) {
                 break;
             }
-            m_store.RemoveRecord(copy);
+            m_store.RemoveRecord(copy->m_nId);
         }
     } else {
         KeepRest(outcome);
@@ -105,7 +105,7 @@ bool SendRoutineFiling::Progress(const Outcome& soFar) {
 
 // The message stays in the Outbox for the recipients not yet served.
 void SendRoutineFiling::KeepRest(const Outcome& outcome) {
-    const CSMS* stored = m_store.Record(m_id);
+    const std::optional<CSMS> stored = m_store.Record(m_id);
     if (!stored) {
         return;
     }
