@@ -76,8 +76,9 @@ TEST_F(TransferDialog, ExportStartsAtHomeAndWritesIntoTheChosenFolder) {
     EXPECT_EQ(d.result(), QDialog::Accepted);
     QFile f(dir.filePath(QStringLiteral("backup.txt")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
-    const QString text =
-        QString::fromUtf16(reinterpret_cast<const char16_t*>(f.readAll().constData() + 2));
+    const QByteArray bytes = f.readAll();
+    const QString text = QString::fromUtf16(
+        reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2);
     EXPECT_TRUE(text.contains(QStringLiteral("Inbox\t21/12/26  10:30:00")));
     EXPECT_TRUE(
         boxes.SawBox(QStringLiteral("Exporting SMS finished. 2 messages has been processed."),
