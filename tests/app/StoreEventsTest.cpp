@@ -104,6 +104,24 @@ TEST_F(StoreEvents, RemovingTellsTheIdsAndUnknownRecordsTellNothing) {
     EXPECT_EQ(observer.Take(), (QStringList{"about to remove 3", "removed 3"}));
 }
 
+// Removing most records packs the store's table; a walk over the records begun before ends all
+// the same, on records that are still there.
+TEST_F(StoreEvents, AWalkBegunBeforeRecordsWentEnds) {
+    for (int i = 0; i < 10; ++i)
+        doc.AddRecord(RecordBuilder("Ann", QStringLiteral("text %1").arg(i)));
+    std::vector<RecordId> ids;
+    for (auto it = doc.Records().begin(); it != doc.Records().end(); ++it)
+        ids.push_back(it.Id());
+    int steps = 0;
+    for (const CSMS& r : doc.Records()) {
+        if (steps++ == 0)
+            ASSERT_EQ(doc.RemoveRecords(std::vector<RecordId>(ids.begin() + 1, ids.end() - 1)), 8);
+        EXPECT_TRUE(doc.Record(r.m_nId)) << r.m_strText.toStdString();
+        ASSERT_LE(steps, 10);
+    }
+    EXPECT_EQ(doc.Count(), 2);
+}
+
 TEST_F(StoreEvents, RemovingAFolderTellsAllItsIdsAtOnce) {
     AddThree();
     doc.AddRecord(RecordBuilder("Di", "four", QStringLiteral("INBOX")));
