@@ -5,6 +5,7 @@
 #include "CliRunner.h"
 #include "ModemManagerHarness.h"
 #include "pdu/CSMSDecoder.h"
+#include "phone/PduBuilder.h"
 #include "settings/CSetting.h"
 
 #include <QElapsedTimer>
@@ -13,6 +14,7 @@
 #include <QJsonObject>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <iostream>
 
 namespace {
 
@@ -153,6 +155,60 @@ TEST_F(MmEndToEnd, WatchStoresWhatModemManagerHoldsAndEndsOnSigterm) {
     EXPECT_EQ(watch.exitCode(), 0);
     const CliRun list = Cli({"list", "--json"});
     EXPECT_EQ(QJsonDocument::fromJson(list.out.toUtf8()).array().size(), 7);
+}
+
+TEST_F(MmEndToEnd, WatchStoresWhatThePhoneAnnouncesAndALongMessageOnceWhole) {
+    QProcess watch;
+    watch.setProcessEnvironment(mm.Environment());
+    watch.start(QStringLiteral(MRSMS_CLI_BIN),
+                {"--data-dir", profile.Dir(), "--device", "mm:", "watch"});
+    ASSERT_TRUE(watch.waitForStarted());
+    QString out;
+    const auto waitFor = [&](const QString& text, int ms) {
+        QElapsedTimer t;
+        t.start();
+        while (!out.contains(text) && t.elapsed() < ms && watch.state() == QProcess::Running) {
+            watch.waitForReadyRead(50);
+            out += QString::fromUtf8(watch.readAllStandardOutput());
+        }
+        return out.contains(text);
+    };
+    // What the phone held before is stored at the start.
+    ASSERT_TRUE(waitFor(QStringLiteral("7 new SMS"), 90000))
+        << out.toStdString() << watch.readAllStandardError().toStdString();
+
+    QElapsedTimer arrival;
+    arrival.start();
+    QString error;
+    ASSERT_TRUE(mm.DeliverText(QStringLiteral("+6281234567890"),
+                               QStringLiteral("Arrived while watching"), &error))
+        << error.toStdString();
+    ASSERT_TRUE(waitFor(QStringLiteral("Arrived while watching"), 20000)) << out.toStdString();
+    RecordProperty("ms_from_delivery_to_stored", int(arrival.elapsed()));
+    std::cout << "delivered to stored: " << arrival.elapsed() << " ms" << std::endl;
+
+    // A long message is stored once its last part has come, not before.
+    PduBuilder::Deliver part;
+    part.smsc = QStringLiteral("+6281100000");
+    part.sender = QStringLiteral("+6281398765432");
+    part.timestamp = {QDate(2027, 1, 3), QTime(9, 0), 28};
+    part.concat = {77, 2, 1, false};
+    const QString first(153, QLatin1Char('a'));
+    part.text = first;
+    const QByteArray one = PduBuilder::BuildDeliver(part);
+    part.concat.sequence = 2;
+    part.text = QStringLiteral(" and the end");
+    const QByteArray two = PduBuilder::BuildDeliver(part);
+    ASSERT_FALSE(one.isEmpty());
+    ASSERT_FALSE(two.isEmpty());
+    ASSERT_TRUE(mm.DeliverPdus({one}, &error)) << error.toStdString();
+    EXPECT_FALSE(waitFor(QStringLiteral("aaaa"), 3000)) << out.toStdString();
+    ASSERT_TRUE(mm.DeliverPdus({two}, &error)) << error.toStdString();
+    EXPECT_TRUE(waitFor(first + QStringLiteral(" and the end"), 20000)) << out.toStdString();
+
+    ::kill(pid_t(watch.processId()), SIGTERM);
+    ASSERT_TRUE(watch.waitForFinished(20000));
+    EXPECT_EQ(watch.exitCode(), 0);
 }
 
 // The demo phone with the second part of its linked message moved from the SIM to the phone
