@@ -11,6 +11,7 @@
 #include "desktop/DesktopSession.h"
 #include "desktop/PhoneWorker.h"
 #include "desktop/WindowUserInterface.h"
+#include "desktop/WorkerMailbox.h"
 #include "main/CMainFrame.h"
 #include "main/CMarvosa_smsApp.h"
 #include "main/CMarvosa_smsView.h"
@@ -320,6 +321,7 @@ inline void Retrieval(const TempProfile& source, bool withStore, const QString& 
     int texts = 0;
     int steps = 0;
     int additions = 0;
+    int wakeUps = 0;
     {
         TempProfile profile;
         CopyProfile(source, profile, withStore);
@@ -340,6 +342,7 @@ inline void Retrieval(const TempProfile& source, bool withStore, const QString& 
         QObject::connect(&session.Worker(), &PhoneWorker::progressChanged, [&steps] { ++steps; });
         QObject::connect(&session.Mirror(), &RecordMirror::rowsAdded,
                          [&additions] { ++additions; });
+        const int wakes0 = session.Mailbox().WakeUps();
         const double cpu0 = ProcessCpuSeconds();
         QElapsedTimer wall;
         wall.start();
@@ -347,6 +350,7 @@ inline void Retrieval(const TempProfile& source, bool withStore, const QString& 
         RunUntil([&] { return started && !session.Worker().IsBusy() && saves > 0; }, 120000);
         windowWall = double(wall.elapsed()) / 1000.0;
         windowCpu = ProcessCpuSeconds() - cpu0;
+        wakeUps = session.Mailbox().WakeUps() - wakes0;
         stored = session.Mirror().Count() - before;
         app.MainFrame()->close();
     }
@@ -361,10 +365,11 @@ inline void Retrieval(const TempProfile& source, bool withStore, const QString& 
                         << windowWall << " s, CPU " << windowCpu << " s ("
                         << 100.0 * windowCpu / windowWall << " %), " << stored << " stored ("
                         << texts << " status texts, " << steps << " progress steps, " << additions
-                        << " additions reached the window); mrsms-cli receive " << run.wallSeconds
-                        << " s, CPU " << run.cpuSeconds << " s ("
-                        << 100.0 * run.cpuSeconds / run.wallSeconds << " %), exit " << run.exitCode
-                        << "; CPU window/cli " << windowCpu / run.cpuSeconds << "x\n";
+                        << " additions reached the window in " << wakeUps
+                        << " wake-ups); mrsms-cli receive " << run.wallSeconds << " s, CPU "
+                        << run.cpuSeconds << " s (" << 100.0 * run.cpuSeconds / run.wallSeconds
+                        << " %), exit " << run.exitCode << "; CPU window/cli "
+                        << windowCpu / run.cpuSeconds << "x\n";
 }
 
 } // namespace WindowFigures

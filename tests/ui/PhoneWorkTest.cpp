@@ -2,7 +2,10 @@
 #include "UiFixture.h"
 #include "VirtualPhone.h"
 #include "desktop/DesktopNotifier.h"
+#include "desktop/WindowUserInterface.h"
+#include "desktop/WorkerMailbox.h"
 #include "main/CommandIds.h"
+#include "main/RecordMirror.h"
 #include "main/SmsListModel.h"
 #include "phone/PduBuilder.h"
 
@@ -117,6 +120,58 @@ TEST_F(PhoneWork, AMessageThatCannotBeReadIsNamedOnTheStatusLine) {
     EXPECT_TRUE(View()->StatusLine()->text().startsWith(
         QStringLiteral("1 message could not be read and stays on the phone: SMS 4 in SM (")))
         << View()->StatusLine()->text().toStdString();
+}
+
+// A retrieval of many messages tells the window hundreds of texts, steps and records: the
+// interface thread is woken for them a few times a second, not for each, and still ends with
+// every message listed, in one addition per wake-up at most, and the last status line shown.
+TEST_F(PhoneWork, AManyMessageRetrievalWakesTheWindowAFewTimesASecond) {
+    constexpr int kMessages = 250;
+    QJsonArray me, sm;
+    for (int i = 1; i <= kMessages; ++i) {
+        PduBuilder::Deliver d;
+        d.smsc = QStringLiteral("+6281100000");
+        d.sender = QStringLiteral("+62813987654%1").arg(i % 10);
+        d.text = QStringLiteral("message %1 of many").arg(i);
+        (i <= 200 ? me : sm)
+            .append(VirtualPhone::Message(i <= 200 ? i : i - 200, 1,
+                                          QString::fromLatin1(PduBuilder::BuildDeliver(d))));
+    }
+    QJsonObject state = VirtualPhone::State(me, sm);
+    QJsonObject memories = state.value("memories").toObject();
+    memories["ME"] = QJsonObject{{"capacity", 255}, {"messages", me}};
+    memories["SM"] = QJsonObject{{"capacity", 60}, {"messages", sm}};
+    state["memories"] = memories;
+    // A line slow enough for the retrieval to last several intervals.
+    VirtualPhone phone(state, {QStringLiteral("--slow"), QStringLiteral("20000")});
+    ASSERT_TRUE(phone.Start()) << phone.Error().toStdString();
+    Start(phone.Device());
+    WorkerMailbox& mailbox = Session().Mailbox();
+    int additions = 0;
+    QObject::connect(&Session().Mirror(), &RecordMirror::rowsAdded, [&additions] { ++additions; });
+    QString lastText;
+    QObject::connect(&Session().Ui(), &WindowUserInterface::statusChanged,
+                     [&lastText](const QString& text) { lastText = text; });
+    const int wakesBefore = mailbox.WakeUps();
+    const int givenBefore = mailbox.Given();
+    QElapsedTimer t;
+    t.start();
+    QTest::mouseClick(Find<QToolButton>("m_bmpReceive"), Qt::LeftButton);
+    ASSERT_TRUE(WaitIdle(120000));
+    const qint64 ms = t.elapsed();
+    const int wakes = mailbox.WakeUps() - wakesBefore;
+    const int given = mailbox.Given() - givenBefore;
+
+    EXPECT_EQ(InInbox(), kMessages) << boxes.BoxTexts().join(" / ").toStdString();
+    EXPECT_EQ(View()->Model()->ItemCount(), kMessages);
+    EXPECT_EQ(lastText, QStringLiteral("there's 250 new SMS"));
+    EXPECT_EQ(View()->StatusLine()->text(), lastText);
+    // A text, a step and a record for each message at least; at most a wake-up on time and one
+    // after a quiet interval for each interval, and a few for the end and boxes.
+    EXPECT_GE(given, 3 * kMessages);
+    EXPECT_LE(wakes, 2 * ms / mailbox.IntervalMs() + 10) << given << " given in " << ms << " ms";
+    EXPECT_GT(ms, 2 * mailbox.IntervalMs()) << "the retrieval ended too soon to be paced";
+    EXPECT_LE(additions, wakes);
 }
 
 // Closing the window while the phone is talked to stops the operation, then saves and quits;

@@ -7,6 +7,7 @@
 #include "desktop/StoreEventRelay.h"
 #include "desktop/StoreSaver.h"
 #include "desktop/WindowUserInterface.h"
+#include "desktop/WorkerMailbox.h"
 #include "main/RecordMirror.h"
 #include "profile/ProfileContext.h"
 #include "profile/SharedStore.h"
@@ -23,15 +24,21 @@ constexpr int kLockRetryMs = 500;
 // The worker may wait for another program's save; the interface thread never does.
 constexpr int kWorkerLockWaitMs = 30000;
 constexpr int kReloadDelayMs = 700;
+// Five times a second, as the status line is painted.
+constexpr int kWorkerNewsMs = 200;
 } // namespace
 
 DesktopSession::DesktopSession(const DataPaths& paths, UserInterface& boxes, Clock& clock,
                                const QString& device, QObject* parent)
     : QObject(parent), m_clock(clock) {
+    m_mailbox = std::make_unique<WorkerMailbox>(kWorkerNewsMs);
     m_ui = std::make_unique<WindowUserInterface>(boxes);
+    m_ui->PaceThrough(m_mailbox.get());
     m_notifier = std::make_unique<DesktopNotifier>();
     m_profile = std::make_unique<ProfileContext>(paths, *m_ui, clock, *m_notifier, device);
     m_worker = std::make_unique<PhoneWorker>();
+    m_worker->PaceThrough(m_mailbox.get());
+    m_mailbox->Serve(m_worker->WorkThread());
     m_saver = std::make_unique<StoreSaver>();
     m_mirror = std::make_unique<RecordMirror>();
     m_notifier->Notice().SetUnreadCheck([this](RecordId id) {
@@ -103,7 +110,7 @@ bool DesktopSession::LoadStore() {
         const bool here = QThread::currentThread() == thread();
         return m_shared->Save(here ? 0 : kWorkerLockWaitMs);
     });
-    m_events = std::make_unique<StoreEventRelay>(*m_store);
+    m_events = std::make_unique<StoreEventRelay>(*m_store, m_mailbox.get());
     FollowStore();
     // The store's first lookup of a record by its id, made here beside the window.
     m_saver->Start([this] { return !m_store->Record(0).has_value(); }, this,

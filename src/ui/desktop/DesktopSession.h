@@ -25,6 +25,7 @@ class StoreEventRelay;
 class StoreSaver;
 class UserInterface;
 class WindowUserInterface;
+class WorkerMailbox;
 class DataPaths;
 
 // Everything the window works with for one profile: the core's profile context (paths,
@@ -50,6 +51,8 @@ public:
     DesktopNotifier& Notifier() { return *m_notifier; }
     CNotify& Notify();
     PhoneWorker& Worker() { return *m_worker; }
+    // What the worker tells the window comes through it.
+    WorkerMailbox& Mailbox() { return *m_mailbox; }
     StoreEventRelay& Events() { return *m_events; }
     // The window's copy of the records, following the store: every list reads it.
     RecordMirror& Mirror() { return *m_mirror; }
@@ -110,6 +113,7 @@ private:
 
     Clock& m_clock;
     bool m_toldNotLoaded = false;
+    std::unique_ptr<WorkerMailbox> m_mailbox; // first: outlives those that post to it
     std::unique_ptr<WindowUserInterface> m_ui;
     std::unique_ptr<DesktopNotifier> m_notifier;
     std::unique_ptr<ProfileContext> m_profile;

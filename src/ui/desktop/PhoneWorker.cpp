@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "desktop/PhoneWorker.h"
 
+#include "desktop/WorkerMailbox.h"
+
 #include <QEventLoop>
 #include <QPointer>
 
@@ -25,9 +27,12 @@ bool PhoneWorker::Start(const QString& name, Work work, QObject* context, Done d
     m_busy = true;
     m_name = name;
     m_control = std::make_shared<OperationControl>([this](const OperationProgress& p) {
-        QMetaObject::invokeMethod(
-            this, [this, p] { Q_EMIT progressChanged(p.step, p.done, p.total); },
-            Qt::QueuedConnection);
+        auto show = [this, p] { Q_EMIT progressChanged(p.step, p.done, p.total); };
+        if (m_mailbox) {
+            m_mailbox->PostLatest(WorkerMailbox::ProgressSlot, this, std::move(show));
+        } else {
+            QMetaObject::invokeMethod(this, std::move(show), Qt::QueuedConnection);
+        }
     });
     Q_EMIT busyChanged(true);
     QPointer<QObject> guard(context);
@@ -36,20 +41,25 @@ bool PhoneWorker::Start(const QString& name, Work work, QObject* context, Done d
         m_runner,
         [this, control, work = std::move(work), guard, done = std::move(done)] {
             const bool ok = work(*control);
-            QMetaObject::invokeMethod(
-                this,
-                [this, ok, guard, done] {
-                    m_busy = false;
-                    m_name.clear();
-                    Q_EMIT busyChanged(false);
-                    if (guard && done) {
-                        done(ok);
-                    }
-                },
-                Qt::QueuedConnection);
+            ToWindow([this, ok, guard, done] {
+                m_busy = false;
+                m_name.clear();
+                Q_EMIT busyChanged(false);
+                if (guard && done) {
+                    done(ok);
+                }
+            });
         },
         Qt::QueuedConnection);
     return true;
+}
+
+void PhoneWorker::ToWindow(std::function<void()> call) {
+    if (m_mailbox) {
+        m_mailbox->Post(this, std::move(call));
+    } else {
+        QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
+    }
 }
 
 void PhoneWorker::RequestStop() {

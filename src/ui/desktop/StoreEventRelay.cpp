@@ -2,11 +2,12 @@
 #include "desktop/StoreEventRelay.h"
 
 #include "app/CMarvosa_smsDoc.h"
+#include "desktop/WorkerMailbox.h"
 
 #include <QThread>
 
-StoreEventRelay::StoreEventRelay(CMarvosa_smsDoc& store, QObject* parent)
-    : QObject(parent), m_store(store) {
+StoreEventRelay::StoreEventRelay(CMarvosa_smsDoc& store, WorkerMailbox* mailbox, QObject* parent)
+    : QObject(parent), m_store(store), m_mailbox(mailbox) {
     m_store.AddObserver(this);
 }
 
@@ -17,12 +18,21 @@ StoreEventRelay::~StoreEventRelay() {
 template <typename Emit> void StoreEventRelay::Deliver(Emit emitter) {
     if (QThread::currentThread() == thread()) {
         emitter();
+    } else if (m_mailbox && m_mailbox->Serves()) {
+        m_mailbox->Post(this, emitter);
     } else {
         QMetaObject::invokeMethod(this, emitter, Qt::QueuedConnection);
     }
 }
 
+// A retrieval stores its messages one by one: the window takes them a batch at a time.
 void StoreEventRelay::RecordsAdded(int, const std::vector<StoredRecord>& added) {
+    if (m_mailbox && m_mailbox->Serves()) {
+        m_mailbox->PostGathered<StoredRecord>(
+            WorkerMailbox::RecordsAddedSlot, this, added,
+            [this](const std::vector<StoredRecord>& all) { Q_EMIT recordsAdded(all); });
+        return;
+    }
     Deliver([this, added] { Q_EMIT recordsAdded(added); });
 }
 

@@ -7,13 +7,16 @@
 #include <vector>
 
 class CMarvosa_smsDoc;
+class WorkerMailbox;
 
 // Brings the store's events to the interface thread as signals carrying values: at once when
-// the change was made there, queued in order when the phone worker made it.
+// the change was made there, in order through mailbox from the thread it serves (records added
+// one after another arriving together), else queued in order.
 class StoreEventRelay : public QObject, public StoreObserver {
     Q_OBJECT
 public:
-    explicit StoreEventRelay(CMarvosa_smsDoc& store, QObject* parent = nullptr);
+    explicit StoreEventRelay(CMarvosa_smsDoc& store, WorkerMailbox* mailbox = nullptr,
+                             QObject* parent = nullptr);
     ~StoreEventRelay() override;
 
     void RecordsAdded(int first, const std::vector<StoredRecord>& added) override;
@@ -32,4 +35,5 @@ private:
     template <typename Emit> void Deliver(Emit emitter);
 
     CMarvosa_smsDoc& m_store;
+    WorkerMailbox* m_mailbox;
 };

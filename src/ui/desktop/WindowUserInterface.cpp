@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "desktop/WindowUserInterface.h"
 
+#include "desktop/WorkerMailbox.h"
+
 #include <QDebug>
 #include <QThread>
 
@@ -25,9 +27,19 @@ bool WindowUserInterface::OnInterfaceThread() const {
     return QThread::currentThread() == thread();
 }
 
+void WindowUserInterface::ToWindow(std::function<void()> call) {
+    if (OnInterfaceThread()) {
+        call();
+    } else if (m_mailbox && m_mailbox->Serves()) {
+        m_mailbox->Post(this, std::move(call));
+    } else {
+        QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
+    }
+}
+
 MsgAnswer WindowUserInterface::MessageBox(const QString& text, const QString& caption,
                                           MsgButtons buttons, MsgIcon icon) {
-    Q_EMIT boxShown(text); // queued when emitted from the worker, in order with the status
+    ToWindow([this, text] { Q_EMIT boxShown(text); }); // in order with the status
     if (m_unattended) {
         qWarning().noquote() << QStringLiteral("mrsms: %1: %2")
                                     .arg(
@@ -42,12 +54,9 @@ MsgAnswer WindowUserInterface::MessageBox(const QString& text, const QString& ca
         return m_boxes.MessageBox(text, caption, buttons, icon);
     }
     if (buttons == MsgButtons::Ok) {
-        QMetaObject::invokeMethod(
-            this,
-            [this, text, caption, icon] {
-                m_boxes.MessageBox(text, caption, MsgButtons::Ok, icon);
-            },
-            Qt::QueuedConnection);
+        ToWindow([this, text, caption, icon] {
+            m_boxes.MessageBox(text, caption, MsgButtons::Ok, icon);
+        });
         return MsgAnswer::Ok;
     }
     MsgAnswer answer = DeclineAnswer(buttons);
@@ -62,18 +71,24 @@ MsgAnswer WindowUserInterface::MessageBox(const QString& text, const QString& ca
     return answer;
 }
 
+// The worker's texts follow one another faster than anyone reads them: the newest is shown.
 void WindowUserInterface::SetStatus(const QString& text) {
+    if (m_mailbox && m_mailbox->Serves()) {
+        m_mailbox->PostLatest(WorkerMailbox::StatusSlot, this,
+                              [this, text] { Q_EMIT statusChanged(text); });
+        return;
+    }
     Q_EMIT statusChanged(text); // queued when emitted from the worker
 }
 
 void WindowUserInterface::SetWaitCursor(bool on) {
-    Q_EMIT waitCursorChanged(on);
+    ToWindow([this, on] { Q_EMIT waitCursorChanged(on); });
 }
 
 void WindowUserInterface::RefreshFolder() {
-    Q_EMIT refreshRequested();
+    ToWindow([this] { Q_EMIT refreshRequested(); });
 }
 
 void WindowUserInterface::ShowFolder(const QString& folder) {
-    Q_EMIT folderRequested(folder);
+    ToWindow([this, folder] { Q_EMIT folderRequested(folder); });
 }

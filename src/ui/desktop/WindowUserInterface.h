@@ -5,6 +5,9 @@
 
 #include <QObject>
 #include <atomic>
+#include <functional>
+
+class WorkerMailbox;
 
 // What the core sees as its UserInterface while the window runs. Message boxes go to the box
 // service (QMessageBox in the program, a recorder in tests); the status line, the wait cursor
@@ -15,6 +18,10 @@ class WindowUserInterface : public QObject, public UserInterface {
     Q_OBJECT
 public:
     explicit WindowUserInterface(UserInterface& boxes, QObject* parent = nullptr);
+
+    // Calls from the thread mailbox serves come through it, the status texts kept newest only;
+    // from other threads each arrives as a queued call of its own.
+    void PaceThrough(WorkerMailbox* mailbox) { m_mailbox = mailbox; }
 
     // While the window closes, open and later questions are answered No (Cancel where there
     // is no No), so that an operation can end.
@@ -45,8 +52,11 @@ Q_SIGNALS:
 
 private:
     bool OnInterfaceThread() const;
+    // Runs call on the interface thread: now when there, else after what came before it.
+    void ToWindow(std::function<void()> call);
 
     UserInterface& m_boxes;
+    WorkerMailbox* m_mailbox = nullptr;
     std::atomic<bool> m_closing{false};
     std::atomic<bool> m_unattended{false};
 };
