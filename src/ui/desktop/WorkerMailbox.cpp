@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "desktop/WorkerMailbox.h"
 
+#include <algorithm>
+
 WorkerMailbox::WorkerMailbox(int intervalMs, QObject* parent) : QObject(parent) {
     m_hold.setSingleShot(true);
     m_hold.setInterval(intervalMs);
@@ -75,11 +77,14 @@ void WorkerMailbox::Deliver(quint64 last) {
         Item item;
         {
             const std::lock_guard<std::mutex> hold(m_lock);
-            if (m_items.empty() || m_items.front().order > last) {
+            // What follows the call numbered last waits: a call queued after it may come first.
+            if (m_items.empty() || m_items.front().order > last ||
+                (last != 0 && m_delivered >= last)) {
                 return;
             }
             item = std::move(m_items.front());
             m_items.pop_front();
+            m_delivered = std::max(m_delivered, item.order);
         }
         if (item.context) {
             item.call();

@@ -68,6 +68,7 @@ private:
     std::deque<Item> m_items;
     bool m_wakeComing = false; // a wake-up is posted or the interval after one runs
     quint64 m_lastOrder = 0;
+    quint64 m_delivered = 0; // the last call in order delivered
     int m_given = 0;
     int m_wakeUps = 0;
     QTimer m_hold;
