@@ -656,20 +656,7 @@ void CMarvosa_smsView::DeleteSelected() {
         RefreshFolder();
         return;
     }
-    m_session.ScheduleSave(0);
-    m_edtPreview->clear();
-    const int n = m_model.ItemCount();
-    if (n == 0) {
-        setFocus();
-        return;
-    }
-    m_lstSms->setFocus();
-    // The row that took the deleted one's place is shown (and so read), also when the list
-    // moved its selection there by itself while the row went.
-    m_showingSelection = true;
-    m_lstSms->SelectRow(row < n ? row : n - 1);
-    m_showingSelection = false;
-    ShowSelection();
+    AfterDeletion(row);
 }
 
 // The store removes them as one change, saved once.
@@ -691,6 +678,12 @@ void CMarvosa_smsView::DeleteSeveral(int count) {
         RefreshFolder();
         return;
     }
+    AfterDeletion(first);
+}
+
+// The row that took the deleted ones' place is shown (and so read), also when the list moved
+// its selection there by itself while the rows went.
+void CMarvosa_smsView::AfterDeletion(int row) {
     m_session.ScheduleSave(0);
     m_edtPreview->clear();
     const int n = m_model.ItemCount();
@@ -700,7 +693,7 @@ void CMarvosa_smsView::DeleteSeveral(int count) {
     }
     m_lstSms->setFocus();
     m_showingSelection = true;
-    m_lstSms->SelectRow(first < n ? first : n - 1);
+    m_lstSms->SelectRow(row < n ? row : n - 1);
     m_showingSelection = false;
     ShowSelection();
 }

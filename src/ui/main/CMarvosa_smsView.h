@@ -121,6 +121,8 @@ private:
     void OnSchedulerTick();
     void OnKeyReleased(int key, bool fromPreview);
     void DeleteSeveral(int count);
+    // Once the store removed them: saves, and selects and shows the row at their place.
+    void AfterDeletion(int row);
     void CopyPreview();
 
     DesktopSession& m_session;
