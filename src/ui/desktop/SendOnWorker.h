@@ -5,6 +5,7 @@
 #include "link/operations/SendRoutine.h"
 
 #include <QPointer>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -21,6 +22,16 @@ struct Outcome {
     // The Outbox record a send that did not reach everyone kept for the rest.
     bool kept = false;
     CSMS keptRecord;
+    // The texts of the boxes a send with collected boxes did not show, in their order.
+    QStringList boxes;
+};
+
+// Where a send tells how it goes: its progress in status (none: the status line), its boxes
+// shown over the window or, when collected, kept for the outcome and their questions answered
+// as nobody could answer them (the outcome is told elsewhere).
+struct Reporting {
+    QPointer<QLabel> status;
+    bool collectBoxes = false;
 };
 
 // Starts the send (compose.source is not used: source is the draft or Outbox record sent, if
@@ -29,5 +40,12 @@ struct Outcome {
 bool Start(DesktopSession& session, const SendRoutine::Compose& compose,
            const std::optional<CSMS>& source, QPointer<QLabel> status, QObject* context,
            std::function<void(const Outcome&)> done);
+
+// Starts the operation name that runs send with a routine over the session's phone link, which
+// plays the sent sound and stops when the operation is stopped. False when another operation
+// runs and nothing started.
+bool StartRoutine(DesktopSession& session, const QString& name, const Reporting& reporting,
+                  QObject* context, std::function<bool(SendRoutine& routine)> send,
+                  std::function<void(const Outcome&)> done);
 
 } // namespace SendOnWorker

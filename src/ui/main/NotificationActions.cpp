@@ -2,13 +2,11 @@
 #include "main/NotificationActions.h"
 
 #include "app/CMarvosa_smsDoc.h"
-#include "desktop/CollectingUserInterface.h"
 #include "desktop/DesktopNotifier.h"
 #include "desktop/DesktopSession.h"
-#include "desktop/PhoneWorker.h"
+#include "desktop/SendOnWorker.h"
 #include "desktop/WindowUserInterface.h"
 #include "link/operations/SendRoutine.h"
-#include "link/operations/SendRoutineLink.h"
 #include "main/CMainFrame.h"
 #include "main/CMarvosa_smsView.h"
 #include "main/DialogFactory.h"
@@ -19,7 +17,6 @@
 
 #include <QApplication>
 #include <QDateTime>
-#include <memory>
 
 namespace {
 
@@ -108,36 +105,28 @@ void NotificationActions::SendQueued() {
     reply.m_strToNumber = next.to.number;
     reply.m_strToName = m_session.Profile().ContactNames()(reply.m_strToNumber);
     reply.m_strText = next.text;
-    auto boxes = std::make_shared<QStringList>();
     DesktopSession& session = m_session;
     m_frame.View()->SetBusy(true);
-    const bool started = m_session.Worker().Start(
-        QCoreApplication::translate("NotificationActions", "Send"),
-        [&session, reply, boxes](OperationControl& control) {
-            // The outcome goes to a notification, not into boxes over whatever is in front.
-            CollectingUserInterface ui(session.Ui());
-            PhoneSendLink link(session.Paths(), ui, session.GetClock(),
-                               session.Profile().DeviceOverride());
-            SendRoutine routine(session.Store(), ui, session.GetClock(), link);
-            CNotify& notify = session.Notify();
-            routine.SetSentHook([&notify] { notify.PlaySentSound(); });
-            routine.SetControl(&control);
+    // The outcome goes to a notification, not into boxes over whatever is in front.
+    SendOnWorker::Reporting reporting;
+    reporting.collectBoxes = true;
+    const bool started = SendOnWorker::StartRoutine(
+        m_session, QCoreApplication::translate("NotificationActions", "Send"), reporting, this,
+        [&session, reply](SendRoutine& routine) {
             const bool ok = routine.SendSilent(reply, QStringLiteral("Reply"));
-            *boxes = ui.Boxes();
             if (!ok && routine.KeptInOutbox() == 0) {
                 // No dialog holds the text as after a compose send: it waits in the Outbox.
                 session.Store().AddRecord(OutboxRecord(reply, session.GetClock().Now()));
             }
             return ok;
         },
-        this,
-        [this, who, boxes](bool ok) {
-            QStringList lines = *boxes;
-            if (!ok) {
+        [this, who](const SendOnWorker::Outcome& outcome) {
+            QStringList lines = outcome.boxes;
+            if (!outcome.ok) {
                 lines.append(tr("The reply waits in the Outbox."));
             }
             const QString detail = lines.join(QLatin1Char('\n'));
-            m_session.Notifier().Notice().ReportReply(ok, who, detail);
+            m_session.Notifier().Notice().ReportReply(outcome.ok, who, detail);
         });
     if (!started) {
         m_frame.View()->SetBusy(false);
