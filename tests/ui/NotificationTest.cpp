@@ -329,7 +329,7 @@ TEST_P(InlineReply, IsSentAfterTheRunningOperationAndItsOutcomeNotified) {
     EXPECT_EQ(phone.SentPdus().size(), sent ? 1 : 0);
     if (sent && phone.SentPdus().size() == 1) {
         CSMS pdu;
-        CSMSDecoder decoder([](const QString&) { return QString(); }, QDateTime());
+        CSMSDecoder decoder([](const QString&) { return QString(); }, QDateTime::currentDateTime());
         ASSERT_TRUE(decoder.DecodePdu(phone.SentPdus()[0], pdu).ok);
         EXPECT_EQ(pdu.m_strText, QStringLiteral("on my way"));
         EXPECT_TRUE(pdu.m_strToNumber.endsWith(QStringLiteral("6281234567890")))
