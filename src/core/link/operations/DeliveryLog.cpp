@@ -5,6 +5,7 @@
 #include "pdu/CSMSDecoder.h"
 #include "services/SecureFile.h"
 
+#include <QFileInfo>
 #include <QList>
 
 namespace {
@@ -142,6 +143,25 @@ bool DeliveryLog::Load(const QString& path, QString* error) {
 
 bool DeliveryLog::Save(const QString& path, QString* error) const {
     return SecureFile::WriteAtomic(path, Serialize(parts), error);
+}
+
+void DeliveryLog::ApplyToFile(const QString& path, const QVector<ReportFields>& reports,
+                              const std::function<void(const QString&)>& note) {
+    if (reports.isEmpty() || !QFileInfo::exists(path)) {
+        return;
+    }
+    DeliveryLog log;
+    QString why;
+    if (!log.Load(path, &why)) {
+        note(QStringLiteral("The delivery log starts anew: ") + why);
+    }
+    bool changed = false;
+    for (const ReportFields& report : reports) {
+        changed = log.Apply(report) || changed;
+    }
+    if (changed && !log.Save(path, &why)) {
+        note(QStringLiteral("The delivery log could not be written: ") + why);
+    }
 }
 
 int DeliveryLog::Match(const ReportFields& report) const {

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 struct ReportFields;
 
 // The parts the send routine handed to the phone, with the message reference the phone gave
@@ -54,6 +56,10 @@ public:
     // report was noted before (a phone keeps its reports until they are deleted). False when
     // the report matched no part or changed nothing.
     bool Apply(const ReportFields& report);
+    // Notes reports in the log at path, when there is one (a profile that never sent with
+    // reports asked has none). What went wrong with the file goes to note; nothing is lost by it.
+    static void ApplyToFile(const QString& path, const QVector<ReportFields>& reports,
+                            const std::function<void(const QString&)>& note);
 
     // The parts by the record they belong to, under RecordKey.
     QHash<QString, QVector<Part>> ByRecord() const;

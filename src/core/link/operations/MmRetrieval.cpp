@@ -13,7 +13,6 @@
 #include "settings/CSetting.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 
 namespace {
 
@@ -120,22 +119,8 @@ void MmRetrieval::NoteDelivery(const QVector<MmSms>& sent) {
                                                              : m_link.GetClock().Now().toUTC();
         reports.append(r);
     }
-    const QString path = m_link.Paths().File(DeliveryLog::FileName());
-    if (reports.isEmpty() || !QFileInfo::exists(path)) {
-        return;
-    }
-    DeliveryLog log;
-    QString why;
-    if (!log.Load(path, &why)) {
-        m_link.WriteLog(QStringLiteral("The delivery log starts anew: ") + why, true);
-    }
-    bool changed = false;
-    for (const ReportFields& report : reports) {
-        changed = log.Apply(report) || changed;
-    }
-    if (changed && !log.Save(path, &why)) {
-        m_link.WriteLog(QStringLiteral("The delivery log could not be written: ") + why, true);
-    }
+    DeliveryLog::ApplyToFile(m_link.Paths().File(DeliveryLog::FileName()), reports,
+                             [this](const QString& text) { m_link.WriteLog(text, true); });
 }
 
 void MmRetrieval::DeleteSaved(MmSession& session, const QVector<bool>& held) {
